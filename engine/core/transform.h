@@ -1,0 +1,66 @@
+#pragma once
+// Position, rotation and scale relative to the parent. World values are computed on read from the
+// parent chain, so a value read right after a change is current. RectTransform (engine/ui) overrides
+// localPosition() to derive it from its anchors.
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Transform : public Component {
+public:
+    Transform() = default;
+
+    virtual Vec3 localPosition() const { return localPosition_; }
+    virtual void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = q; }
+    Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    Transform* parent() const;
+    size_t childCount() const;
+    Transform* GetChild(size_t i) const;
+    // Slash path below this transform, inactive children included.
+    Transform* Find(std::string_view path) const;
+
+    Mat4 localMatrix() const { return Mat4::TRS(localPosition(), localRotation_, localScale_); }
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    Vec3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vec3 e) { setRotation(Quat::Euler(e)); }
+    Vec3 lossyScale() const;
+    Vec3 TransformPoint(Vec3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+    Vec3 InverseTransformPoint(Vec3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    void Translate(Vec3 d) { setLocalPosition(localPosition() + d); }
+    void Rotate(Vec3 eulerDegrees) { localRotation_ = localRotation_ * Quat::Euler(eulerDegrees); }
+    void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::up());
+
+    void SetParent(Transform* p, bool worldPositionStays = true);
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int i);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+
+    // Copies the local values of another transform (used when a transform is replaced).
+    virtual void copyLocalFrom(const Transform& other);
+
+    static void registerType();
+
+protected:
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_ = Vec3::one();
+};
+
+}  // namespace eng
