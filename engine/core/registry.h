@@ -45,7 +45,7 @@ struct FieldDesc {
     // For component references: finds the referenced component type on an object.
     std::function<Component*(GameObject*)> findComponent;
     // For assets: true when the object is of the field's asset type.
-    std::function<bool(const std::shared_ptr<Object>&)> acceptsAsset;
+    std::function<bool(const Object*)> acceptsAsset;
     std::string refTypeName;  // component or asset type, for messages and resolvers
     std::function<void(Component&, const FieldValue&)> set;
     std::function<FieldValue(const Component&)> get;
@@ -120,7 +120,7 @@ struct FieldTraits {
         } else if constexpr (IsShared<M>::value) {
             using A = typename IsShared<M>::Target;
             d.refTypeName = assetTypeName<A>();
-            d.acceptsAsset = [](const std::shared_ptr<Object>& o) { return !o || dynamic_cast<A*>(o.get()); };
+            d.acceptsAsset = [](const Object* o) { return !o || dynamic_cast<const A*>(o); };
         } else if constexpr (IsVector<M>::value) {
             FieldDesc e;
             FieldTraits<typename IsVector<M>::Element>::fill(e);

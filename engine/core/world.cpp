@@ -70,6 +70,14 @@ GameObject* World::createObject(const std::string& name, GameObject* parent) {
     return raw;
 }
 
+GameObject* World::addRoot(std::shared_ptr<GameObject> object) {
+    if (!object || object->inWorld_ || object->parent_) return object.get();
+    GameObject* raw = object.get();
+    adoptRoot(std::move(object));
+    raw->enterWorld();
+    return raw;
+}
+
 void World::adoptRoot(std::shared_ptr<GameObject> object, int index) {
     if (index < 0 || index >= static_cast<int>(roots_.size())) roots_.push_back(std::move(object));
     else roots_.insert(roots_.begin() + index, std::move(object));

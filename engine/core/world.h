@@ -40,6 +40,8 @@ public:
     static void reset();
 
     GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
+    // Makes a detached tree a root of the world and wakes it up.
+    GameObject* addRoot(std::shared_ptr<GameObject> object);
     const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
     // First active object at a slash path from the roots.
     GameObject* find(std::string_view path) const;
