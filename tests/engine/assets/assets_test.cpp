@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/asset_bundle_manifest.h"
+#include "engine/assets/prefab_document.h"
+#include "engine/assets/text_asset.h"
+#include "engine/core/core.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using eng::AssetBundle;
+using eng::GameObject;
+
+void writeZip(const std::filesystem::path& path, const std::map<std::string, std::string>& files) {
+    std::filesystem::create_directories(path.parent_path());
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, text] : files) {
+        char* copy = static_cast<char*>(malloc(text.size() + 1));
+        memcpy(copy, text.data(), text.size());
+        zip_source_t* src = zip_source_buffer(z, copy, text.size(), 1);
+        ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE), 0);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+struct Widget : eng::Component {
+    eng::Ref<GameObject> target;
+    eng::Ref<Widget> other;
+    std::shared_ptr<eng::TextAsset> text;
+    float speed = 0;
+    eng::Color colour;
+    eng::Quat turn;
+    std::vector<std::string> names;
+    static void registerType() {
+        eng::ComponentRegistry::add<Widget>("Widget")
+            .field("target", &Widget::target)
+            .field("other", &Widget::other)
+            .field("text", &Widget::text)
+            .field("speed", &Widget::speed)
+            .field("colour", &Widget::colour)
+            .field("turn", &Widget::turn)
+            .field("names", &Widget::names);
+    }
+};
+
+class AssetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Widget::registerType();
+        AssetBundle::setRoot(dir.path().string());
+    }
+    testing_support::TempDir dir;
+};
+
+TEST_F(AssetsTest, ManifestListsDirectThenIndirectDependenciesOnce) {
+    auto m = eng::AssetBundleManifest::parse(
+        R"({"bundles": {"a": ["b", "c"], "b": ["c"], "c": [], "d": ["d", "a"]}})", "test");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->GetAllDependencies("a"), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(m->GetAllDependencies("d"), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(m->GetAllDependencies("missing").empty());
+    testing_support::LogCapture log;
+    EXPECT_FALSE(eng::AssetBundleManifest::parse("{not json", "bad"));
+    EXPECT_TRUE(log.contains("bad"));
+}
+
+TEST_F(AssetsTest, DefaultManifestComesFromTheStreamingAssetsBundle) {
+    writeZip(dir.path() / "StreamingAssets", {{"AssetBundleManifest.json", R"({"bundles": {"x": ["y"]}})"}});
+    auto m = eng::AssetBundleManifest::loadDefault();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->GetAllDependencies("x"), (std::vector<std::string>{"y"}));
+    EXPECT_EQ(AssetBundle::FindLoaded("StreamingAssets"), nullptr);
+}
+
+TEST_F(AssetsTest, BundleLoadsAssetsInFileOrderAndUnloads) {
+    writeZip(dir.path() / "single/text/t", {{"b.txt", "bee"}, {"a.bytes", "ay"}});
+    auto b = AssetBundle::LoadFromKeyPath("single/text/t");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(AssetBundle::FindLoaded("single/text/t"), b.get());
+    auto all = b->LoadAllAssets();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].name, "a");
+    EXPECT_EQ(all[1].name, "b");
+    auto t = b->LoadAsset<eng::TextAsset>("b");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->text(), "bee");
+    eng::Ref<eng::TextAsset> handle(t.get());
+    b->Unload(true);
+    EXPECT_FALSE(handle) << "unloading with its objects destroys the assets";
+    EXPECT_EQ(AssetBundle::FindLoaded("single/text/t"), nullptr);
+}
+
+TEST_F(AssetsTest, MissingOrCorruptOrEscapingBundlesGiveNull) {
+    testing_support::LogCapture log;
+    EXPECT_FALSE(AssetBundle::LoadFromKeyPath("single/none"));
+    std::filesystem::create_directories(dir.path() / "single");
+    FILE* f = fopen((dir.path() / "single/corrupt").c_str(), "wb");
+    fputs("PK\x03\x04 not really", f);
+    fclose(f);
+    EXPECT_FALSE(AssetBundle::LoadFromKeyPath("single/corrupt"));
+    EXPECT_FALSE(AssetBundle::LoadFromKeyPath("../outside"));
+    EXPECT_FALSE(AssetBundle::LoadFromKeyPath("/etc/passwd"));
+}
+
+TEST_F(AssetsTest, PrefabResolvesReferencesAndAssetsAcrossBundles) {
+    writeZip(dir.path() / "single/dep", {{"shared.txt", "from dep"}});
+    auto dep = AssetBundle::LoadFromKeyPath("single/dep");
+    ASSERT_TRUE(dep);
+    writeZip(dir.path() / "multi/page",
+             {{"own.txt", "mine"},
+              {"Page.prefab.json", R"({"name": "Page", "components": [
+                  {"type": "Widget", "target": {"ref": "panel/button"}, "other": {"ref": "panel/button"},
+                   "text": {"bundle": "single/dep", "asset": "shared"}, "speed": 2.5, "colour": "#ff000080",
+                   "turn": [0, 90, 0], "names": ["x", "y"]}],
+                "children": [{"name": "panel", "active": false, "children": [
+                  {"name": "button", "components": [{"type": "Widget", "text": "own"}]}]}]})"}});
+    auto page = AssetBundle::LoadFromKeyPath("multi/page");
+    ASSERT_TRUE(page);
+    auto tmpl = page->LoadAsset<GameObject>("Page");
+    ASSERT_TRUE(tmpl);
+    EXPECT_FALSE(tmpl->inWorld());
+    auto* w = tmpl->GetComponent<Widget>();
+    ASSERT_NE(w, nullptr);
+    GameObject* button = tmpl->FindChild("panel/button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(w->target.get(), button);
+    EXPECT_EQ(w->other.get(), button->GetComponent<Widget>());
+    ASSERT_TRUE(w->text);
+    EXPECT_EQ(w->text->text(), "from dep");
+    EXPECT_FLOAT_EQ(w->speed, 2.5f);
+    EXPECT_FLOAT_EQ(w->colour.r, 1.0f);
+    EXPECT_NEAR(w->colour.a, 128 / 255.0f, 1e-6);
+    EXPECT_NEAR(w->turn.eulerAngles().y, 90.0f, 1e-3);
+    EXPECT_EQ(w->names, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(button->GetComponent<Widget>()->text->text(), "mine");
+    EXPECT_FALSE(tmpl->FindChild("panel")->activeSelf());
+
+    // The copy in the world points into itself.
+    GameObject* copy = GameObject::Instantiate(tmpl.get());
+    EXPECT_EQ(copy->GetComponent<Widget>()->target.get(), copy->FindChild("panel/button"));
+}
+
+TEST_F(AssetsTest, BadDocumentsAreLoggedAndLeftOut) {
+    testing_support::LogCapture log;
+    EXPECT_FALSE(eng::PrefabDocument::parse("{", "broken.prefab.json"));
+    EXPECT_TRUE(log.contains("broken.prefab.json"));
+    auto t = eng::PrefabDocument::parse(R"({"name": "P", "components": [
+        {"type": "NoSuchType"}, {"type": "Widget", "nope": 1, "speed": "fast", "target": {"ref": "missing"}}]})",
+                                        "p.prefab.json");
+    ASSERT_TRUE(t);
+    EXPECT_NE(t->GetComponent<Widget>(), nullptr);
+    EXPECT_TRUE(log.contains("unknown component type NoSuchType"));
+    EXPECT_TRUE(log.contains("has no field nope"));
+    EXPECT_TRUE(log.contains("does not fit"));
+    EXPECT_TRUE(log.contains("missing does not resolve"));
+}
+
+TEST_F(AssetsTest, SceneDocumentBuildsRootsAndWakesThem) {
+    auto roots = eng::PrefabDocument::loadScene(R"({"layers": {"8": "mode"}, "objects": [
+        {"name": "Main Camera", "components": [{"type": "Widget", "target": {"ref": "Canvas/UI"}}]},
+        {"name": "Canvas", "layer": "UI", "children": [{"name": "UI", "layer": "mode"}]}]})",
+                                                "main.scene.json");
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(GameObject::Find("Canvas/UI"), roots[1]->FindChild("UI"));
+    EXPECT_EQ(roots[0]->GetComponent<Widget>()->target.get(), GameObject::Find("Canvas/UI"));
+    EXPECT_EQ(eng::LayerMask::NameToLayer("mode"), 8);
+    EXPECT_EQ(GameObject::Find("Canvas/UI")->layer(), 8);
+    EXPECT_EQ(roots[1]->layer(), 5);
+    EXPECT_TRUE(eng::PrefabDocument::loadScene("[]", "bad.scene.json").empty());
+}
+
+}  // namespace
