@@ -1,0 +1,19 @@
+#pragma once
+// engine/codec: the file formats the engine reads and writes. Each codec checks every length and offset it
+// reads and never trusts its input: bad data is refused with a log line and an empty result, never a crash
+// or an exception.
+//
+//   image.h       Image (RGBA8, row 0 at the bottom), ImageSize, ImageLimits
+//   png.h         readPngSize, decodePng (any PNG kind to RGBA8), encodePng (RGBA8 or RGB8)
+//   jpeg.h        readJpegSize, decodeJpeg (1/1, 1/2, 1/4, 1/8 scaled), jpegScaledSize
+//   image_file.h  detectImageFormat, readImageSize, decodeImage (PNG or JPEG by signature)
+//   base64.h      encodeBase64, decodeBase64 (strict)
+//   nrbf.h        encodeNrbfInt16List, decodeNrbfInt16List (MS-NRBF generic list of Int16)
+//   vox.h         readVox (.vox models and palette), voxDefaultPalette
+#include "engine/codec/base64.h"
+#include "engine/codec/image.h"
+#include "engine/codec/image_file.h"
+#include "engine/codec/jpeg.h"
+#include "engine/codec/nrbf.h"
+#include "engine/codec/png.h"
+#include "engine/codec/vox.h"

@@ -1,0 +1,103 @@
+#include "engine/codec/jpeg.h"
+
+#include <turbojpeg.h>
+
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace eng::codec {
+namespace {
+
+// One decompressor per thread: making one costs more than decoding a thumbnail-sized image, and a handle
+// stays usable after a failed decode.
+class Decompressor {
+public:
+    Decompressor() : handle_(tjInitDecompress()) {}
+    ~Decompressor() {
+        if (handle_) tjDestroy(handle_);
+    }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+    tjhandle get() const { return handle_; }
+
+private:
+    tjhandle handle_;
+};
+
+tjhandle decompressor() {
+    thread_local Decompressor instance;
+    return instance.get();
+}
+
+void refuse(const std::string& what) {
+    Log::warning("JPEG refused: " + what);
+}
+
+std::optional<ImageSize> readHeader(tjhandle handle, std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) {
+        refuse("no data");
+        return std::nullopt;
+    }
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height,
+                            &subsampling, &colorspace) != 0) {
+        refuse(std::string("bad header: ") + tjGetErrorStr2(handle));
+        return std::nullopt;
+    }
+    if (width < 1 || height < 1) {
+        refuse("empty image in header");
+        return std::nullopt;
+    }
+    return ImageSize{width, height};
+}
+
+}  // namespace
+
+int jpegScaleDenominator(int requested) {
+    if (requested >= 8) return 8;
+    if (requested >= 4) return 4;
+    if (requested >= 2) return 2;
+    return 1;
+}
+
+ImageSize jpegScaledSize(ImageSize full, int requestedDenominator) {
+    const tjscalingfactor factor{1, jpegScaleDenominator(requestedDenominator)};
+    return ImageSize{TJSCALED(full.width, factor), TJSCALED(full.height, factor)};
+}
+
+std::optional<ImageSize> readJpegSize(std::span<const std::uint8_t> bytes) {
+    tjhandle handle = decompressor();
+    if (!handle) {
+        refuse("no decompressor");
+        return std::nullopt;
+    }
+    return readHeader(handle, bytes);
+}
+
+std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, int scaleDenominator, const ImageLimits& limits) {
+    tjhandle handle = decompressor();
+    if (!handle) {
+        refuse("no decompressor");
+        return std::nullopt;
+    }
+    const std::optional<ImageSize> full = readHeader(handle, bytes);
+    if (!full) return std::nullopt;
+    const ImageSize size = jpegScaledSize(*full, scaleDenominator);
+    if (!limits.allows(size)) {
+        refuse("size " + std::to_string(size.width) + " x " + std::to_string(size.height) + " is over the limit");
+        return std::nullopt;
+    }
+
+    Image image = Image::blank(size.width, size.height);
+    // TurboJPEG picks the largest scaling that fits the asked size, which is exactly this one.
+    const int flags = TJFLAG_BOTTOMUP | TJFLAG_STOPONWARNING;
+    if (tjDecompress2(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), image.pixels.data(), size.width,
+                      static_cast<int>(image.rowBytes()), size.height, TJPF_RGBA, flags) != 0) {
+        refuse(std::string("decode failed: ") + tjGetErrorStr2(handle));
+        return std::nullopt;
+    }
+    return image;
+}
+
+}  // namespace eng::codec

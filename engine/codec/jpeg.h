@@ -1,0 +1,27 @@
+#pragma once
+// JPEG through the TurboJPEG API: RGBA8 output (alpha 255), rows bottom-up, optional scaled decoding.
+// Data the decoder warns about (truncated or corrupt) is refused, like data it cannot decode at all.
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "engine/codec/image.h"
+
+namespace eng::codec {
+
+// The full size in the header (SOF), without decoding any pixel.
+std::optional<ImageSize> readJpegSize(std::span<const std::uint8_t> bytes);
+
+// The scale denominator actually used for a requested one: 1, 2, 4 or 8, the largest of them not above the
+// request (a request below 1 decodes at full size, one above 8 at 1/8).
+int jpegScaleDenominator(int requested);
+
+// The size a decode at 1/denominator gives (each side rounded up), denominator as jpegScaleDenominator picks it.
+ImageSize jpegScaledSize(ImageSize full, int requestedDenominator);
+
+// Decodes at 1/scaleDenominator of the full size. The limits apply to the scaled size and are checked from
+// the header before the pixel buffer is made.
+std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, int scaleDenominator = 1,
+                                const ImageLimits& limits = {});
+
+}  // namespace eng::codec

@@ -1,0 +1,190 @@
+#include "engine/codec/png.h"
+
+#include <spng.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace eng::codec {
+namespace {
+
+// Ancillary chunks (text, profiles) are kept in memory by the decoder; bound what a file can make it hold.
+constexpr std::size_t kChunkSizeLimit = std::size_t{64} << 20;
+constexpr std::size_t kChunkCacheLimit = std::size_t{64} << 20;
+
+struct CtxFree {
+    void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+using Ctx = std::unique_ptr<spng_ctx, CtxFree>;
+
+void refuse(const std::string& what) {
+    Log::warning("PNG refused: " + what);
+}
+
+std::string spngText(int rc) {
+    return std::string(spng_strerror(rc)) + " (" + std::to_string(rc) + ")";
+}
+
+// A decoder over the buffer whose side limits stop spng itself from reading further than the header.
+Ctx openDecoder(std::span<const std::uint8_t> bytes, std::uint32_t maxSide) {
+    if (bytes.empty()) {
+        refuse("no data");
+        return nullptr;
+    }
+    Ctx ctx(spng_ctx_new(0));
+    if (!ctx) {
+        refuse("no decoder context");
+        return nullptr;
+    }
+    int rc = spng_set_image_limits(ctx.get(), maxSide, maxSide);
+    if (rc == 0) rc = spng_set_chunk_limits(ctx.get(), kChunkSizeLimit, kChunkCacheLimit);
+    if (rc == 0) rc = spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
+    if (rc != 0) {
+        refuse("decoder set-up failed: " + spngText(rc));
+        return nullptr;
+    }
+    return ctx;
+}
+
+std::uint32_t sideLimit(int maxSide) {
+    // spng takes at most 2^31 - 1; 0 would mean no image at all, which allows() refuses anyway.
+    if (maxSide < 1) return 1;
+    return static_cast<std::uint32_t>(maxSide);
+}
+
+}  // namespace
+
+std::optional<ImageSize> readPngSize(std::span<const std::uint8_t> bytes) {
+    Ctx ctx = openDecoder(bytes, INT_MAX);
+    if (!ctx) return std::nullopt;
+    spng_ihdr ihdr{};
+    if (int rc = spng_get_ihdr(ctx.get(), &ihdr); rc != 0) {
+        refuse("bad header: " + spngText(rc));
+        return std::nullopt;
+    }
+    return ImageSize{static_cast<int>(ihdr.width), static_cast<int>(ihdr.height)};
+}
+
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
+    Ctx ctx = openDecoder(bytes, sideLimit(limits.maxSide));
+    if (!ctx) return std::nullopt;
+    spng_ihdr ihdr{};
+    if (int rc = spng_get_ihdr(ctx.get(), &ihdr); rc != 0) {
+        if (rc == SPNG_EUSER_WIDTH || rc == SPNG_EUSER_HEIGHT)
+            refuse("a side is over the limit of " + std::to_string(limits.maxSide));
+        else
+            refuse("bad header: " + spngText(rc));
+        return std::nullopt;
+    }
+    const ImageSize size{static_cast<int>(ihdr.width), static_cast<int>(ihdr.height)};
+    if (!limits.allows(size)) {
+        refuse("size " + std::to_string(size.width) + " x " + std::to_string(size.height) + " is over the limit");
+        return std::nullopt;
+    }
+
+    std::size_t decodedSize = 0;
+    if (int rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &decodedSize); rc != 0) {
+        refuse("no image size: " + spngText(rc));
+        return std::nullopt;
+    }
+    Image image;
+    image.width = size.width;
+    image.height = size.height;
+    const std::size_t rowBytes = image.rowBytes();
+    if (decodedSize != rowBytes * static_cast<std::size_t>(size.height)) {
+        refuse("unexpected decoded size");
+        return std::nullopt;
+    }
+    if (int rc = spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+        rc != 0) {
+        refuse("decode start failed: " + spngText(rc));
+        return std::nullopt;
+    }
+    image.pixels.resize(decodedSize);
+
+    // Rows are decoded straight into their bottom-up place; interlaced passes revisit rows by number.
+    int rc = 0;
+    do {
+        spng_row_info info{};
+        rc = spng_get_row_info(ctx.get(), &info);
+        if (rc != 0) break;
+        if (info.row_num >= ihdr.height) {
+            rc = SPNG_EOVERFLOW;
+            break;
+        }
+        std::uint8_t* row = image.pixels.data() + (ihdr.height - 1 - info.row_num) * rowBytes;
+        rc = spng_decode_row(ctx.get(), row, rowBytes);
+    } while (rc == 0);
+    if (rc != SPNG_EOI) {
+        refuse("corrupt or truncated image data: " + spngText(rc));
+        return std::nullopt;
+    }
+    // The decoder stops once the pixel data is complete; reading on to IEND also checks the last chunk's CRC,
+    // so that a cut or damaged file is not taken for a whole one.
+    if (rc = spng_decode_chunks(ctx.get()); rc != 0) {
+        refuse("corrupt or truncated end of file: " + spngText(rc));
+        return std::nullopt;
+    }
+    return image;
+}
+
+std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, PngChannels channels) {
+    auto fail = [](const std::string& what) {
+        Log::warning("PNG encode failed: " + what);
+        return std::nullopt;
+    };
+    if (!image.valid()) return fail("image has no pixels or a size that does not match them");
+
+    Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!ctx) return fail("no encoder context");
+    spng_ihdr ihdr{};
+    ihdr.width = static_cast<std::uint32_t>(image.width);
+    ihdr.height = static_cast<std::uint32_t>(image.height);
+    ihdr.bit_depth = 8;
+    ihdr.color_type = channels == PngChannels::Rgba ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
+    int rc = spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    // Only the None and Up filters: unfiltering Paeth, Average and Sub rows costs the decoder several times
+    // more, and on pictures, thumbnails and photos alike the files come out no larger than with every filter.
+    if (rc == 0) rc = spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE | SPNG_FILTER_CHOICE_UP);
+    if (rc == 0) rc = spng_set_ihdr(ctx.get(), &ihdr);
+    if (rc == 0)
+        rc = spng_encode_image(ctx.get(), nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
+    if (rc != 0) return fail(spngText(rc));
+
+    // The PNG's first row is the image's top row, our last.
+    const std::size_t srcRowBytes = image.rowBytes();
+    std::vector<std::uint8_t> rgbRow(channels == PngChannels::Rgb ? static_cast<std::size_t>(image.width) * 3 : 0);
+    for (int y = image.height - 1; y >= 0; --y) {
+        const std::uint8_t* src = image.pixels.data() + static_cast<std::size_t>(y) * srcRowBytes;
+        if (channels == PngChannels::Rgb) {
+            for (int x = 0; x < image.width; ++x) {
+                rgbRow[x * 3 + 0] = src[x * 4 + 0];
+                rgbRow[x * 3 + 1] = src[x * 4 + 1];
+                rgbRow[x * 3 + 2] = src[x * 4 + 2];
+            }
+            rc = spng_encode_row(ctx.get(), rgbRow.data(), rgbRow.size());
+        } else {
+            rc = spng_encode_row(ctx.get(), src, srcRowBytes);
+        }
+        if (rc != 0) break;
+    }
+    if (rc != SPNG_EOI) return fail(spngText(rc));
+
+    std::size_t length = 0;
+    int error = 0;
+    void* buffer = spng_get_png_buffer(ctx.get(), &length, &error);
+    if (!buffer || error != 0) {
+        std::free(buffer);
+        return fail("no output: " + spngText(error));
+    }
+    const auto* begin = static_cast<const std::uint8_t*>(buffer);
+    std::vector<std::uint8_t> out(begin, begin + length);
+    std::free(buffer);
+    return out;
+}
+
+}  // namespace eng::codec

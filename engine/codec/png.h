@@ -1,0 +1,25 @@
+#pragma once
+// PNG through libspng. Decoding takes any PNG kind (grey, grey+alpha, palette with tRNS, RGB, RGBA, 16-bit,
+// interlaced) to RGBA8 with transparency applied and no gamma change; 16-bit samples keep their high byte.
+// Bad data is refused with a log line and an empty result.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/codec/image.h"
+
+namespace eng::codec {
+
+// The size in the header (IHDR), without decoding any pixel.
+std::optional<ImageSize> readPngSize(std::span<const std::uint8_t> bytes);
+
+// Rows come out bottom-up. The limits are checked from the header before the pixel buffer is made.
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
+
+enum class PngChannels { Rgba, Rgb };  // Rgb drops the alpha channel
+
+// 8 bits per channel, not interlaced, from a bottom-up image (its row 0 is stored last).
+std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, PngChannels channels = PngChannels::Rgba);
+
+}  // namespace eng::codec
