@@ -1,0 +1,382 @@
+#include "engine/platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::atomic<FileFault> gFault{FileFault::None};
+
+// Deeper trees than this are refused rather than risking the stack and the descriptor table.
+constexpr int kMaxDepth = 256;
+
+std::string errnoText() {
+    return std::strerror(errno);
+}
+
+void logFailure(std::string_view what, const fs::path& path) {
+    Log::warning(std::string(what) + " " + path.string() + ": " + errnoText());
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now and reports whether the close itself succeeded (write errors can surface here).
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const std::uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool fsyncPath(const fs::path& path, int flags) {
+    Fd fd(::open(path.c_str(), flags | O_CLOEXEC));
+    if (!fd.valid()) return false;
+    return ::fsync(fd.get()) == 0;
+}
+
+// The path without trailing separators, so that "link/" names the link and not its target.
+fs::path stripTrailing(const fs::path& path) {
+    std::string s = path.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
+    return fs::path(s);
+}
+
+// True when removing this path would take the root or a whole relative base with it.
+bool isUnsafeTarget(const fs::path& p) {
+    if (p.empty()) return true;
+    const std::string s = p.string();
+    if (s == "/" || s == "." || s == "..") return true;
+    const fs::path name = p.filename();
+    return name.empty() || name == "." || name == "..";
+}
+
+bool removeAt(int dirfd, const char* name, int depth) {
+    struct stat st {};
+    if (::fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode)) return ::unlinkat(dirfd, name, 0) == 0 || errno == ENOENT;
+    if (depth >= kMaxDepth) {
+        Log::warning(std::string("Files: folder tree too deep to remove at ") + name);
+        return false;
+    }
+    const int fd = ::openat(dirfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    std::vector<std::string> names;
+    while (dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        names.emplace_back(e->d_name);
+    }
+    bool ok = true;
+    for (const auto& n : names)
+        ok = removeAt(::dirfd(dir), n.c_str(), depth + 1) && ok;
+    ::closedir(dir);
+    if (!ok) return false;
+    return ::unlinkat(dirfd, name, AT_REMOVEDIR) == 0 || errno == ENOENT;
+}
+
+bool writeTemp(const fs::path& tmp, std::span<const std::uint8_t> bytes, FileFault fault) {
+    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.valid()) {
+        logFailure("Files: cannot create", tmp);
+        return false;
+    }
+    if (fault == FileFault::DuringWrite) {
+        writeAll(fd.get(), bytes.data(), bytes.size() / 2);
+        Log::warning("Files: simulated failure while writing " + tmp.string());
+        return false;
+    }
+    if (!writeAll(fd.get(), bytes.data(), bytes.size()) || ::fsync(fd.get()) != 0 || !fd.close()) {
+        logFailure("Files: cannot write", tmp);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Files::setFault(FileFault fault) {
+    gFault = fault;
+}
+
+std::optional<Files::Bytes> Files::readBytes(const Path& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) {
+        if (errno == ENOENT)
+            Log::debug("Files: no file " + path.string());
+        else
+            logFailure("Files: cannot open", path);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        Log::warning("Files: not a regular file " + path.string());
+        return std::nullopt;
+    }
+    Bytes out;
+    out.reserve(static_cast<size_t>(st.st_size));
+    std::uint8_t buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            logFailure("Files: cannot read", path);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buf, buf + n);
+    }
+    return out;
+}
+
+std::optional<std::string> Files::readText(const Path& path) {
+    auto bytes = readBytes(path);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+bool Files::writeBytes(const Path& path, std::span<const std::uint8_t> bytes) {
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.valid() || !writeAll(fd.get(), bytes.data(), bytes.size()) || !fd.close()) {
+        logFailure("Files: cannot write", path);
+        return false;
+    }
+    return true;
+}
+
+bool Files::writeText(const Path& path, std::string_view text) {
+    return writeBytes(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool Files::writeFileAtomic(const Path& path, std::span<const std::uint8_t> bytes) {
+    const fs::path target = stripTrailing(path);
+    if (isUnsafeTarget(target)) {
+        Log::warning("Files: refused to write " + path.string());
+        return false;
+    }
+    fs::path tmp = target;
+    tmp += ".tmp";
+    const FileFault fault = gFault.load();
+    if (!writeTemp(tmp, bytes, fault)) return false;
+    if (fault == FileFault::BeforeRename) {
+        Log::warning("Files: simulated failure before replacing " + target.string());
+        return false;
+    }
+    return replaceFile(tmp, target);
+}
+
+bool Files::writeFileAtomic(const Path& path, std::string_view text) {
+    return writeFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool Files::replaceFile(const Path& tmp, const Path& target) {
+    if (!fsyncPath(tmp, O_RDONLY)) {
+        logFailure("Files: cannot sync", tmp);
+        return false;
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        logFailure("Files: cannot replace", target);
+        return false;
+    }
+    // The rename is durable only once the folder entry is on disk.
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fsyncPath(folder, O_RDONLY | O_DIRECTORY)) logFailure("Files: cannot sync folder", folder);
+    return true;
+}
+
+bool Files::exists(const Path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool Files::isFile(const Path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool Files::isDirectory(const Path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+std::optional<std::uint64_t> Files::fileSize(const Path& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return size;
+}
+
+bool Files::createDirectories(const Path& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (fs::is_directory(path, ec)) return true;
+    Log::warning("Files: cannot create folder " + path.string() + ": " + ec.message());
+    return false;
+}
+
+std::optional<std::vector<DirEntry>> Files::list(const Path& dir) {
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) {
+        Log::debug("Files: cannot list " + dir.string() + ": " + ec.message());
+        return std::nullopt;
+    }
+    std::vector<DirEntry> out;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        DirEntry e;
+        e.name = it->path().filename().string();
+        std::error_code sec;
+        e.isSymlink = it->is_symlink(sec);
+        e.isDirectory = it->is_directory(sec);
+        e.isFile = it->is_regular_file(sec);
+        if (e.isFile) e.size = it->file_size(sec);
+        out.push_back(std::move(e));
+    }
+    if (ec) {
+        Log::warning("Files: listing of " + dir.string() + " failed: " + ec.message());
+        return std::nullopt;
+    }
+    std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    return out;
+}
+
+bool Files::removeFile(const Path& path) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    logFailure("Files: cannot remove", path);
+    return false;
+}
+
+bool Files::removeTree(const Path& path) {
+    const fs::path target = stripTrailing(path);
+    if (isUnsafeTarget(target)) {
+        Log::warning("Files: refused to remove '" + path.string() + "'");
+        return false;
+    }
+    fs::path parent = target.parent_path();
+    if (parent.empty()) parent = ".";
+    Fd dirfd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dirfd.valid()) {
+        if (errno == ENOENT) return true;
+        logFailure("Files: cannot open folder", parent);
+        return false;
+    }
+    if (!removeAt(dirfd.get(), target.filename().c_str(), 0)) {
+        logFailure("Files: cannot remove", target);
+        return false;
+    }
+    return true;
+}
+
+bool Files::removeTreeBelow(const Path& base, const Path& path) {
+    std::error_code ec;
+    const fs::path realBase = fs::canonical(base, ec);
+    if (ec) {
+        Log::warning("Files: refused to remove below missing base " + base.string());
+        return false;
+    }
+    const fs::path target = stripTrailing(path.is_absolute() ? path : fs::absolute(path, ec));
+    if (isUnsafeTarget(target)) {
+        Log::warning("Files: refused to remove '" + path.string() + "'");
+        return false;
+    }
+    // Resolve the folders above the target but not the target itself, which may be a link.
+    const fs::path resolved = fs::weakly_canonical(target.parent_path(), ec) / target.filename();
+    auto b = realBase.begin();
+    auto r = resolved.begin();
+    for (; b != realBase.end(); ++b, ++r)
+        if (r == resolved.end() || *b != *r) break;
+    if (b != realBase.end() || r == resolved.end()) {
+        Log::warning("Files: refused to remove " + path.string() + ", it is not below " + base.string());
+        return false;
+    }
+    return removeTree(resolved);
+}
+
+bool Files::removeContents(const Path& dir) {
+    const fs::path target = stripTrailing(dir);
+    if (target.empty() || target == "/") {
+        Log::warning("Files: refused to empty '" + dir.string() + "'");
+        return false;
+    }
+    Fd fd(::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return errno == ENOENT;
+    auto entries = list(target);
+    if (!entries) return false;
+    bool ok = true;
+    for (const auto& e : *entries)
+        ok = removeAt(fd.get(), e.name.c_str(), 0) && ok;
+    if (!ok) Log::warning("Files: could not empty " + target.string());
+    return ok;
+}
+
+bool Files::copyFile(const Path& from, const Path& to) {
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        Log::warning("Files: cannot copy " + from.string() + " to " + to.string() + ": " + ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool Files::copyTree(const Path& from, const Path& to) {
+    if (!isDirectory(from) || !createDirectories(to)) return false;
+    auto entries = list(from);
+    if (!entries) return false;
+    bool ok = true;
+    for (const auto& e : *entries) {
+        if (e.isSymlink) {
+            Log::info("Files: skipped link " + (from / e.name).string());
+            continue;
+        }
+        if (e.isDirectory)
+            ok = copyTree(from / e.name, to / e.name) && ok;
+        else if (e.isFile)
+            ok = copyFile(from / e.name, to / e.name) && ok;
+    }
+    return ok;
+}
+
+}  // namespace eng

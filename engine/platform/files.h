@@ -1,0 +1,74 @@
+#pragma once
+// The device file system: whole-file reads and writes, folders, safe recursive delete, copies and the
+// atomic replace that every writer of a lasting file uses.
+//
+// Rules:
+// - Nothing throws; failures give nullopt / false and one log line.
+// - replaceFile(tmp, target): fsync the file, rename it over the target (one step, so a reader finds
+//   either the old or the new file), fsync the folder. writeFileAtomic writes "<name>.tmp" beside the
+//   target and replaces with it.
+// - removeTree never follows a symbolic link: a link is removed as a link, wherever it points. It
+//   refuses an empty path and the file-system root; removeTreeBelow also refuses anything that is not
+//   strictly inside its base.
+// - Listings are sorted by name, so callers see the same order on every run.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+struct DirEntry {
+    std::string name;
+    bool isDirectory = false;
+    bool isFile = false;
+    bool isSymlink = false;
+    std::uint64_t size = 0;
+};
+
+// Points where a test can make the atomic write stop as a crash would.
+enum class FileFault { None, BeforeRename, DuringWrite };
+
+class Files {
+public:
+    using Path = std::filesystem::path;
+    using Bytes = std::vector<std::uint8_t>;
+
+    static std::optional<Bytes> readBytes(const Path& path);
+    static std::optional<std::string> readText(const Path& path);
+    // Plain writes: create or truncate the file in place. Use writeFileAtomic for lasting data.
+    static bool writeBytes(const Path& path, std::span<const std::uint8_t> bytes);
+    static bool writeText(const Path& path, std::string_view text);
+
+    static bool writeFileAtomic(const Path& path, std::span<const std::uint8_t> bytes);
+    static bool writeFileAtomic(const Path& path, std::string_view text);
+    static bool replaceFile(const Path& tmp, const Path& target);
+
+    static bool exists(const Path& path);
+    static bool isFile(const Path& path);
+    static bool isDirectory(const Path& path);
+    static std::optional<std::uint64_t> fileSize(const Path& path);
+    static bool createDirectories(const Path& path);
+    static std::optional<std::vector<DirEntry>> list(const Path& dir);
+
+    // Removes one file or link (not a folder); true when it is gone afterwards.
+    static bool removeFile(const Path& path);
+    // Removes a file, a link or a whole folder; true when nothing is left at path.
+    static bool removeTree(const Path& path);
+    static bool removeTreeBelow(const Path& base, const Path& path);
+    // Empties a folder and keeps it.
+    static bool removeContents(const Path& dir);
+
+    static bool copyFile(const Path& from, const Path& to);
+    // Copies files and folders below `from` into `to` (created when missing); links are skipped.
+    static bool copyTree(const Path& from, const Path& to);
+
+    // Test hook: the next atomic writes stop at this point and report failure, leaving what a crash
+    // there would leave.
+    static void setFault(FileFault fault);
+};
+
+}  // namespace eng

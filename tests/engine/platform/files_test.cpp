@@ -1,0 +1,159 @@
+#include "engine/platform/files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::FileFault;
+using eng::Files;
+
+TEST(Files, AtomicWriteReplacesWholeFile) {
+    testing_support::TempDir dir;
+    const fs::path target = dir.path() / "data.txt";
+    ASSERT_TRUE(Files::writeFileAtomic(target, std::string_view("first")));
+    ASSERT_TRUE(Files::writeFileAtomic(target, std::string_view("second, longer")));
+    EXPECT_EQ(Files::readText(target), "second, longer");
+    EXPECT_FALSE(Files::exists(dir.path() / "data.txt.tmp"));
+}
+
+TEST(Files, CrashBeforeOrDuringTheWriteKeepsTheOldFile) {
+    for (FileFault fault : {FileFault::BeforeRename, FileFault::DuringWrite}) {
+        testing_support::TempDir dir;
+        const fs::path target = dir.path() / "data.txt";
+        ASSERT_TRUE(Files::writeFileAtomic(target, std::string_view("old state")));
+
+        Files::setFault(fault);
+        EXPECT_FALSE(Files::writeFileAtomic(target, std::string_view("new state that never lands")));
+        Files::setFault(FileFault::None);
+        EXPECT_EQ(Files::readText(target), "old state");
+
+        // The next write after the "restart" succeeds over the stale temporary file.
+        ASSERT_TRUE(Files::writeFileAtomic(target, std::string_view("next")));
+        EXPECT_EQ(Files::readText(target), "next");
+    }
+}
+
+TEST(Files, ReplaceFileMovesTemporaryOverTarget) {
+    testing_support::TempDir dir;
+    ASSERT_TRUE(Files::writeText(dir.path() / "dataTemp.txt", "new"));
+    ASSERT_TRUE(Files::writeText(dir.path() / "data.txt", "old"));
+    ASSERT_TRUE(Files::replaceFile(dir.path() / "dataTemp.txt", dir.path() / "data.txt"));
+    EXPECT_EQ(Files::readText(dir.path() / "data.txt"), "new");
+    EXPECT_FALSE(Files::exists(dir.path() / "dataTemp.txt"));
+    // A missing temporary file leaves the target alone.
+    testing_support::LogCapture log;
+    EXPECT_FALSE(Files::replaceFile(dir.path() / "missing.txt", dir.path() / "data.txt"));
+    EXPECT_EQ(Files::readText(dir.path() / "data.txt"), "new");
+}
+
+TEST(Files, ReadsAndListings) {
+    testing_support::TempDir dir;
+    EXPECT_FALSE(Files::readBytes(dir.path() / "none"));
+    EXPECT_FALSE(Files::readBytes(dir.path()));  // a folder is not a file
+    const std::vector<std::uint8_t> bytes = {0, 1, 2, 255};
+    ASSERT_TRUE(Files::writeBytes(dir.path() / "b.bin", bytes));
+    EXPECT_EQ(Files::readBytes(dir.path() / "b.bin"), bytes);
+    EXPECT_EQ(Files::fileSize(dir.path() / "b.bin"), 4u);
+    ASSERT_TRUE(Files::createDirectories(dir.path() / "a" / "deep"));
+    ASSERT_TRUE(Files::writeText(dir.path() / "c.txt", ""));
+    auto entries = Files::list(dir.path());
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 3u);
+    EXPECT_EQ((*entries)[0].name, "a");
+    EXPECT_TRUE((*entries)[0].isDirectory);
+    EXPECT_EQ((*entries)[1].name, "b.bin");
+    EXPECT_EQ((*entries)[1].size, 4u);
+    EXPECT_EQ((*entries)[2].name, "c.txt");
+    EXPECT_FALSE(Files::list(dir.path() / "none"));
+}
+
+TEST(Files, RemoveTreeRefusesUnsafePaths) {
+    testing_support::LogCapture log;
+    for (const char* path : {"", "/", "//", "/.", "/usr/..", ".", "..", "a/.."}) {
+        EXPECT_FALSE(Files::removeTree(path)) << path;
+    }
+    EXPECT_TRUE(Files::exists("/usr"));
+    EXPECT_TRUE(log.contains("refused"));
+}
+
+TEST(Files, RemoveTreeNeverFollowsLinks) {
+    testing_support::TempDir dir;
+    const fs::path outside = dir.path() / "outside";
+    ASSERT_TRUE(Files::createDirectories(outside / "keep"));
+    ASSERT_TRUE(Files::writeText(outside / "keep" / "precious.txt", "x"));
+    const fs::path victim = dir.path() / "victim";
+    ASSERT_TRUE(Files::createDirectories(victim / "sub"));
+    ASSERT_TRUE(Files::writeText(victim / "sub" / "f.txt", "y"));
+    ASSERT_EQ(symlink(outside.c_str(), (victim / "sub" / "link").c_str()), 0);
+    ASSERT_EQ(symlink((outside / "keep" / "precious.txt").c_str(), (victim / "file-link").c_str()), 0);
+
+    EXPECT_TRUE(Files::removeTree(victim));
+    EXPECT_FALSE(Files::exists(victim));
+    EXPECT_EQ(Files::readText(outside / "keep" / "precious.txt"), "x");
+
+    // A link given as the path itself, with or without a trailing slash, is removed as a link.
+    const fs::path top = dir.path() / "top-link";
+    ASSERT_EQ(symlink(outside.c_str(), top.c_str()), 0);
+    EXPECT_TRUE(Files::removeTree(top.string() + "/"));
+    EXPECT_FALSE(fs::is_symlink(top));
+    EXPECT_EQ(Files::readText(outside / "keep" / "precious.txt"), "x");
+
+    EXPECT_TRUE(Files::removeTree(dir.path() / "never-existed"));
+}
+
+TEST(Files, RemoveTreeBelowStaysInsideItsBase) {
+    testing_support::TempDir dir;
+    const fs::path base = dir.path() / "base";
+    const fs::path outside = dir.path() / "outside";
+    ASSERT_TRUE(Files::createDirectories(base / "inner" / "x"));
+    ASSERT_TRUE(Files::createDirectories(outside));
+    ASSERT_TRUE(Files::writeText(outside / "keep.txt", "k"));
+    ASSERT_EQ(symlink(outside.c_str(), (base / "escape").c_str()), 0);
+
+    testing_support::LogCapture log;
+    EXPECT_FALSE(Files::removeTreeBelow(base, base));
+    EXPECT_FALSE(Files::removeTreeBelow(base, base / ".." / "outside"));
+    EXPECT_FALSE(Files::removeTreeBelow(base, base / "escape" / "keep.txt"));  // through a link
+    EXPECT_FALSE(Files::removeTreeBelow(base, dir.path() / "base-sibling"));
+    EXPECT_TRUE(Files::exists(outside / "keep.txt"));
+
+    EXPECT_TRUE(Files::removeTreeBelow(base, base / "escape"));  // the link itself is below the base
+    EXPECT_TRUE(Files::exists(outside / "keep.txt"));
+    EXPECT_TRUE(Files::removeTreeBelow(base, base / "inner"));
+    EXPECT_FALSE(Files::exists(base / "inner"));
+    EXPECT_TRUE(Files::isDirectory(base));
+}
+
+TEST(Files, RemoveContentsKeepsTheFolder) {
+    testing_support::TempDir dir;
+    const fs::path data = dir.path() / "internal";
+    ASSERT_TRUE(Files::createDirectories(data / "Pic" / "12"));
+    ASSERT_TRUE(Files::writeText(data / "Data.txt", "d"));
+    EXPECT_TRUE(Files::removeContents(data));
+    EXPECT_TRUE(Files::isDirectory(data));
+    EXPECT_EQ(Files::list(data)->size(), 0u);
+}
+
+TEST(Files, CopyTreeCopiesFilesAndSkipsLinks) {
+    testing_support::TempDir dir;
+    const fs::path from = dir.path() / "from";
+    ASSERT_TRUE(Files::createDirectories(from / "Pic" / "7"));
+    ASSERT_TRUE(Files::writeText(from / "Pic" / "7" / "true.png", "png"));
+    ASSERT_TRUE(Files::writeText(from / "top.txt", "top"));
+    ASSERT_EQ(symlink("/etc", (from / "etc-link").c_str()), 0);
+    ASSERT_TRUE(Files::createDirectories(dir.path() / "to"));
+    ASSERT_TRUE(Files::writeText(dir.path() / "to" / "top.txt", "stale"));
+
+    EXPECT_TRUE(Files::copyTree(from, dir.path() / "to"));
+    EXPECT_EQ(Files::readText(dir.path() / "to" / "Pic" / "7" / "true.png"), "png");
+    EXPECT_EQ(Files::readText(dir.path() / "to" / "top.txt"), "top");
+    EXPECT_FALSE(Files::exists(dir.path() / "to" / "etc-link"));
+    EXPECT_FALSE(Files::copyTree(dir.path() / "missing", dir.path() / "to2"));
+}
+
+}  // namespace

@@ -1,0 +1,348 @@
+#include "engine/platform/http_client.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using eng::HttpClient;
+using eng::HttpError;
+using eng::HttpRequest;
+using eng::HttpResponse;
+
+// A loopback server on a free port of 127.0.0.1, serving until the object goes.
+class Loopback {
+public:
+    explicit Loopback(std::unique_ptr<httplib::Server> server) : server_(std::move(server)) {
+        routes(*server_);
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        for (int i = 0; i < 2000 && !server_->is_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~Loopback() {
+        server_->stop();
+        thread_.join();
+    }
+    std::string url(const std::string& path, const char* scheme = "http") const {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    bool valid() const { return port_ > 0 && server_->is_valid(); }
+
+private:
+    static void routes(httplib::Server& s) {
+        s.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Date", "Tue, 15 Nov 1994 08:12:31 GMT");
+            res.set_header("X-Test", "yes");
+            res.set_content("hello", "text/plain");
+        });
+        s.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("X-Req"), "text/plain");
+        });
+        s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("nope", "text/plain");
+        });
+        s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(10000, 'x'), "application/octet-stream");
+        });
+        s.Get("/stream", [](const httplib::Request&, httplib::Response& res) {
+            // Chunked: no length announced, so only the running count can stop it.
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 10000) {
+                    sink.done();
+                    return true;
+                }
+                const std::string chunk(1000, 'y');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        s.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+        s.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        s.Get("/to-file",
+              [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+        s.Get("/secure",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+    }
+
+    std::unique_ptr<httplib::Server> server_;
+    int port_ = -1;
+    std::thread thread_;
+};
+
+// Accepts connections into its backlog and never answers.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        listen(fd_, 16);
+        socklen_t len = sizeof addr;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~SilentServer() { close(fd_); }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+HttpResponse waitFor(HttpClient& client, const std::shared_ptr<eng::HttpTask>& task) {
+    // Bounded so that a broken client fails the test instead of hanging it.
+    for (int i = 0; i < 400 && !task->isDone(); ++i)
+        client.poll(50);
+    EXPECT_TRUE(task->isDone());
+    return task->response();
+}
+
+HttpResponse getAsync(const HttpRequest& request) {
+    HttpClient client;
+    return waitFor(client, client.get(request));
+}
+
+TEST(HttpClient, StatusHeadersAndBody) {
+    Loopback server(std::make_unique<httplib::Server>());
+    ASSERT_TRUE(server.valid());
+    HttpClient client;
+    int calls = 0;
+    HttpResponse seen;
+    auto task = client.get({server.url("/hello")}, [&](const HttpResponse& r) {
+        ++calls;
+        seen = r;
+    });
+    EXPECT_FALSE(task->isDone());
+    const HttpResponse r = waitFor(client, task);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.text(), "hello");
+    EXPECT_EQ(r.headers.find("DATE"), "Tue, 15 Nov 1994 08:12:31 GMT");
+    EXPECT_EQ(r.headers.find("x-test"), "yes");
+    EXPECT_FALSE(r.headers.find("X-Absent"));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen.text(), "hello");
+    EXPECT_EQ(client.activeCount(), 0u);
+
+    HttpRequest echo{server.url("/echo")};
+    echo.headers = {{"X-Req", "abc"}};
+    EXPECT_EQ(getAsync(echo).text(), "abc");
+
+    // An HTTP error status is an answer, not a failure.
+    const HttpResponse missing = getAsync({server.url("/missing")});
+    EXPECT_TRUE(missing.succeeded());
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.text(), "nope");
+}
+
+TEST(HttpClient, BlockingFetchFromAWorkerThread) {
+    Loopback server(std::make_unique<httplib::Server>());
+    HttpResponse r;
+    std::thread worker([&] { r = HttpClient::fetch({server.url("/hello")}); });
+    worker.join();
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.text(), "hello");
+
+    // A set cancel flag stops the transfer.
+    std::atomic<bool> cancel{true};
+    testing_support::LogCapture log;
+    EXPECT_EQ(HttpClient::fetch({server.url("/hello")}, &cancel).error, HttpError::Cancelled);
+}
+
+TEST(HttpClient, RedirectsAreFollowedWithinBounds) {
+    Loopback server(std::make_unique<httplib::Server>());
+    testing_support::LogCapture log;
+    const HttpResponse r = getAsync({server.url("/redirect")});
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.text(), "hello");
+    EXPECT_EQ(r.finalUrl, server.url("/hello"));
+    EXPECT_EQ(r.headers.find("X-Test"), "yes");  // headers of the final answer only
+
+    HttpRequest noFollow{server.url("/redirect")};
+    noFollow.maxRedirects = 0;
+    const HttpResponse raw = getAsync(noFollow);
+    EXPECT_EQ(raw.status, 302);
+    EXPECT_EQ(raw.headers.find("location"), "/hello");
+
+    EXPECT_EQ(getAsync({server.url("/loop")}).error, HttpError::TooManyRedirects);
+    const HttpResponse toFile = HttpClient::fetch({server.url("/to-file")});
+    EXPECT_EQ(toFile.error, HttpError::InvalidRequest);
+    EXPECT_TRUE(toFile.body.empty());
+}
+
+TEST(HttpClient, BodiesOverTheLimitAreRefused) {
+    Loopback server(std::make_unique<httplib::Server>());
+    testing_support::LogCapture log;
+    for (const char* path : {"/big", "/stream"}) {
+        HttpRequest request{server.url(path)};
+        request.maxBodyBytes = 1000;
+        const HttpResponse r = getAsync(request);
+        EXPECT_EQ(r.error, HttpError::TooLarge) << path;
+        EXPECT_TRUE(r.body.empty()) << path;
+        request.maxBodyBytes = 10000;
+        EXPECT_EQ(HttpClient::fetch(request).body.size(), 10000u) << path;
+    }
+}
+
+TEST(HttpClient, TimeOutAndCancelAgainstASilentServer) {
+    SilentServer silent;
+    testing_support::LogCapture log;
+    HttpRequest request{silent.url()};
+    request.timeoutSeconds = 0.3;
+    EXPECT_EQ(getAsync(request).error, HttpError::Timeout);
+    EXPECT_EQ(HttpClient::fetch(request).error, HttpError::Timeout);
+
+    HttpClient client;
+    request.timeoutSeconds = 60;
+    int calls = 0;
+    auto task = client.get(request, [&](const HttpResponse& r) {
+        ++calls;
+        EXPECT_EQ(r.error, HttpError::Cancelled);
+    });
+    client.poll(20);
+    client.poll(20);
+    EXPECT_FALSE(task->isDone());
+    task->cancel();
+    client.poll();
+    EXPECT_TRUE(task->isDone());
+    EXPECT_EQ(task->response().error, HttpError::Cancelled);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(client.activeCount(), 0u);
+    task->cancel();  // after the end: nothing
+    client.poll();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(HttpClient, RefusesOtherSchemesAndHeaderInjection) {
+    testing_support::LogCapture log;
+    for (const char* url :
+         {"ftp://127.0.0.1/x", "file:///etc/passwd", "javascript:alert(1)", "", "127.0.0.1/x", "httpx://127.0.0.1/"}) {
+        EXPECT_EQ(HttpClient::fetch({url}).error, HttpError::InvalidRequest) << url;
+    }
+    HttpRequest injected{"http://127.0.0.1:9/"};
+    injected.headers = {{"X-A", "1\r\nX-Evil: 2"}};
+    EXPECT_EQ(HttpClient::fetch(injected).error, HttpError::InvalidRequest);
+
+    // Refused asynchronously: completes at the next poll, not inside get().
+    HttpClient client;
+    bool called = false;
+    auto task = client.get({"file:///etc/passwd"}, [&](const HttpResponse&) { called = true; });
+    EXPECT_FALSE(called);
+    client.poll();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(task->response().error, HttpError::InvalidRequest);
+}
+
+TEST(HttpClient, ConnectionRefused) {
+    int port;
+    {
+        SilentServer probe;  // take a free port, then close it
+        port = std::stoi(probe.url().substr(17));
+    }
+    testing_support::LogCapture log;
+    EXPECT_EQ(HttpClient::fetch({"http://127.0.0.1:" + std::to_string(port) + "/"}).error, HttpError::Connect);
+}
+
+// ---- HTTPS with a CA made for the test ----
+
+struct Pki {
+    std::string caFile, certFile, keyFile;
+};
+
+void addExt(X509* cert, X509* issuer, int nid, const char* value) {
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+    ASSERT_NE(ext, nullptr) << value;
+    X509_add_ext(cert, ext, -1);
+    X509_EXTENSION_free(ext);
+}
+
+X509* makeCert(EVP_PKEY* key, EVP_PKEY* signer, X509* issuer, const char* cn, long serial) {
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
+    X509_set_issuer_name(cert, issuer ? X509_get_subject_name(issuer) : name);
+    X509* by = issuer ? issuer : cert;
+    addExt(cert, by, NID_subject_key_identifier, "hash");
+    if (issuer) {
+        addExt(cert, by, NID_authority_key_identifier, "keyid:always");
+        addExt(cert, by, NID_basic_constraints, "critical,CA:FALSE");
+        addExt(cert, by, NID_key_usage, "critical,digitalSignature,keyEncipherment");
+        addExt(cert, by, NID_ext_key_usage, "serverAuth");
+        addExt(cert, by, NID_subject_alt_name, "IP:127.0.0.1");
+    } else {
+        addExt(cert, by, NID_basic_constraints, "critical,CA:TRUE");
+        addExt(cert, by, NID_key_usage, "critical,keyCertSign,cRLSign");
+    }
+    X509_sign(cert, signer, EVP_sha256());
+    return cert;
+}
+
+Pki makePki(const std::filesystem::path& dir) {
+    EVP_PKEY* caKey = EVP_EC_gen("P-256");
+    EVP_PKEY* serverKey = EVP_EC_gen("P-256");
+    X509* ca = makeCert(caKey, caKey, nullptr, "dudiruz test CA", 1);
+    X509* server = makeCert(serverKey, caKey, ca, "127.0.0.1", 2);
+    Pki pki{(dir / "ca.pem").string(), (dir / "server.pem").string(), (dir / "server.key").string()};
+    FILE* f = std::fopen(pki.caFile.c_str(), "w");
+    PEM_write_X509(f, ca);
+    std::fclose(f);
+    f = std::fopen(pki.certFile.c_str(), "w");
+    PEM_write_X509(f, server);
+    std::fclose(f);
+    f = std::fopen(pki.keyFile.c_str(), "w");
+    PEM_write_PrivateKey(f, serverKey, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(f);
+    X509_free(ca);
+    X509_free(server);
+    EVP_PKEY_free(caKey);
+    EVP_PKEY_free(serverKey);
+    return pki;
+}
+
+TEST(HttpClient, HttpsTrustsOnlyTheConfiguredCa) {
+    testing_support::TempDir dir;
+    const Pki pki = makePki(dir.path());
+    Loopback server(std::make_unique<httplib::SSLServer>(pki.certFile.c_str(), pki.keyFile.c_str()));
+    ASSERT_TRUE(server.valid());
+    const std::string url = server.url("/secure", "https");
+
+    testing_support::LogCapture log;
+    EXPECT_EQ(HttpClient::fetch({url}).error, HttpError::Tls);  // the system store does not know it
+
+    HttpClient::setCaFile(pki.caFile);
+    const HttpResponse r = getAsync({url});
+    EXPECT_TRUE(r.ok()) << r.errorText;
+    EXPECT_EQ(r.text(), "secret");
+    EXPECT_EQ(HttpClient::fetch({url}).text(), "secret");
+
+    // The name must match too: "localhost" is not in the certificate.
+    const std::string byName = "https://localhost:" + url.substr(url.rfind(':') + 1);
+    EXPECT_EQ(HttpClient::fetch({byName}).error, HttpError::Tls);
+    HttpClient::setCaFile("");
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "engine/platform/preferences.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/data_folders.h"
+#include "engine/platform/files.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using eng::Files;
+using eng::Preferences;
+
+TEST(Preferences, ValuesSurviveARestart) {
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "prefs.json";
+    {
+        Preferences prefs(file);
+        EXPECT_EQ(prefs.getString("RateData", "none"), "none");
+        prefs.setString("RateData", "{\"RateId\": 0,\"NewRateIsShow\": false}");
+        prefs.setString("GetModel", "");
+        prefs.setString("quote\"and\\slash", "\xE4\xB8\xAD\n");
+        prefs.setInt("canshowatt", 1);
+        prefs.setString("gone", "x");
+        prefs.deleteKey("gone");
+    }
+    Preferences again(file);
+    EXPECT_EQ(again.getString("RateData"), "{\"RateId\": 0,\"NewRateIsShow\": false}");
+    EXPECT_TRUE(again.hasKey("GetModel"));
+    EXPECT_EQ(again.getString("GetModel", "default"), "");
+    EXPECT_EQ(again.getString("quote\"and\\slash"), "\xE4\xB8\xAD\n");
+    EXPECT_EQ(again.getInt("canshowatt"), 1);
+    EXPECT_FALSE(again.hasKey("gone"));
+    // The other type reads as the default.
+    EXPECT_EQ(again.getInt("RateData", -1), -1);
+    EXPECT_EQ(again.getString("canshowatt", "d"), "d");
+
+    again.deleteAll();
+    EXPECT_FALSE(Preferences(file).hasKey("RateData"));
+    EXPECT_FALSE(Files::exists(dir.path() / "prefs.json.tmp"));
+}
+
+TEST(Preferences, MalformedFileGivesEmptyStoreAndKeepsTheOldBytes) {
+    for (const char* text : {"{not json", "[1, 2]", "\"text\"", ""}) {
+        testing_support::TempDir dir;
+        const auto file = dir.path() / "prefs.json";
+        ASSERT_TRUE(Files::writeText(file, text));
+        testing_support::LogCapture log;
+        Preferences prefs(file);
+        EXPECT_FALSE(prefs.hasKey("RateData")) << text;
+        EXPECT_TRUE(log.contains("malformed")) << text;
+        prefs.setString("smoke", "{\"smokeModel\": 1}");
+        EXPECT_EQ(Preferences(file).getString("smoke"), "{\"smokeModel\": 1}");
+        EXPECT_EQ(Files::readText(dir.path() / "prefs.json.bad"), text);
+    }
+}
+
+TEST(Preferences, ValuesOfUnknownTypeAreSkipped) {
+    testing_support::TempDir dir;
+    const auto file = dir.path() / "prefs.json";
+    ASSERT_TRUE(Files::writeText(file, R"({"a": "x", "b": 1.5, "c": [1], "d": 7})"));
+    testing_support::LogCapture log;
+    Preferences prefs(file);
+    EXPECT_EQ(prefs.getString("a"), "x");
+    EXPECT_FALSE(prefs.hasKey("b"));
+    EXPECT_FALSE(prefs.hasKey("c"));
+    EXPECT_EQ(prefs.getInt("d"), 7);
+}
+
+TEST(Preferences, SharedStoreFollowsTheDataRoot) {
+    testing_support::TempDir dir;
+    eng::DataFolders::setRoot(dir.path());
+    Preferences::shared().setString("k", "v");
+    EXPECT_EQ(Preferences(dir.path() / "prefs.json").getString("k"), "v");
+    testing_support::TempDir other;
+    eng::DataFolders::setRoot(other.path());
+    EXPECT_FALSE(Preferences::shared().hasKey("k"));
+}
+
+}  // namespace
