@@ -152,7 +152,7 @@ void AssetBundle::loadFile(const std::string& fileName) {
         }
         return;
     }
-    for (const char* e : {".txt", ".bytes", ".vox", ".json"}) {
+    for (const char* e : {".txt", ".bytes", ".vox", ".ttf", ".ttc", ".otf", ".json"}) {
         if (endsWith(e)) {
             std::string stem = stemOf(fileName, e);
             auto t = std::make_shared<TextAsset>(bytes);

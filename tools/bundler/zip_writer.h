@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bundler {
+
+using Bytes = std::vector<uint8_t>;
+
+struct ZipEntry {
+    std::string name;
+    Bytes data;
+};
+
+// A whole zip archive in memory. Entries are written sorted by name with a fixed time stamp (1980-01-01 00:00) and
+// no extra fields, so the same entries always give the same bytes. Data is deflated when that makes it smaller.
+Bytes writeZip(std::vector<ZipEntry> entries);
+
+}  // namespace bundler
