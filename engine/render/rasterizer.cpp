@@ -1,0 +1,625 @@
+#include "engine/render/rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace eng::raster {
+namespace {
+
+// Rounded a * b / 255 for bytes.
+inline uint32_t mul255(uint32_t a, uint32_t b) {
+    const uint32_t x = a * b + 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+// Rounded (a * (255 - k) + b * k) / 255.
+inline uint32_t mix255(uint32_t a, uint32_t b, uint32_t k) {
+    const uint32_t x = a * (255 - k) + b * k + 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline uint8_t toByte(float v) {
+    if (!(v > 0.0f)) return 0;
+    if (v >= 255.0f) return 255;
+    return static_cast<uint8_t>(v + 0.5f);
+}
+
+// src-alpha / one-minus-src-alpha on all four channels, two channels per 32-bit lane pair.
+inline void blendPixel(uint8_t* d, uint32_t s) {
+    const uint32_t a = s >> 24;
+    if (a == 255) {
+        std::memcpy(d, &s, 4);
+        return;
+    }
+    if (a == 0) return;
+    uint32_t dv;
+    std::memcpy(&dv, d, 4);
+    const uint32_t ia = 255 - a;
+    uint32_t rb = (s & 0x00FF00FFu) * a + (dv & 0x00FF00FFu) * ia + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    uint32_t ga = ((s >> 8) & 0x00FF00FFu) * a + ((dv >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
+    ga = (ga + ((ga >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    const uint32_t out = rb | ga;
+    std::memcpy(d, &out, 4);
+}
+
+inline void putPixel(uint8_t* d, uint32_t s, BlendMode blend) {
+    if (blend == BlendMode::Opaque)
+        std::memcpy(d, &s, 4);
+    else
+        blendPixel(d, s);
+}
+
+inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+inline uint32_t load(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+inline uint32_t modulate(uint32_t t, uint32_t c) {
+    if (c == kWhite) return t;
+    return pack(mul255(t & 255, c & 255), mul255((t >> 8) & 255, (c >> 8) & 255),
+                mul255((t >> 16) & 255, (c >> 16) & 255), mul255(t >> 24, c >> 24));
+}
+
+inline uint32_t shadePixel(uint32_t t, uint32_t c, const Paint& p) {
+    if (p.shade == Shade::Modulate) return modulate(t, c);
+    const uint32_t k = mul255(t >> 24, p.numAlpha);
+    return pack(mix255(c & 255, t & 255, k), mix255((c >> 8) & 255, (t >> 8) & 255, k),
+                mix255((c >> 16) & 255, (t >> 16) & 255, k), c >> 24);
+}
+
+// Rows of pixels: the same arithmetic as blendPixel and mul255, four pixels at a time where SSE2 is there.
+void blendRow(uint8_t* d, const uint32_t* s, int n) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k128 = _mm_set1_epi16(128);
+    const __m128i k255 = _mm_set1_epi16(255);
+    const __m128i opaque = _mm_set1_epi32(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i alpha = _mm_srli_epi32(src, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), src);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
+        const auto half = [&](__m128i sv, __m128i dv) {
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, 0xFF), 0xFF);
+            __m128i x =
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(sv, a), _mm_mullo_epi16(dv, _mm_sub_epi16(k255, a))), k128);
+            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        };
+        const __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        blendPixel(d + i * 4, s[i]);
+}
+
+void modulateRow(uint32_t* out, const uint32_t* s, int n, uint32_t c) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k128 = _mm_set1_epi16(128);
+    const __m128i tint = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(c)), zero);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const auto half = [&](__m128i sv) {
+            const __m128i x = _mm_add_epi16(_mm_mullo_epi16(sv, tint), k128);
+            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        };
+        const __m128i r = _mm_packus_epi16(half(_mm_unpacklo_epi8(src, zero)), half(_mm_unpackhi_epi8(src, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = modulate(s[i], c);
+}
+
+void writeRow(uint8_t* d, const uint32_t* s, int n, BlendMode blend) {
+    if (blend == BlendMode::Opaque)
+        std::memcpy(d, s, static_cast<size_t>(n) * 4);
+    else
+        blendRow(d, s, n);
+}
+
+// One axis of a texture lookup: texel indices and the weight of the second (0..256; 0 for point).
+struct Axis {
+    int i0 = 0, i1 = 0;
+    uint32_t w = 0;
+};
+
+inline int wrapIndex(int64_t i, int size, WrapMode wrap) {
+    if (wrap == WrapMode::Repeat) {
+        int64_t m = i % size;
+        return static_cast<int>(m < 0 ? m + size : m);
+    }
+    return static_cast<int>(std::clamp<int64_t>(i, 0, size - 1));
+}
+
+inline Axis axisCoord(float u, int size, WrapMode wrap, FilterMode filter) {
+    if (!std::isfinite(u)) u = 0.0f;
+    const float limit = 1.0e9f;
+    if (filter == FilterMode::Point) {
+        const float f = std::clamp(std::floor(u * static_cast<float>(size)), -limit, limit);
+        const int i = wrapIndex(static_cast<int64_t>(f), size, wrap);
+        return {i, i, 0};
+    }
+    const float f = std::clamp(u * static_cast<float>(size) - 0.5f, -limit, limit);
+    float fl = std::floor(f);
+    uint32_t w = static_cast<uint32_t>((f - fl) * 256.0f + 0.5f);
+    if (w >= 256) {
+        w = 0;
+        fl += 1.0f;
+    }
+    const int64_t i = static_cast<int64_t>(fl);
+    return {wrapIndex(i, size, wrap), wrapIndex(i + 1, size, wrap), w};
+}
+
+inline uint32_t lerpTexel(uint32_t a, uint32_t b, uint32_t w) {
+    if (w == 0) return a;
+    const uint32_t iw = 256 - w;
+    const uint32_t rb = ((a & 0x00FF00FFu) * iw + (b & 0x00FF00FFu) * w + 0x00800080u) >> 8;
+    const uint32_t ga = (((a >> 8) & 0x00FF00FFu) * iw + ((b >> 8) & 0x00FF00FFu) * w + 0x00800080u) >> 8;
+    return (rb & 0x00FF00FFu) | ((ga & 0x00FF00FFu) << 8);
+}
+
+inline uint32_t fetch(const TexelView& t, const Axis& ax, const Axis& ay) {
+    const uint8_t* row0 = t.data + static_cast<size_t>(ay.i0) * t.width * 4;
+    if (ax.w == 0 && ay.w == 0) return load(row0 + ax.i0 * 4);
+    const uint8_t* row1 = t.data + static_cast<size_t>(ay.i1) * t.width * 4;
+    const uint32_t lower = lerpTexel(load(row0 + ax.i0 * 4), load(row0 + ax.i1 * 4), ax.w);
+    const uint32_t upper = lerpTexel(load(row1 + ax.i0 * 4), load(row1 + ax.i1 * 4), ax.w);
+    return lerpTexel(lower, upper, ay.w);
+}
+
+inline uint32_t sample(const TexelView& t, float u, float v) {
+    return fetch(t, axisCoord(u, t.width, t.wrap, t.filter), axisCoord(v, t.height, t.wrap, t.filter));
+}
+
+inline int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
+    int64_t q = a / b;
+    if ((a % b != 0) && (a < 0)) --q;
+    return q;
+}
+inline int64_t ceilDiv(int64_t a, int64_t b) {
+    return -floorDiv(-a, b);
+}  // b > 0
+
+// First and last pixel (inclusive) whose centre is in [lo, hi).
+inline void centreSpan(float lo, float hi, int& first, int& last) {
+    lo = std::clamp(lo, -kMaxCoord * 4, kMaxCoord * 4);
+    hi = std::clamp(hi, -kMaxCoord * 4, kMaxCoord * 4);
+    first = static_cast<int>(std::ceil(lo - 0.5f));
+    last = static_cast<int>(std::ceil(hi - 0.5f)) - 1;
+}
+
+}  // namespace
+
+Clip makeClip(const FrameBuffer& target, const Rect* clip) {
+    Clip c{0, 0, target.width(), target.height()};
+    if (clip) {
+        if (!std::isfinite(clip->x) || !std::isfinite(clip->y) || !std::isfinite(clip->width) ||
+            !std::isfinite(clip->height))
+            return {0, 0, 0, 0};
+        int x0, x1, y0, y1;
+        centreSpan(clip->xMin(), clip->xMax(), x0, x1);
+        centreSpan(clip->yMin(), clip->yMax(), y0, y1);
+        c = intersect(c, {x0, y0, x1 + 1, y1 + 1});
+    }
+    return c;
+}
+
+Clip intersect(Clip a, Clip b) {
+    Clip c{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    if (c.empty()) c = {0, 0, 0, 0};
+    return c;
+}
+
+void triangle(FrameBuffer& fb, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Paint& p,
+              bool perspective) {
+    if (p.clip.empty()) return;
+    for (const ScreenVertex* v : {&a, &b, &c})
+        if (!(std::fabs(v->x) <= kMaxCoord) || !(std::fabs(v->y) <= kMaxCoord)) return;  // also NaN
+    const ScreenVertex* v0 = &a;
+    const ScreenVertex* v1 = &b;
+    const ScreenVertex* v2 = &c;
+    auto fx = [](float f) { return static_cast<int64_t>(std::lround(f * 256.0f)); };
+    int64_t X0 = fx(v0->x), Y0 = fx(v0->y), X1 = fx(v1->x), Y1 = fx(v1->y), X2 = fx(v2->x), Y2 = fx(v2->y);
+    int64_t area = (X1 - X0) * (Y2 - Y0) - (Y1 - Y0) * (X2 - X0);
+    if (area == 0) return;
+    // Front faces wind clockwise on screen (y up), i.e. negative area.
+    if (p.cull == CullMode::Back && area > 0) return;
+    if (p.cull == CullMode::Front && area < 0) return;
+    if (area < 0) {
+        std::swap(v1, v2);
+        std::swap(X1, X2);
+        std::swap(Y1, Y2);
+        area = -area;
+    }
+
+    int bx0 = static_cast<int>(std::floor(std::min({v0->x, v1->x, v2->x})));
+    int by0 = static_cast<int>(std::floor(std::min({v0->y, v1->y, v2->y})));
+    int bx1 = static_cast<int>(std::ceil(std::max({v0->x, v1->x, v2->x})));
+    int by1 = static_cast<int>(std::ceil(std::max({v0->y, v1->y, v2->y})));
+    bx0 = std::max(bx0, p.clip.x0);
+    by0 = std::max(by0, p.clip.y0);
+    bx1 = std::min(bx1, p.clip.x1 - 1);
+    by1 = std::min(by1, p.clip.y1 - 1);
+    if (bx0 > bx1 || by0 > by1) return;
+
+    // Edge k is opposite vertex k; E_k >= 0 inside. Ties go to left (dy < 0) and bottom (dy == 0, dx > 0) edges.
+    struct Edge {
+        int64_t ex, ey, ox, oy;  // direction and origin
+        int64_t threshold;       // E >= threshold is inside
+        int64_t stepX, stepY;
+        int64_t at(int64_t px, int64_t py) const { return ex * (py - oy) - ey * (px - ox); }
+    };
+    auto makeEdge = [](int64_t ax, int64_t ay, int64_t bxx, int64_t byy) {
+        Edge e{bxx - ax, byy - ay, ax, ay, 0, 0, 0};
+        const bool included = e.ey < 0 || (e.ey == 0 && e.ex > 0);
+        e.threshold = included ? 0 : 1;
+        e.stepX = -e.ey * 256;
+        e.stepY = e.ex * 256;
+        return e;
+    };
+    const Edge edges[3] = {makeEdge(X1, Y1, X2, Y2), makeEdge(X2, Y2, X0, Y0), makeEdge(X0, Y0, X1, Y1)};
+
+    const float invArea = 1.0f / static_cast<float>(area);
+    const bool textured = p.texture.valid();
+    const bool sameColor = v0->r == v1->r && v0->r == v2->r && v0->g == v1->g && v0->g == v2->g && v0->b == v1->b &&
+                           v0->b == v2->b && v0->a == v1->a && v0->a == v2->a;
+    const uint32_t flat = pack(toByte(v0->r), toByte(v0->g), toByte(v0->b), toByte(v0->a));
+    perspective = perspective && !(v0->invW == v1->invW && v0->invW == v2->invW);
+    // Attributes pre-divided by w for perspective-correct interpolation.
+    const float w0 = perspective ? v0->invW : 1.0f, w1 = perspective ? v1->invW : 1.0f,
+                w2 = perspective ? v2->invW : 1.0f;
+    struct Attr {
+        float a0, d1, d2;  // value at v0 and differences to v1, v2 (all times 1/w)
+        float at(float l1, float l2) const { return a0 + d1 * l1 + d2 * l2; }
+    };
+    auto attr = [&](float q0, float q1, float q2) { return Attr{q0 * w0, q1 * w1 - q0 * w0, q2 * w2 - q0 * w0}; };
+    const Attr aw = attr(1, 1, 1);
+    const Attr au = attr(v0->u, v1->u, v2->u), av = attr(v0->v, v1->v, v2->v);
+    const Attr ar = attr(v0->r, v1->r, v2->r), ag = attr(v0->g, v1->g, v2->g), ab = attr(v0->b, v1->b, v2->b),
+               aa = attr(v0->a, v1->a, v2->a);
+    const float z0 = v0->z, dz1 = v1->z - v0->z, dz2 = v2->z - v0->z;
+    float* depth = p.depthTest || p.depthWrite ? fb.depth() : nullptr;
+    const bool useDepth = depth != nullptr;
+    const int width = fb.width();
+    uint8_t* pixels = fb.data();
+
+    for (int y = by0; y <= by1; ++y) {
+        const int64_t py = static_cast<int64_t>(y) * 256 + 128;
+        const int64_t px0 = static_cast<int64_t>(bx0) * 256 + 128;
+        // The exact span of this row inside all three edges.
+        int64_t lo = 0, hi = bx1 - bx0;
+        int64_t rowE[3];
+        for (int k = 0; k < 3; ++k) {
+            const Edge& e = edges[k];
+            rowE[k] = e.at(px0, py);
+            const int64_t need = e.threshold - rowE[k];  // need i * stepX >= need
+            if (e.stepX > 0)
+                lo = std::max(lo, ceilDiv(need, e.stepX));
+            else if (e.stepX < 0)
+                hi = std::min(hi, floorDiv(-need, -e.stepX));
+            else if (need > 0)
+                hi = -1;
+        }
+        if (lo > hi) continue;
+        uint8_t* row = pixels + static_cast<size_t>(y) * width * 4;
+        float* drow = useDepth ? depth + static_cast<size_t>(y) * width : nullptr;
+        for (int64_t i = lo; i <= hi; ++i) {
+            const int x = bx0 + static_cast<int>(i);
+            const float l1 = static_cast<float>(rowE[1] + i * edges[1].stepX) * invArea;
+            const float l2 = static_cast<float>(rowE[2] + i * edges[2].stepX) * invArea;
+            if (useDepth) {
+                const float z = z0 + dz1 * l1 + dz2 * l2;
+                if (z < 0.0f || z > 1.0f) continue;
+                if (p.depthTest && !(z <= drow[x])) continue;
+                if (p.depthWrite) drow[x] = z;
+            }
+            uint32_t color = flat;
+            float u = 0, v = 0;
+            if (perspective) {
+                const float iw = 1.0f / aw.at(l1, l2);
+                if (!sameColor)
+                    color = pack(toByte(ar.at(l1, l2) * iw), toByte(ag.at(l1, l2) * iw), toByte(ab.at(l1, l2) * iw),
+                                 toByte(aa.at(l1, l2) * iw));
+                if (textured) {
+                    u = au.at(l1, l2) * iw;
+                    v = av.at(l1, l2) * iw;
+                }
+            } else {
+                if (!sameColor)
+                    color = pack(toByte(ar.at(l1, l2)), toByte(ag.at(l1, l2)), toByte(ab.at(l1, l2)),
+                                 toByte(aa.at(l1, l2)));
+                if (textured) {
+                    u = au.at(l1, l2);
+                    v = av.at(l1, l2);
+                }
+            }
+            if (textured) color = shadePixel(sample(p.texture, u, v), color, p);
+            putPixel(row + x * 4, color, p.blend);
+        }
+    }
+    fb.touch();
+}
+
+namespace {
+
+// Sutherland-Hodgman against one plane: keeps points where dot(plane, pos) >= 0.
+void clipPolygon(std::vector<ClipVertex>& poly, float px, float py, float pz, float pw) {
+    std::vector<ClipVertex> out;
+    out.reserve(poly.size() + 2);
+    const auto dist = [&](const ClipVertex& v) { return px * v.pos.x + py * v.pos.y + pz * v.pos.z + pw * v.pos.w; };
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const ClipVertex& a = poly[i];
+        const ClipVertex& b = poly[(i + 1) % poly.size()];
+        const float da = dist(a), db = dist(b);
+        if (da >= 0) out.push_back(a);
+        if ((da >= 0) != (db >= 0)) {
+            const float t = da / (da - db);
+            const auto lerp = [t](float x, float y) { return x + (y - x) * t; };
+            ClipVertex m;
+            m.pos = {lerp(a.pos.x, b.pos.x), lerp(a.pos.y, b.pos.y), lerp(a.pos.z, b.pos.z), lerp(a.pos.w, b.pos.w)};
+            m.u = lerp(a.u, b.u);
+            m.v = lerp(a.v, b.v);
+            m.r = lerp(a.r, b.r);
+            m.g = lerp(a.g, b.g);
+            m.b = lerp(a.b, b.b);
+            m.a = lerp(a.a, b.a);
+            out.push_back(m);
+        }
+    }
+    poly.swap(out);
+}
+
+// Guard band in clip space: |x|, |y| <= kGuard * w keeps pixel coordinates well inside kMaxCoord.
+constexpr float kGuard = 32.0f;
+
+void clipToVolume(std::vector<ClipVertex>& poly) {
+    clipPolygon(poly, 0, 0, 1, 1);  // near: z >= -w
+    if (poly.size() >= 2) clipPolygon(poly, -1, 0, 0, kGuard);
+    if (poly.size() >= 2) clipPolygon(poly, 1, 0, 0, kGuard);
+    if (poly.size() >= 2) clipPolygon(poly, 0, -1, 0, kGuard);
+    if (poly.size() >= 2) clipPolygon(poly, 0, 1, 0, kGuard);
+}
+
+ScreenVertex project(const ClipVertex& c, Rect vp) {
+    ScreenVertex s;
+    const float iw = 1.0f / c.pos.w;
+    s.x = vp.x + (c.pos.x * iw * 0.5f + 0.5f) * vp.width;
+    s.y = vp.y + (c.pos.y * iw * 0.5f + 0.5f) * vp.height;
+    s.z = c.pos.z * iw * 0.5f + 0.5f;
+    s.invW = iw;
+    s.u = c.u;
+    s.v = c.v;
+    s.r = c.r;
+    s.g = c.g;
+    s.b = c.b;
+    s.a = c.a;
+    return s;
+}
+
+bool insideVolume(const ClipVertex& c) {
+    const float w = c.pos.w;
+    return w > 0 && c.pos.z >= -w && std::fabs(c.pos.x) <= kGuard * w && std::fabs(c.pos.y) <= kGuard * w;
+}
+
+}  // namespace
+
+void clipTriangle(FrameBuffer& fb, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, Rect vp,
+                  const Paint& p) {
+    if (insideVolume(a) && insideVolume(b) && insideVolume(c)) {
+        triangle(fb, project(a, vp), project(b, vp), project(c, vp), p, true);
+        return;
+    }
+    std::vector<ClipVertex> poly{a, b, c};
+    clipToVolume(poly);
+    if (poly.size() < 3) return;
+    for (const ClipVertex& v : poly)
+        if (!(v.pos.w > 0)) return;
+    const ScreenVertex s0 = project(poly[0], vp);
+    for (size_t i = 1; i + 1 < poly.size(); ++i)
+        triangle(fb, s0, project(poly[i], vp), project(poly[i + 1], vp), p, true);
+}
+
+void rect(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+          Color32 color, const Paint& p) {
+    if (!(x0 < x1) || !(y0 < y1) || p.clip.empty()) return;
+    int cx0, cx1, cy0, cy1;
+    centreSpan(x0, x1, cx0, cx1);
+    centreSpan(y0, y1, cy0, cy1);
+    cx0 = std::max(cx0, p.clip.x0);
+    cy0 = std::max(cy0, p.clip.y0);
+    cx1 = std::min(cx1, p.clip.x1 - 1);
+    cy1 = std::min(cy1, p.clip.y1 - 1);
+    if (cx0 > cx1 || cy0 > cy1) return;
+    const int n = cx1 - cx0 + 1;
+    const int width = fb.width();
+    uint8_t* pixels = fb.data();
+    const uint32_t c = pack(color.r, color.g, color.b, color.a);
+    static thread_local std::vector<uint32_t> row;
+    row.resize(static_cast<size_t>(n));
+
+    if (!p.texture.valid()) {
+        std::fill(row.begin(), row.end(), c);
+        for (int y = cy0; y <= cy1; ++y)
+            writeRow(pixels + (static_cast<size_t>(y) * width + cx0) * 4, row.data(), n, p.blend);
+        fb.touch();
+        return;
+    }
+
+    const TexelView& t = p.texture;
+    static thread_local std::vector<Axis> columns;
+    columns.resize(static_cast<size_t>(n));
+    const float sx = (u1 - u0) / (x1 - x0), sy = (v1 - v0) / (y1 - y0);
+    bool consecutive = true, unweighted = true;
+    for (int i = 0; i < n; ++i) {
+        const float u = u0 + ((static_cast<float>(cx0 + i) + 0.5f) - x0) * sx;
+        columns[i] = axisCoord(u, t.width, t.wrap, t.filter);
+        if (columns[i].w != 0) unweighted = false;
+        if (columns[i].i0 != columns[0].i0 + i) consecutive = false;
+    }
+    const bool plain = c == kWhite && p.shade == Shade::Modulate;
+    // An opaque picture at full colour needs no blending.
+    const BlendMode blend = plain && t.opaque ? BlendMode::Opaque : p.blend;
+    for (int y = cy0; y <= cy1; ++y) {
+        const float v = v0 + ((static_cast<float>(y) + 0.5f) - y0) * sy;
+        const Axis ay = axisCoord(v, t.height, t.wrap, t.filter);
+        uint8_t* d = pixels + (static_cast<size_t>(y) * width + cx0) * 4;
+        const uint8_t* srow = t.data + static_cast<size_t>(ay.i0) * t.width * 4;
+        const uint32_t* src;
+        if (ay.w == 0 && unweighted && consecutive) {
+            src = reinterpret_cast<const uint32_t*>(srow) + columns[0].i0;
+        } else if (ay.w == 0 && unweighted) {
+            for (int i = 0; i < n; ++i)
+                row[i] = load(srow + columns[i].i0 * 4);
+            src = row.data();
+        } else {
+            for (int i = 0; i < n; ++i)
+                row[i] = fetch(t, columns[i], ay);
+            src = row.data();
+        }
+        if (!plain) {
+            if (p.shade == Shade::Modulate) {
+                modulateRow(row.data(), src, n, c);
+            } else {
+                for (int i = 0; i < n; ++i)
+                    row[i] = shadePixel(src[i], c, p);
+            }
+            src = row.data();
+        }
+        writeRow(d, src, n, blend);
+    }
+    fb.touch();
+}
+
+void line(FrameBuffer& fb, Vec2 a, Vec2 b, Color32 color, const Clip& clip) {
+    if (clip.empty()) return;
+    if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
+    const uint32_t c = pack(color.r, color.g, color.b, color.a);
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const int width = fb.width();
+    uint8_t* pixels = fb.data();
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    if (dx == 0 && dy == 0) return;
+    // One pixel per column (x-major) or row (y-major) whose centre the segment covers, far end excluded.
+    const float s0 = xMajor ? std::min(a.x, b.x) : std::min(a.y, b.y);
+    const float s1 = xMajor ? std::max(a.x, b.x) : std::max(a.y, b.y);
+    int first, last;
+    centreSpan(s0, s1, first, last);
+    if (xMajor) {
+        first = std::max(first, clip.x0);
+        last = std::min(last, clip.x1 - 1);
+    } else {
+        first = std::max(first, clip.y0);
+        last = std::min(last, clip.y1 - 1);
+    }
+    for (int i = first; i <= last; ++i) {
+        const float centre = static_cast<float>(i) + 0.5f;
+        int x, y;
+        if (xMajor) {
+            const float yy = a.y + (centre - a.x) * (dy / dx);
+            x = i;
+            y = static_cast<int>(std::floor(std::clamp(yy, -kMaxCoord, kMaxCoord)));
+        } else {
+            const float xx = a.x + (centre - a.y) * (dx / dy);
+            y = i;
+            x = static_cast<int>(std::floor(std::clamp(xx, -kMaxCoord, kMaxCoord)));
+        }
+        if (x < clip.x0 || x >= clip.x1 || y < clip.y0 || y >= clip.y1) continue;
+        blendPixel(pixels + (static_cast<size_t>(y) * width + x) * 4, c);
+    }
+    fb.touch();
+}
+
+void clipLine(FrameBuffer& fb, const ClipVertex& a, const ClipVertex& b, Rect vp, const Clip& clip) {
+    ClipVertex p = a, q = b;
+    // Near plane and guard band, one plane at a time (Liang-Barsky on the parameter).
+    float t0 = 0, t1 = 1;
+    const float planes[5][4] = {
+        {0, 0, 1, 1}, {-1, 0, 0, kGuard}, {1, 0, 0, kGuard}, {0, -1, 0, kGuard}, {0, 1, 0, kGuard}};
+    for (const auto& pl : planes) {
+        const float da = pl[0] * a.pos.x + pl[1] * a.pos.y + pl[2] * a.pos.z + pl[3] * a.pos.w;
+        const float db = pl[0] * b.pos.x + pl[1] * b.pos.y + pl[2] * b.pos.z + pl[3] * b.pos.w;
+        if (da < 0 && db < 0) return;
+        if (da < 0)
+            t0 = std::max(t0, da / (da - db));
+        else if (db < 0)
+            t1 = std::min(t1, da / (da - db));
+    }
+    if (t0 > t1) return;
+    const auto at = [&](float t) {
+        ClipVertex m;
+        m.pos = {a.pos.x + (b.pos.x - a.pos.x) * t, a.pos.y + (b.pos.y - a.pos.y) * t,
+                 a.pos.z + (b.pos.z - a.pos.z) * t, a.pos.w + (b.pos.w - a.pos.w) * t};
+        m.r = a.r + (b.r - a.r) * t;
+        m.g = a.g + (b.g - a.g) * t;
+        m.b = a.b + (b.b - a.b) * t;
+        m.a = a.a + (b.a - a.a) * t;
+        return m;
+    };
+    p = at(t0);
+    q = at(t1);
+    if (!(p.pos.w > 0) || !(q.pos.w > 0)) return;
+    const ScreenVertex sp = project(p, vp), sq = project(q, vp);
+    line(fb, {sp.x, sp.y}, {sq.x, sq.y}, Color32{toByte(a.r), toByte(a.g), toByte(a.b), toByte(a.a)}, clip);
+}
+
+void quad(FrameBuffer& fb, const UIVertex q[4], const Paint& p) {
+    const UIVertex &bl = q[0], &tl = q[1], &tr = q[2], &br = q[3];
+    const bool oneColor = bl.color == tl.color && bl.color == tr.color && bl.color == br.color;
+    const bool axisRect = bl.position.x == tl.position.x && tr.position.x == br.position.x &&
+                          bl.position.y == br.position.y && tl.position.y == tr.position.y;
+    const bool axisUv = bl.uv.x == tl.uv.x && tr.uv.x == br.uv.x && bl.uv.y == br.uv.y && tl.uv.y == tr.uv.y;
+    if (oneColor && axisRect && axisUv) {
+        float x0 = bl.position.x, x1 = br.position.x, u0 = bl.uv.x, u1 = br.uv.x;
+        float y0 = bl.position.y, y1 = tl.position.y, v0 = bl.uv.y, v1 = tl.uv.y;
+        if (x0 > x1) {
+            std::swap(x0, x1);
+            std::swap(u0, u1);
+        }
+        if (y0 > y1) {
+            std::swap(y0, y1);
+            std::swap(v0, v1);
+        }
+        rect(fb, x0, y0, x1, y1, u0, v0, u1, v1, bl.color, p);
+        return;
+    }
+    ScreenVertex s[4];
+    for (int i = 0; i < 4; ++i) {
+        s[i].x = q[i].position.x;
+        s[i].y = q[i].position.y;
+        s[i].u = q[i].uv.x;
+        s[i].v = q[i].uv.y;
+        s[i].r = q[i].color.r;
+        s[i].g = q[i].color.g;
+        s[i].b = q[i].color.b;
+        s[i].a = q[i].color.a;
+    }
+    Paint p2 = p;
+    p2.cull = CullMode::Off;
+    triangle(fb, s[0], s[1], s[2], p2, false);
+    triangle(fb, s[0], s[2], s[3], p2, false);
+}
+
+}  // namespace eng::raster
