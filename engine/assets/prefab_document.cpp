@@ -78,8 +78,13 @@ public:
         } else {
             comp = obj.AddComponentShared(made);
         }
-        for (auto& [key, value] : c.items()) {
-            if (key == "type") continue;
+        // Fields stand beside "type", or in "fields" for a field that is itself named "type" (Image.type).
+        std::vector<std::pair<std::string, json>> entries;
+        for (auto& [key, value] : c.items())
+            if (key != "type" && key != "fields") entries.emplace_back(key, value);
+        if (c.contains("fields") && c["fields"].is_object())
+            for (auto& [key, value] : c["fields"].items()) entries.emplace_back(key, value);
+        for (auto& [key, value] : entries) {
             if (key == "enabled") {
                 if (value.is_boolean()) comp->setEnabled(value.get<bool>());
                 continue;

@@ -13,7 +13,8 @@
 // segment is a root object's name); component references {"ref": "a/b"} (the field's type picks the
 // component on that object); assets "name" or {"asset": "name"} from the document's own bundle, or
 // {"bundle": "<key path>", "asset": "name"} from another open bundle; lists as arrays; null for none.
-// A component of type "Transform" or "RectTransform" sets the object's transform.
+// A component of type "Transform" or "RectTransform" sets the object's transform. A field named "type"
+// (Image.type) goes in a nested object: {"type": "Image", "fields": {"type": 1}}.
 //
 // Bad input never throws: malformed JSON gives null; an unknown component type or field, a value of the
 // wrong shape or a reference that does not resolve is logged with the file and the object's path and left out.

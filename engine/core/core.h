@@ -3,6 +3,7 @@
 // loop, frame time, routines, native messages, log, random, layers, the component registry,
 // dates and UTF-16 helpers.
 #include "engine/core/component.h"
+#include "engine/core/datetime.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"

@@ -17,6 +17,9 @@
 //   is destroyed. Stopping from inside the routine's own call chain is allowed: it ends at its next
 //   suspension and never resumes.
 // - An exception escaping a routine ends it and is logged with the owner's path.
+// - g++ 12 mishandles awaiter temporaries that own resources (a WaitUntil whose predicate captures a
+//   shared_ptr is destroyed twice): await such an awaiter as a named local, `eng::WaitUntil w{...};
+//   co_await w;`, or poll with `while (!done) co_await eng::NextFrame{};`.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

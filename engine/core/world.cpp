@@ -328,6 +328,7 @@ void World::frame(float deltaTime) {
         std::chrono::duration<float>(std::chrono::steady_clock::now() - startClock).count();
     Time::frameCount += 1;
 
+    runHooks(Phase::Platform);
     deliverMessages();
     runHooks(Phase::Input);
     runHooks(Phase::Events);

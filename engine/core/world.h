@@ -2,6 +2,7 @@
 // The world: the scene's root objects and the frame loop.
 //
 // One frame (World::frame), after the runner has delivered platform events (step 1):
+//  1. Phase::Platform hooks (the native device's timers, HTTP transfers);
 //  2. native messages are delivered to the handlers of the named object's components;
 //  3. Phase::Input hooks;  4. Phase::Events hooks (the UI event system);
 //  5. Start of components not yet started, then Update of every active component in creation order;
@@ -25,7 +26,7 @@
 
 namespace eng {
 
-enum class Phase { Input, Events, Animate, Render, EndOfFrame, Count };
+enum class Phase { Platform, Input, Events, Animate, Render, EndOfFrame, Count };
 
 class World {
 public:

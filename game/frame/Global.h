@@ -4,12 +4,26 @@
 // watermark and the shared constants.
 #include <array>
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
-#include "engine/core/math.h"
+#include "engine/core/core.h"
 #include "game/frame/BaseManager.h"
+#include "game/frame/NormalEventContainer.h"
+#include "game/frame/NormalEventMapContainer.h"
 #include "game/frame/SaveRequest.h"
+#include "game/toolkit/clTimerBetweenValue.h"
+
+namespace eng {
+class Camera;
+class Image;
+namespace ui {
+class EventSystem;
+}
+}  // namespace eng
+class initCoroutine;
+class UGUI_Home;
 
 class Global : public BaseManager<Global> {
 public:
@@ -18,6 +32,44 @@ public:
 
     bool Init(const ObjectList& pParas) override;
     void Update(float SecTime) override;
+    void EnterHall();
+    void FirstLogin();
+    void FinishFirstInitStep(int index);
+    void ChangeCamera(bool is3D);
+    void OpenCopyRight();
+    void CloseCopyRight();
+    void SetCopyRightIcon();
+    void OpenUiInput();
+    void CloseUiInput();
+    void ShowAtt();
+    bool CheckShowAtt() const { return IsShowAtt; }
+    void AttShowGDPRCallBack();
+    void AttOpenPanelCallBack() { IsShowAtt = true; }
+    void CheckPromletId() { promletType = 0; }
+
+    // Per-frame events.
+    void AddNormalEvent(std::shared_ptr<NormalEventBase> evet);
+    void AddNormalMapEvent(const std::string& key, std::shared_ptr<NormalEventBase> evet);
+    void ClearSingleNormalMap(const std::string& key, bool isDeep);
+    void ClearAllNormalMap(bool isDeep);
+    void UpdateNormalEvent(float SecTime);
+
+    // Interstitial pacing.
+    bool CheckBigAdCouldPlay() const { return BigAdFlag; }
+    void ResetBigAdTimer();
+    void UpdateBigAdTimer(float SecTime);
+    void SetBigAdAlready() { BigAdFlag = true; }
+    bool CheckTheoryBigAd() const { return TheoryBigAdFlag; }
+    void ResetTheoryBigAd(const std::string& value);
+    void AddNormalEventForBigAd(int comefrom, const ObjectList& paras = {});
+    void AddPropVideoCheckEvent(float time);
+    void ClearPropVideoCheckEvent();
+    void AddBannerCheckEvent();
+    void ClearBannerCheckEvent();
+    void FirstCheckBigAd();
+
+    // A one-shot 120 s task on timer track 0 that arms the resume interstitial again.
+    void ArmResumeInterstitial();
 
     // Constants, fixed by the constructor.
     bool isLimitUpdateDays = true;
@@ -37,11 +89,39 @@ public:
     int PaintBoomAwardNum = 5;
     std::string Placement_Reward_HomePic = "rewarded_firstPage";
     int impPicIdBoard = 10000000;
-    std::string promletAppPacketName;
+    // The cross-promoted game's package id: a setting of the build.
+    static inline std::string promletAppPacketName = "com.dudiruz.pixelisland";
     static inline const std::array<std::string, 4> bigAdName = {"switchIn", "switchOut", "finish", "resume"};
     bool isDebug = false;
 
+    // State and references.
     static inline bool HaveEnterGame = false;
+    eng::Ref<initCoroutine> initCoroutine_;
+    std::shared_ptr<UGUI_Home> newHome;
+    eng::Ref<eng::Camera> pngCamera;
+    eng::Ref<eng::Camera> modelCamera;
+    eng::Ref<eng::Camera> copyRightCamera;
+    eng::Ref<eng::GameObject> copyRightRoot;
+    eng::Ref<eng::Image> copyRightIconImage;
+    eng::Ref<eng::ui::EventSystem> eventSystem;
+    int impCurId = 0;
+    int promletType = 0;
+    bool resumeNeedPlayBigAd = true;
+    bool isHaveShowBigAd = false;
+    bool IsShowAtt = false;
+    bool IsCouldShowGDPR = false;
+
+    std::unique_ptr<NormalEventContainer> NE_Container;
+    NormalEventMapContainer NE_Map_Container;
+
+    float BigAdAimTimer = 30.0f;
+    float BigAdTimer = 0.0f;
+    bool BigAdFlag = false;
+    clTimerBetweenValue lerpForTheoryBigAd{30.0f, 0.0f, 1.0f, false};
+    bool TheoryBigAdFlag = true;
+    int curBigAdName = -1;
+    bool isFirstPlayBigAdFlag = false;
+    bool isFirstPlayBigAd = false;
 
     // Save thread requests: each flag goes with the write its requester prepared (see SaveRequest).
     SaveRequest playerDataFlag;
@@ -49,7 +129,12 @@ public:
     SaveRequest threadSaveFlagFor3D;
     std::atomic<bool> threadExitFlag{false};
     void ThreadSaveData();
+    // Waits (bounded) until no request is pending and no write runs: before the process ends.
+    void FinishPendingSaves();
 
 private:
+    void InitAtt();
     std::thread saveThread;
+    std::atomic<bool> writing_{false};
+    bool enteredHall_ = false;
 };

@@ -1,0 +1,18 @@
+#include "engine/ui/mask.h"
+
+#include "engine/core/registry.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+
+namespace eng {
+
+bool Mask::IsRaycastLocationValid(Vec2 sp, Camera* cam) const {
+    if (!isActiveAndEnabled()) return true;
+    return RectTransformUtility::RectangleContainsScreenPoint(dynamic_cast<RectTransform*>(transform()), sp, cam);
+}
+
+void Mask::registerType() {
+    ComponentRegistry::add<Mask>("Mask").field("showMaskGraphic", &Mask::showMaskGraphic);
+}
+
+}  // namespace eng

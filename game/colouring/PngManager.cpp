@@ -1,0 +1,566 @@
+#include "game/colouring/PngManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <utility>
+
+#include "engine/codec/nrbf.h"
+#include "engine/codec/png.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/platform/data_folders.h"
+#include "engine/platform/files.h"
+#include "game/colouring/PictureStubs.h"
+#include "game/frame/Global.h"
+#include "game/services/QVSDK.h"
+#include "game/services/SDKManager.h"
+#include "game/state/PlayerData.h"
+#include "game/toolkit/Extension.h"
+
+namespace {
+
+const std::vector<int> kNoIds;
+
+bool contains(const std::vector<int>& list, int id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+void eraseId(std::vector<int>& list, int id) {
+    list.erase(std::remove(list.begin(), list.end(), id), list.end());
+}
+
+bool eraseFirst(std::vector<int>& list, int id) {
+    auto it = std::find(list.begin(), list.end(), id);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+std::string serializeIds(const std::vector<int>& list, int offset) {
+    std::string text;
+    for (int id : list) {
+        text += std::to_string(static_cast<long long>(id) - offset);
+        text += '|';
+    }
+    return text;
+}
+
+// The player file is outside input: a piece that is not a decimal id is skipped with a log line.
+void deserializeIds(std::string_view text, std::vector<int>& list, int offset, const char* what) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('|', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view piece = text.substr(start, end - start);
+        start = end + 1;
+        if (piece.empty()) continue;
+        long long value = 0;
+        auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
+        const long long id = value + offset;
+        if (ec != std::errc() || ptr != piece.data() + piece.size() || id < INT_MIN || id > INT_MAX) {
+            eng::Log::warning(std::string(what) + ": skipped a piece that is not an id: " + std::string(piece));
+            continue;
+        }
+        list.push_back(static_cast<int>(id));
+    }
+}
+
+int impPicIdBoard() {
+    return Global::m_Instance()->impPicIdBoard;
+}
+
+}  // namespace
+
+PNGPacket* PacketMap::Find(int id) const {
+    auto it = index_.find(id);
+    return it != index_.end() ? items_[it->second].get() : nullptr;
+}
+
+std::shared_ptr<PNGPacket> PacketMap::Get(int id) const {
+    auto it = index_.find(id);
+    return it != index_.end() ? items_[it->second] : nullptr;
+}
+
+bool PacketMap::Add(std::shared_ptr<PNGPacket> packet) {
+    if (!packet || index_.count(packet->PNGID)) return false;
+    index_.emplace(packet->PNGID, items_.size());
+    items_.push_back(std::move(packet));
+    return true;
+}
+
+std::shared_ptr<PNGPacket> PacketMap::Remove(int id) {
+    auto it = index_.find(id);
+    if (it == index_.end()) return nullptr;
+    const std::size_t at = it->second;
+    std::shared_ptr<PNGPacket> taken = std::move(items_[at]);
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(at));
+    index_.erase(it);
+    for (auto& [key, position] : index_)
+        if (position > at) --position;
+    return taken;
+}
+
+void PacketMap::clear() {
+    items_.clear();
+    index_.clear();
+}
+
+PngManager::PngManager() = default;
+
+bool PngManager::Init(const ObjectList& pParas) {
+    rootPath = (eng::DataFolders::internal() / "Pic").string() + "/";
+    PNGPacket::maskPrePath = rootPath;
+    PNGList.clear();
+    PNGImportList.clear();
+    PNGDraingList.clear();
+    PNGFinishList.clear();
+    PNGImportDraingList.clear();
+    PNGImportFinishList.clear();
+    PNGListMap.clear();
+    PNGListKindMap.clear();
+    PNGListKindSortMap.clear();
+    PNGListKindSortList.clear();
+    PNGNotGetList.clear();
+    return BaseManager<PngManager>::Init(pParas);
+}
+
+void PngManager::Update(float SecTime) {
+    (void)SecTime;
+}
+
+const std::vector<int>& PngManager::GetPngIdByDayIndex(int day) const {
+    auto it = PNGListMap.find(day);
+    return it != PNGListMap.end() ? it->second : kNoIds;
+}
+
+const std::vector<int>& PngManager::GetPngIdByKindId(int kind) const {
+    auto it = PNGListKindMap.find(kind);
+    return it != PNGListKindMap.end() ? it->second : kNoIds;
+}
+
+std::shared_ptr<eng::Sprite> PngManager::GetGraySprite(int id) const {
+    PNGPacket* p = GetPNGPacket(id);
+    return p ? p->graySprite : nullptr;
+}
+
+int PngManager::GetCost(int id) const {
+    PNGPacket* p = GetPNGPacket(id);
+    return p ? p->UnlockCost() : 0;
+}
+
+void PngManager::SetConfig(int id, int day, int unlockId, int unlockCost, int kind, const std::string& url,
+                           int sortValue) {
+    FeedConfig(FeedKind::Set, id, day, unlockId, unlockCost, kind, url, sortValue);
+}
+
+void PngManager::SecondSetConfig(int id, int day, int unlockId, int unlockCost, int kind, const std::string& url,
+                                 int sortValue) {
+    FeedConfig(FeedKind::SecondSet, id, day, unlockId, unlockCost, kind, url, sortValue);
+}
+
+void PngManager::SecondFixedConfig(int id, int day, int unlockId, int unlockCost, int kind, const std::string& url,
+                                   int sortValue) {
+    FeedConfig(FeedKind::SecondFixed, id, day, unlockId, unlockCost, kind, url, sortValue);
+}
+
+void PngManager::SecondLocalFixedConfig(int id, int day, int unlockId, int unlockCost, int kind, const std::string& url,
+                                        int sortValue) {
+    FeedConfig(FeedKind::SecondLocalFixed, id, day, unlockId, unlockCost, kind, url, sortValue);
+}
+
+void PngManager::FileUnder(std::map<int, std::vector<int>>& map, int key, int id) {
+    auto& list = map[key];
+    if (!contains(list, id)) list.push_back(id);
+}
+
+void PngManager::FeedConfig(FeedKind feed, int id, int day, int unlockId, int unlockCost, int kind,
+                            const std::string& url, int sortValue) {
+    PNGPacket* known = GetPNGPacket(id);
+    if (known) {
+        if (feed == FeedKind::Set) return;
+        known->UnlockId(unlockId);
+        known->UnlockCost(unlockCost);
+        known->PicKind = kind;
+        known->Url = url;
+        known->sortValue = sortValue;
+        if (feed == FeedKind::SecondSet) {
+            // A server day list files even a known id under that day and its kind (once).
+            FileUnder(PNGListMap, day, id);
+            FileUnder(PNGListKindMap, kind, id);
+        }
+    } else {
+        auto packet = std::make_shared<PNGPacket>(id, 0);
+        packet->DayIndex = day;
+        packet->UnlockId(unlockId);
+        packet->UnlockCost(unlockCost);
+        packet->PicKind = kind;
+        packet->Url = url;
+        packet->sortValue = sortValue;
+        packet->isInterPacket = feed == FeedKind::Set ? 1 : 0;
+        PNGList.Add(std::move(packet));
+        FileUnder(PNGListMap, day, id);
+        FileUnder(PNGListKindMap, kind, id);
+    }
+    if (feed == FeedKind::Set) return;
+    if (feed == FeedKind::SecondLocalFixed) {
+        needLocalInitPicIdList.insert(id);
+    } else if (!contains(needDownLoadPicIdList, id)) {
+        needDownLoadPicIdList.push_back(id);
+    }
+}
+
+std::string PngManager::SerializeDrawingList() const {
+    return serializeIds(PNGDraingList, 0);
+}
+std::string PngManager::SerializeFinishList() const {
+    return serializeIds(PNGFinishList, 0);
+}
+std::string PngManager::SerializeImportDraing() const {
+    return serializeIds(PNGImportDraingList, impPicIdBoard());
+}
+std::string PngManager::SerializeImportFinish() const {
+    return serializeIds(PNGImportFinishList, impPicIdBoard());
+}
+
+void PngManager::DeSerializeDrawingList(std::string_view text) {
+    deserializeIds(text, PNGDraingList, 0, "drawingList");
+}
+void PngManager::DeSerializeFinishList(std::string_view text) {
+    deserializeIds(text, PNGFinishList, 0, "finishList");
+}
+void PngManager::DeserializeImportDraing(std::string_view text) {
+    deserializeIds(text, PNGImportDraingList, impPicIdBoard(), "ImportDraw");
+}
+void PngManager::DeserializeImportFinish(std::string_view text) {
+    deserializeIds(text, PNGImportFinishList, impPicIdBoard(), "ImportFinish");
+}
+
+void PngManager::InitImportList() {
+    for (int id : PNGImportDraingList) {
+        if (!PNGImportList.Contains(id)) PNGImportList.Add(std::make_shared<PNGPacket>(id, 1));
+    }
+    for (int id : PNGImportFinishList) {
+        if (!PNGImportList.Contains(id)) PNGImportList.Add(std::make_shared<PNGPacket>(id, 1));
+        PNGImportList.Find(id)->isDrawOver = true;
+    }
+}
+
+void PngManager::ParseDrawingList() {
+    for (int id : PNGDraingList) {
+        if (PNGPacket* p = GetPNGPacket(id)) {
+            p->isStartDraw = true;
+        } else {
+            eng::Log::warning("draingError:" + std::to_string(id));
+        }
+    }
+}
+
+void PngManager::ParseFinishList() {
+    for (int id : PNGFinishList)
+        if (PNGPacket* p = GetPNGPacket(id)) p->isDrawOver = true;
+}
+
+void PngManager::SortList() {
+    PNGListMap.clear();
+    PNGListKindMap.clear();
+    for (const auto& p : PNGList) {
+        PNGListMap[p->DayIndex].push_back(p->PNGID);
+        PNGListKindMap[p->PicKind].push_back(p->PNGID);
+    }
+    // Equal sort values keep the order in which the records were added.
+    auto bySortValue = [this](std::vector<int>& ids) {
+        std::stable_sort(ids.begin(), ids.end(),
+                         [this](int a, int b) { return GetPNGPacket(a)->sortValue > GetPNGPacket(b)->sortValue; });
+    };
+    for (auto& [day, ids] : PNGListMap)
+        bySortValue(ids);
+    for (auto& [kind, ids] : PNGListKindMap)
+        bySortValue(ids);
+
+    std::vector<int>& latest = PNGListKindMap[0];
+    latest.clear();
+    const int begin = PlayerData::m_Instance()->NewUpdateBegin;
+    const int end = PlayerData::m_Instance()->NewUpdateEnd;
+    for (int d = begin; d <= end; ++d) {
+        auto day = PNGListMap.find(d);
+        if (day == PNGListMap.end()) continue;
+        const std::vector<int>& ids = day->second;
+        // Day 1 is the install's own day: only its 13th to 18th pictures count as new.
+        const std::size_t from = d == 1 ? 12 : 0;
+        const std::size_t to = d == 1 ? std::min<std::size_t>(18, ids.size()) : ids.size();
+        for (std::size_t i = from; i < to; ++i) {
+            GetPNGPacket(ids[i])->isLatest = true;
+            latest.push_back(ids[i]);
+        }
+    }
+
+    // Kinds without a row in the kind table come last, by kind.
+    PNGListKindSortList.clear();
+    for (const auto& [kind, ids] : PNGListKindMap)
+        PNGListKindSortList.push_back(kind);
+    auto order = [this](int kind) {
+        auto it = PNGListKindSortMap.find(kind);
+        return it != PNGListKindSortMap.end() ? it->second : INT_MAX;
+    };
+    std::stable_sort(PNGListKindSortList.begin(), PNGListKindSortList.end(),
+                     [&](int a, int b) { return order(a) < order(b); });
+}
+
+void PngManager::PickNotGetPNG() {
+    for (const auto& p : PNGList)
+        if (p->isFinish && !p->isBuy) PNGNotGetList.push_back(p->PNGID);
+}
+
+int PngManager::RandomNotGetPNG() {
+    if (PNGNotGetList.empty()) {
+        tempRandomPNG = -1;
+        return -1;
+    }
+    tempRandomPNG = eng::Random::Range(0, static_cast<int>(PNGNotGetList.size()));
+    return PNGNotGetList[static_cast<std::size_t>(tempRandomPNG)];
+}
+
+void PngManager::RemoveNotGet() {
+    if (tempRandomPNG < 0 || static_cast<std::size_t>(tempRandomPNG) >= PNGNotGetList.size()) return;
+    PNGNotGetList.erase(PNGNotGetList.begin() + tempRandomPNG);
+    // One pick removes one entry: a second reward without a new pick removes nothing.
+    tempRandomPNG = -1;
+}
+
+void PngManager::StartListCheck(int id) {
+    PNGPacket* p = GetPNGPacket(id);
+    if (!p || p->isStartDraw || p->isDrawOver) return;
+    PNGBackDrawList.push_back(id);
+    PNGDraingList.push_back(id);
+    ++PNGBackCount;
+    p->isStartDraw = true;
+    PlayerData::m_Instance()->SaveData();
+    PictureStubs::NeedRefreshMinePage();
+}
+
+void PngManager::StartImpListCheck(int id) {
+    PNGPacket* p = GetImpPNGPacket(id);
+    if (!p || p->isStartDraw || p->isDrawOver) return;
+    PNGBackImpDrawList.push_back(id);
+    ++PNGBackImpCount;
+    p->isStartDraw = true;
+    PictureStubs::NeedRefreshMinePage();
+}
+
+void PngManager::StartFinishCheck(PNGPacket& packet) {
+    SDKManager::m_Instance()->fireBaseEvent("Progress_Complete2D");
+    Global::m_Instance()->ClearPropVideoCheckEvent();
+    QVSDK::addDayCompleteLevel();
+    const int id = packet.PNGID;
+    if (packet.PicClass == 1) {
+        // A picture finished again after its progress was lost is listed once.
+        if (!contains(PNGImportFinishList, id)) PNGImportFinishList.push_back(id);
+        if (!contains(PNGBackImpFinishList, id)) PNGBackImpFinishList.push_back(id);
+        packet.isDrawOver = true;
+        eraseId(PNGImportDraingList, id);
+        if (!eraseFirst(PNGBackImpDrawList, id)) ++PNGBackImpCount;
+        PictureStubs::NeedRefreshImpPage();
+    } else {
+        if (!contains(PNGFinishList, id)) PNGFinishList.push_back(id);
+        if (!contains(PNGBackFinishList, id)) PNGBackFinishList.push_back(id);
+        packet.isDrawOver = true;
+        eraseId(PNGDraingList, id);
+        PlayerData::m_Instance()->BuyPic(id);
+        packet.isBuy = true;
+        if (!eraseFirst(PNGBackDrawList, id)) ++PNGBackCount;
+        PictureStubs::NeedRefreshMinePage();
+    }
+    PictureStubs::ShowFinishOnBoard(packet);
+    PlayerData::m_Instance()->SaveData();
+    PictureStubs::ForceSaveBoard();
+}
+
+void PngManager::ClearBackList() {
+    PNGBackDrawList.clear();
+    PNGBackFinishList.clear();
+    PNGBackCount = 0;
+}
+
+void PngManager::ClearBackImpList() {
+    PNGBackImpDrawList.clear();
+    PNGBackImpFinishList.clear();
+    PNGBackImpCount = 0;
+}
+
+std::shared_ptr<PNGPacket> PngManager::RemoveImpPacket(int id) {
+    return PNGImportList.Remove(id);
+}
+
+bool PngManager::WriteTruePNG(const eng::Texture2D& texture, int id, int picClass) {
+    const auto folder = PNGPacket::FolderOf(id, picClass);
+    // A new source starts the picture afresh: no old progress, no old grey image. A folder that cannot be
+    // emptied keeps its old source, so that old progress never meets a new picture.
+    if (eng::Files::isDirectory(folder)) {
+        if (!Extension::DelectDir(folder)) return false;
+    } else if (!eng::Files::createDirectories(folder)) {
+        return false;
+    }
+    const std::vector<std::uint8_t> png = texture.EncodeToPNG();
+    if (png.empty()) {
+        eng::Log::warning("picture " + std::to_string(id) + ": nothing to write as its source");
+        return false;
+    }
+    return eng::Files::writeBytes(folder / "true.png", png);
+}
+
+std::shared_ptr<eng::Texture2D> PngManager::WriteGrayPNG(const eng::Texture2D& texture, int id, int picClass) {
+    auto copy = eng::Texture2D::Create(texture.width(), texture.height());
+    if (!copy) return nullptr;
+    copy->SetPixels32(texture.GetPixels32());
+    for (int y = 0; y < copy->height(); ++y) {
+        for (int x = 0; x < copy->width(); ++x) {
+            const eng::Color c = copy->GetPixel(x, y);
+            if (c.a >= 0.5f) copy->SetPixel(x, y, Extension::StandardAddtionalGrayColor(c, 0.0f));
+        }
+    }
+    const auto folder = PNGPacket::FolderOf(id, picClass);
+    if (!eng::Files::createDirectories(folder) || !eng::Files::writeBytes(folder / "gray.png", copy->EncodeToPNG())) {
+        eng::Log::warning("picture " + std::to_string(id) + ": grey image not written");
+    }
+    copy->Apply();
+    copy->setFilterMode(eng::FilterMode::Point);
+    return copy;
+}
+
+std::vector<std::uint8_t> PngManager::ReadWhole(const std::filesystem::path& path) {
+    if (!eng::Files::isFile(path)) return {};
+    auto bytes = eng::Files::readBytes(path);
+    return bytes ? std::move(*bytes) : std::vector<std::uint8_t>{};
+}
+
+std::vector<std::uint8_t> PngManager::ThreadLoadGrayPNG(int id, int picClass) const {
+    return ReadWhole(PNGPacket::FolderOf(id, picClass) / "gray.png");
+}
+std::vector<std::uint8_t> PngManager::ThreadLoadMaskPNG(int id, int picClass) const {
+    return ReadWhole(PNGPacket::FolderOf(id, picClass) / "mask.png");
+}
+std::vector<std::uint8_t> PngManager::ThreadLoadPNG(int id, int picClass) const {
+    return ReadWhole(PNGPacket::FolderOf(id, picClass) / "true.png");
+}
+std::vector<std::uint8_t> PngManager::ThreadLoadMaskByte(int id, int picClass) const {
+    return ReadWhole(PNGPacket::FolderOf(id, picClass) / "maskData.txt");
+}
+
+bool PngManager::LoadTruePNG(int id, int picClass) {
+    PNGPacket* p = GetPacket(id, picClass);
+    if (!p) {
+        eng::Log::warning("LoadTruePNG: no picture " + std::to_string(id));
+        return false;
+    }
+    const auto path = PNGPacket::FolderOf(id, picClass) / "true.png";
+    if (!eng::Files::isFile(path)) {
+        // Only a catalogue picture has an address to fetch its source from.
+        if (picClass == 0 && !contains(needDownLoadPicIdList, id)) needDownLoadPicIdList.push_back(id);
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes = ReadWhole(path);
+    // The size is checked from the header, before any pixel is decoded.
+    const auto size = eng::codec::readPngSize(bytes);
+    if (!size || size->width != size->height || size->width > PNGPacket::MaxPixelSide) {
+        eng::Log::warning("picture " + std::to_string(id) + ": source refused, not a square PNG of at most 100 x 100");
+        return false;
+    }
+    auto texture = eng::Texture2D::FromImageBytes(bytes, "true");
+    if (!texture) return false;
+    texture->setFilterMode(eng::FilterMode::Point);
+    p->trueColor = std::move(texture);
+    if (!p->ParseTrueColorPNG()) {
+        p->trueColor.reset();
+        return false;
+    }
+    return true;
+}
+
+void PngManager::NewLoadMaskPNG(int id, int picClass) {
+    PNGPacket* p = GetPacket(id, picClass);
+    if (!p) return;
+    const auto path = PNGPacket::FolderOf(id, picClass) / "maskData.txt";
+    const std::vector<std::uint8_t> bytes = ReadWhole(path);
+    const bool restored = !bytes.empty() && p->NewDeserializeMask(bytes);
+    if (!bytes.empty() && !restored) {
+        eng::Log::warning("picture " + std::to_string(id) + ": progress file damaged, treated as no progress");
+    }
+    // The layer decoded from "mask.png" is used when it has the picture's size.
+    if (restored && p->mask && p->mask->width() == p->PixelWidth && p->mask->height() == p->PixelHeight) {
+        p->CreateSprite();
+        return;
+    }
+    // A new layer. The old one is dropped, not pooled, since home cells may still show it; a sprite
+    // over it would no longer show what the board paints.
+    p->mask.reset();
+    p->maskSprite.reset();
+    p->mask = PictureStubs::GetAimTexture(p->PixelHeight);
+    // Without saved progress every cell shows initColor. With progress but no "mask.png" the layer is
+    // painted from the restored cells, so that the next save does not make a blank layer permanent.
+    if (!restored) p->CreateDontFinishList();
+    p->PaintMaskFromCells();
+    p->CreateSprite();
+}
+
+void PngManager::LoadDrawOrder(int id, int picClass) {
+    PNGPacket* p = GetPacket(id, picClass);
+    if (!p) return;
+    const auto path = PNGPacket::FolderOf(id, picClass) / "drawOrder.txt";
+    if (!eng::Files::isFile(path)) return;
+    const std::vector<std::uint8_t> bytes = ReadWhole(path);
+    const auto list = eng::codec::decodeNrbfInt16List(bytes);
+    if (!list) {
+        eng::Log::warning("picture " + std::to_string(id) + ": draw order damaged, treated as absent");
+        return;
+    }
+    const int w = p->PixelWidth;
+    const int cells = w * p->PixelHeight;
+    p->drawOrderList.clear();
+    for (std::int16_t v : list->values) {
+        // Entries outside the picture, on a transparent cell, or listed twice are dropped: the replay
+        // draws every entry with its cell's colour.
+        if (v < 0 || v >= cells) continue;
+        SandUnit& cell = p->SandUnitList[static_cast<std::size_t>(v / w)][static_cast<std::size_t>(v % w)];
+        if (!cell.isActive || cell.isOrder) continue;
+        cell.OrderWrite();
+        p->drawOrderList.push_back(v);
+    }
+}
+
+bool PngManager::InitForPlay(PNGPacket& packet) {
+    if (!packet.isParseData) {
+        if (!LoadTruePNG(packet.PNGID, packet.PicClass)) return false;
+        NewLoadMaskPNG(packet.PNGID, packet.PicClass);
+        LoadDrawOrder(packet.PNGID, packet.PicClass);
+        packet.isFinish = true;
+        packet.isDrawOver = packet.CheckOver();
+        packet.isParseData = true;
+        PictureStubs::AddParseItem(packet);
+    } else if (!packet.mask) {
+        // The parsed cells may hold progress of this run: the layer shows them, so that the next save
+        // does not write a blank layer over it.
+        packet.mask = PictureStubs::GetAimTexture(packet.PixelHeight);
+        packet.PaintMaskFromCells();
+        packet.CreateSprite();
+    }
+    return true;
+}
+
+bool PngManager::NewLocalResInitPNG(int id) {
+    PNGPacket* p = GetPNGPacket(id);
+    if (!p) {
+        eng::Log::warning("NewLocalResInitPNG: no picture " + std::to_string(id));
+        return false;
+    }
+    return InitForPlay(*p);
+}
+
+bool PngManager::NewLocalImpResInitPNG(int id) {
+    PNGPacket* p = GetImpPNGPacket(id);
+    if (!p) {
+        eng::Log::warning("NewLocalImpResInitPNG: no imported picture " + std::to_string(id));
+        return false;
+    }
+    return InitForPlay(*p);
+}

@@ -1,0 +1,158 @@
+#pragma once
+// The store of all pixel pictures: catalogue records by id, filed by content day and kind, the imported
+// records, the started and finished lists kept in the player file, the lists of pictures started or
+// finished since the home was last rebuilt, the kind order, the not-owned list, the download and creation
+// queues, and every access to the picture folders. Main thread only, except the ThreadLoad readers.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "game/colouring/PNGPacket.h"
+#include "game/frame/BaseManager.h"
+
+// Records by picture id, walked in the order they were added.
+class PacketMap {
+public:
+    PNGPacket* Find(int id) const;
+    std::shared_ptr<PNGPacket> Get(int id) const;
+    bool Contains(int id) const { return index_.count(id) != 0; }
+    // False when the id is already there (the record is not taken).
+    bool Add(std::shared_ptr<PNGPacket> packet);
+    // The record taken out, or null.
+    std::shared_ptr<PNGPacket> Remove(int id);
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    void clear();
+    std::vector<std::shared_ptr<PNGPacket>>::const_iterator begin() const { return items_.begin(); }
+    std::vector<std::shared_ptr<PNGPacket>>::const_iterator end() const { return items_.end(); }
+
+private:
+    std::vector<std::shared_ptr<PNGPacket>> items_;
+    std::unordered_map<int, std::size_t> index_;
+};
+
+class PngManager : public BaseManager<PngManager> {
+public:
+    PngManager();
+
+    bool Init(const ObjectList& pParas) override;
+    void Update(float SecTime) override;
+
+    PacketMap PNGImportList;
+    PacketMap PNGList;
+    std::map<int, std::vector<int>> PNGListMap;
+    std::map<int, std::vector<int>> PNGListKindMap;
+    std::map<int, int> PNGListKindSortMap;
+    std::vector<int> PNGListKindSortList;
+    std::vector<int> PNGDraingList;
+    std::vector<int> PNGFinishList;
+    std::vector<int> PNGImportDraingList;
+    std::vector<int> PNGImportFinishList;
+    bool isHaveUpdateDay = false;
+    int UpdateBeginDay = 0;
+    int UpdateEndDay = 0;
+    std::map<int, int> DailyIndexToId;
+    std::vector<std::string> DailyFileInfo;
+    std::vector<int> PNGNotGetList;
+    int PNGBackCount = 0;
+    std::vector<int> PNGBackDrawList;
+    std::vector<int> PNGBackFinishList;
+    int PNGBackImpCount = 0;
+    std::vector<int> PNGBackImpDrawList;
+    std::vector<int> PNGBackImpFinishList;
+    std::string rootPath;
+    int tempRandomPNG = -1;
+    std::vector<int> needDownLoadPicIdList;
+    std::set<int> needLocalInitPicIdList;
+    eng::Color empColor{0.0f, 0.0f, 0.0f, 0.0f};
+    eng::Color InitColor{0.0f, 0.0f, 0.0f, 0.005f};
+
+    // Lookups: null, an empty list, a null sprite or 0 when the id or key is not known.
+    PNGPacket* GetPNGPacket(int id) const { return PNGList.Find(id); }
+    PNGPacket* GetImpPNGPacket(int id) const { return PNGImportList.Find(id); }
+    PNGPacket* GetPacket(int id, int picClass) const { return picClass == 1 ? GetImpPNGPacket(id) : GetPNGPacket(id); }
+    const std::vector<int>& GetPngIdByDayIndex(int day) const;
+    const std::vector<int>& GetPngIdByKindId(int kind) const;
+    std::shared_ptr<eng::Sprite> GetGraySprite(int id) const;
+    int GetCost(int id) const;
+
+    // Catalogue feed: (id, content day, unlock id, unlock cost, kind, url, sort value).
+    void SetConfig(int id, int day, int unlockId, int unlockCost, int kind, const std::string& url, int sortValue);
+    void SecondSetConfig(int id, int day, int unlockId, int unlockCost, int kind, const std::string& url,
+                         int sortValue);
+    void SecondFixedConfig(int id, int day, int unlockId, int unlockCost, int kind, const std::string& url,
+                           int sortValue);
+    void SecondLocalFixedConfig(int id, int day, int unlockId, int unlockCost, int kind, const std::string& url,
+                                int sortValue);
+
+    // Id list texts of the player file: each id in decimal followed by "|" (imported ids less
+    // Global::impPicIdBoard). The readers append; a piece that is not a decimal id is skipped with a log line.
+    std::string SerializeDrawingList() const;
+    std::string SerializeFinishList() const;
+    std::string SerializeImportDraing() const;
+    std::string SerializeImportFinish() const;
+    void DeSerializeDrawingList(std::string_view text);
+    void DeSerializeFinishList(std::string_view text);
+    void DeserializeImportDraing(std::string_view text);
+    void DeserializeImportFinish(std::string_view text);
+
+    // The start of the home.
+    void InitImportList();
+    void ParseDrawingList();
+    void ParseFinishList();
+    void SortList();
+    void PickNotGetPNG();
+    int RandomNotGetPNG();
+    void RemoveNotGet();
+
+    // Progress bookkeeping.
+    void StartListCheck(int id);
+    void StartImpListCheck(int id);
+    void StartFinishCheck(PNGPacket& packet);
+    void ClearBackList();
+    void ClearBackImpList();
+    // Takes an imported record out of the store (the record's own delete); the caller keeps it alive.
+    std::shared_ptr<PNGPacket> RemoveImpPacket(int id);
+
+    // Picture files. The Create writers return whether the file was written.
+    bool CreateTruePNG(const eng::Texture2D& texture, int id) { return WriteTruePNG(texture, id, 0); }
+    bool CreateImpTruePNG(const eng::Texture2D& texture, int id) { return WriteTruePNG(texture, id, 1); }
+    std::shared_ptr<eng::Texture2D> CreateGrayPNG(const eng::Texture2D& texture, int id) {
+        return WriteGrayPNG(texture, id, 0);
+    }
+    std::shared_ptr<eng::Texture2D> CreateImpGrayPNG(const eng::Texture2D& texture, int id) {
+        return WriteGrayPNG(texture, id, 1);
+    }
+    bool LoadTruePNG(int id, int picClass);
+    void NewLoadMaskPNG(int id, int picClass);
+    void LoadDrawOrder(int id, int picClass);
+    // Whole files; empty when missing. They touch no shared state and may run on any thread.
+    std::vector<std::uint8_t> ThreadLoadGrayPNG(int id, int picClass) const;
+    std::vector<std::uint8_t> ThreadLoadMaskPNG(int id, int picClass) const;
+    std::vector<std::uint8_t> ThreadLoadPNG(int id, int picClass) const;
+    std::vector<std::uint8_t> ThreadLoadMaskByte(int id, int picClass) const;
+
+    // Opening for play; false when the picture cannot be played (no record, no usable source).
+    bool NewLocalResInitPNG(int id);
+    bool NewLocalImpResInitPNG(int id);
+
+private:
+    enum class FeedKind { Set, SecondSet, SecondFixed, SecondLocalFixed };
+    void FeedConfig(FeedKind feed, int id, int day, int unlockId, int unlockCost, int kind, const std::string& url,
+                    int sortValue);
+    void FileUnder(std::map<int, std::vector<int>>& map, int key, int id);
+    bool WriteTruePNG(const eng::Texture2D& texture, int id, int picClass);
+    std::shared_ptr<eng::Texture2D> WriteGrayPNG(const eng::Texture2D& texture, int id, int picClass);
+    bool InitForPlay(PNGPacket& packet);
+    static std::vector<std::uint8_t> ReadWhole(const std::filesystem::path& path);
+};

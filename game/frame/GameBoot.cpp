@@ -1,0 +1,49 @@
+#include "game/frame/GameBoot.h"
+
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/text_asset.h"
+#include "engine/render/font.h"
+#include "engine/ui/text.h"
+#include "game/colouring/ColouringComponents.h"
+#include "game/frame/CoroutineHelper.h"
+#include "game/frame/GameMain.h"
+#include "game/frame/Global.h"
+#include "game/frame/initCoroutine.h"
+#include "game/services/SDKCallBack.h"
+#include "game/state/NetComponents.h"
+#include "game/state/StateComponents.h"
+#include "game/toolkit/ToolkitTweenComponents.h"
+
+void RegisterGameComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    eng::ComponentRegistry::add<CoroutineHelper>("CoroutineHelper");
+    GameMain::RegisterType();
+    initCoroutine::RegisterType();
+    SDKCallBack::RegisterType();
+    RegisterStateComponents();
+    RegisterNetComponents();
+    RegisterColouringComponents();
+    RegisterToolkitTweenComponents();
+}
+
+void LoadGameFonts() {
+    // The Latin face first, the CJK face behind it for the glyphs it lacks.
+    auto bundle = eng::AssetBundle::LoadFromKeyPath("single/font/main");
+    if (!bundle) {
+        eng::Log::error("the font bundle single/font/main is missing; texts stay empty");
+        return;
+    }
+    std::shared_ptr<eng::Font> latin, cjk;
+    if (const auto* bytes = bundle->file("latin.ttf")) latin = eng::Font::FromMemory(*bytes, "latin", 0);
+    if (const auto* bytes = bundle->file("cjk.ttc")) cjk = eng::Font::FromMemory(*bytes, "cjk", 0);
+    if (latin && cjk) latin->addFallback(cjk);
+    eng::Text::setDefaultFont(latin ? latin : cjk);
+    // The faces were copied out of the archive; the bundle itself is not needed any more.
+    bundle->Unload(false);
+}
+
+void FinishPendingSaves() {
+    if (Single<Global>::HasInstance()) Single<Global>::m_Instance()->FinishPendingSaves();
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Registers the network-time component and the download queue with eng::ComponentRegistry.
+
+void RegisterNetComponents();

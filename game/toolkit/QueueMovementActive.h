@@ -1,0 +1,17 @@
+#pragma once
+// Shows or hides an object. It reports finished on every run, so it belongs in a node of its own or
+// in one whose other parts all finish on the node's first frame.
+#include "engine/core/core.h"
+#include "game/toolkit/QueueMovementBase.h"
+
+class QueueMovementActive : public QueueMovementBase {
+public:
+    bool mIsActive = false;
+    eng::Ref<eng::GameObject> mGameObject;
+
+    QueueMovementActive(eng::GameObject* gameObject, bool isActive) : mIsActive(isActive), mGameObject(gameObject) {}
+
+    bool Run(float SecTime) override;
+    // The opposite of the target state, so that the run visibly changes it.
+    void Reset() override;
+};

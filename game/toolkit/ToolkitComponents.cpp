@@ -1,0 +1,13 @@
+#include "game/toolkit/ToolkitComponents.h"
+
+#include "game/toolkit/CurveMono.h"
+#include "game/toolkit/EventTriggerListener.h"
+#include "game/toolkit/OnButtonPressed.h"
+#include "game/toolkit/ValueChangeEvent.h"
+
+void RegisterToolkitComponents() {
+    EventTriggerListener::registerType();
+    OnButtonPressed::registerType();
+    ValueChangeEvent::registerType();
+    CurveMono::registerType();
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Registers the toolkit's tween components with eng::ComponentRegistry.
+
+void RegisterToolkitTweenComponents();

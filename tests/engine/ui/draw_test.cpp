@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/camera.h"
+#include "engine/render/frame_buffer.h"
+#include "engine/render/render_pipeline.h"
+#include "engine/render/texture.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using eng::Color32;
+
+// A 100 x 100 screen drawn 1:1, cleared to black.
+class Draw : public uitest::UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        eng::Screen::setSize(100, 100);
+        canvasObject->GetComponent<eng::CanvasScaler>()->uiScaleMode = eng::CanvasScaler::ScaleMode::ConstantPixelSize;
+        fb.resize(100, 100, false);
+        fb.clear({0, 0, 0, 255});
+    }
+    void draw() {
+        eng::RenderContext ctx{fb, nullptr, true, eng::Rect{0, 0, 100, 100}, eng::Mat4::identity()};
+        eng::UiRenderer::drawOverlay(ctx);
+    }
+    eng::Image* image(eng::GameObject* parent, eng::Rect r, eng::Color c) {
+        auto* img = imageBox("img", parent, r)->GetComponent<eng::Image>();
+        img->setColor(c);
+        return img;
+    }
+    eng::FrameBuffer fb;
+};
+
+TEST_F(Draw, ImagesInSiblingOrderWithGroupAlphaAndClipping) {
+    image(nullptr, {10, 10, 40, 40}, eng::Color::red());
+    image(nullptr, {30, 30, 40, 40}, eng::Color::blue());  // later sibling on top
+    auto* faded = box("faded", nullptr, {0, 60, 100, 40});
+    faded->AddComponent<eng::CanvasGroup>()->alpha = 0.5f;
+    image(faded, {0, 60, 20, 20}, eng::Color::white());
+    auto* mask = box("mask", nullptr, {60, 0, 20, 20});
+    mask->AddComponent<eng::RectMask2D>();
+    image(mask, {50, 0, 50, 50}, eng::Color::green());
+    draw();
+    EXPECT_EQ(fb.pixel(15, 15), Color32(255, 0, 0, 255));
+    EXPECT_EQ(fb.pixel(35, 35), Color32(0, 0, 255, 255));
+    EXPECT_EQ(fb.pixel(5, 5), Color32(0, 0, 0, 255));
+    Color32 half = fb.pixel(10, 70);
+    EXPECT_NEAR(half.r, 128, 1);
+    EXPECT_NEAR(half.g, 128, 1);
+    EXPECT_EQ(fb.pixel(65, 5), Color32(0, 255, 0, 255));  // inside the mask
+    EXPECT_EQ(fb.pixel(55, 5), Color32(0, 0, 0, 255));    // clipped
+    EXPECT_EQ(fb.pixel(65, 25), Color32(0, 0, 0, 255));   // clipped
+}
+
+TEST_F(Draw, FilledAndSlicedSprites) {
+    auto tex = eng::Texture2D::Create(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            tex->SetPixel32(x, y, {255, 255, 255, 255});
+    tex->SetPixel32(0, 0, {255, 0, 0, 255});  // the corner texel shows where the border lands
+    tex->Apply();
+    tex->setFilterMode(eng::FilterMode::Point);
+    auto sprite = eng::Sprite::Create(tex, {0, 0, 4, 4}, {0.5f, 0.5f}, 100.0f, {1, 1, 1, 1});
+    ASSERT_TRUE(sprite);
+
+    auto* fill = image(nullptr, {0, 0, 40, 20}, eng::Color::white());
+    fill->setSprite(sprite);
+    fill->setType(eng::Image::Type::Filled);
+    fill->setFillMethod(eng::Image::FillMethod::Horizontal);
+    fill->setFillAmount(0.5f);
+    auto* radial = image(nullptr, {0, 50, 40, 40}, eng::Color::white());
+    radial->setType(eng::Image::Type::Filled);
+    radial->setFillMethod(eng::Image::FillMethod::Radial360);
+    radial->setFillOrigin(2);  // from the top, clockwise: the right half first
+    radial->setFillAmount(0.5f);
+    auto* sliced = image(nullptr, {60, 0, 40, 40}, eng::Color::white());
+    sliced->setSprite(sprite);
+    sliced->setType(eng::Image::Type::Sliced);
+    draw();
+    EXPECT_EQ(fb.pixel(15, 10), Color32(255, 255, 255, 255));
+    EXPECT_EQ(fb.pixel(25, 10), Color32(0, 0, 0, 255));
+    EXPECT_EQ(fb.pixel(30, 70), Color32(255, 255, 255, 255));
+    EXPECT_EQ(fb.pixel(10, 70), Color32(0, 0, 0, 255));
+    // The sliced border stays one texel (one unit at 100 pixels per unit) wide: only the corner pixel is red.
+    EXPECT_EQ(fb.pixel(60, 0), Color32(255, 0, 0, 255));
+    EXPECT_EQ(fb.pixel(62, 2), Color32(255, 255, 255, 255));
+}
+
+TEST_F(Draw, TextDrawsGlyphPixels) {
+    const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no test font";
+    auto* t = box("text", nullptr, {0, 0, 100, 100})->AddComponent<eng::Text>();
+    t->setFont(eng::Font::FromFile(path));
+    t->setFontSize(60);
+    t->setColor(eng::Color::yellow());
+    t->setAlignment(eng::TextAnchor::MiddleCenter);
+    t->setText("H");
+    draw();
+    int lit = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (fb.pixel(x, y).r > 200 && fb.pixel(x, y).b < 60) ++lit;
+    EXPECT_GT(lit, 100);
+    // The crossbar of the H crosses the centre.
+    EXPECT_GT(fb.pixel(50, 50).r, 200);
+    EXPECT_EQ(fb.pixel(2, 2), Color32(0, 0, 0, 255));
+}
+
+}  // namespace
+
+namespace {
+
+// Through the frame: overlay canvases over every camera, a camera canvas right after its camera.
+class FrameDraw : public uitest::UiFixture {};
+
+TEST_F(FrameDraw, OverlayDrawsOverCamerasAndCameraCanvasesWithTheirCamera) {
+    eng::Screen::setSize(100, 100);
+    canvasObject->GetComponent<eng::CanvasScaler>()->uiScaleMode = eng::CanvasScaler::ScaleMode::ConstantPixelSize;
+    eng::installRender(world());
+    auto* camObject = world().createObject("cam");
+    auto* cam = camObject->AddComponent<eng::Camera>();
+    cam->orthographic = true;
+    cam->backgroundColor = {0, 0, 1, 1};
+    cam->depth = 0;
+
+    auto* camCanvasObject = world().createObject("CameraCanvas");
+    camCanvasObject->AddComponent<eng::RectTransform>();
+    auto* camCanvas = camCanvasObject->AddComponent<eng::Canvas>();
+    camCanvas->renderMode = eng::RenderMode::ScreenSpaceCamera;
+    camCanvas->worldCamera = cam;
+    camCanvasObject->AddComponent<eng::CanvasScaler>()->uiScaleMode = eng::CanvasScaler::ScaleMode::ConstantPixelSize;
+    imageBox("green", camCanvasObject, {0, 0, 60, 60})->GetComponent<eng::Image>()->setColor(eng::Color::green());
+    imageBox("red", nullptr, {40, 40, 60, 60})->GetComponent<eng::Image>()->setColor(eng::Color::red());
+
+    frame();
+    const eng::FrameBuffer& fb = eng::Screen::frameBuffer();
+    EXPECT_EQ(fb.pixel(90, 10), Color32(0, 0, 255, 255));  // the camera's clear
+    EXPECT_EQ(fb.pixel(10, 10), Color32(0, 255, 0, 255));  // the camera canvas
+    EXPECT_EQ(fb.pixel(50, 50), Color32(255, 0, 0, 255));  // the overlay, on top
+}
+
+}  // namespace
