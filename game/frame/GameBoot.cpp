@@ -12,6 +12,7 @@
 #include "game/services/SDKCallBack.h"
 #include "game/state/NetComponents.h"
 #include "game/state/StateComponents.h"
+#include "game/toolkit/ToolkitComponents.h"
 #include "game/toolkit/ToolkitTweenComponents.h"
 
 void RegisterGameComponents() {
@@ -25,6 +26,7 @@ void RegisterGameComponents() {
     RegisterStateComponents();
     RegisterNetComponents();
     RegisterColouringComponents();
+    RegisterToolkitComponents();
     RegisterToolkitTweenComponents();
 }
 

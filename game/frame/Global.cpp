@@ -34,9 +34,7 @@
 
 namespace {
 
-const char* kSounds[] = {"audio_btn",       "audio_no",        "audio_color",    "audio_empty",   "audio_nail_close",
-                         "audio_nail_open", "audio_pic",       "audio_coin1",    "audio_coin2",   "audio_addscore",
-                         "audio_gou",       "audio_fade",      "audio_unlockpaint", "audio_boom", "audio_tool"};
+
 
 template <class T>
 eng::Camera* cameraOf(const char* name) {
@@ -65,7 +63,7 @@ bool Global::Init(const ObjectList& pParas) {
     Single<ABManagerDepend>::m_Instance()->Init(none);
     ABAudioManagerDepend* audio = Single<ABAudioManagerDepend>::m_Instance();
     audio->Init(none);
-    for (const char* s : kSounds) audio->LoadSoundClip(s);
+    for (const std::string& s : ABAudioManagerDepend::SoundNames) audio->LoadSoundClip(s);
 
     modelCamera = eng::Ref<eng::Camera>(cameraOf<eng::Camera>("modelCamera"));
     pngCamera = eng::Ref<eng::Camera>(cameraOf<eng::Camera>("Main Camera"));

@@ -1,0 +1,37 @@
+#pragma once
+// Boots the whole game from the main scene in a fresh data folder, with the simulated phone's default
+// profile, and steps frames of 1/60 s.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/assets/prefab_document.h"
+#include "engine/core/core.h"
+#include "engine/platform/platform.h"
+#include "engine/runtime/runtime.h"
+#include "game/frame/GameBoot.h"
+#include "support/temp_dir.h"
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::DataFolders::setRoot(data.path());
+        eng::EngineOptions options;
+        options.contentDir = std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path();
+        eng::bootEngine(options);
+        RegisterGameComponents();
+        LoadGameFonts();
+    }
+    void TearDown() override { FinishPendingSaves(); }
+
+    void boot() {
+        auto roots = eng::PrefabDocument::loadSceneFile(
+            (std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path() / "scenes" / "main.scene.json").string());
+        ASSERT_FALSE(roots.empty());
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) eng::World::current().frame(1.0f / 60.0f);
+    }
+
+    testing_support::TempDir data;
+};
