@@ -218,11 +218,22 @@ std::string TimeSpan::toString() const {
     const unsigned __int128 a = t < 0 ? static_cast<unsigned __int128>(-t) : static_cast<unsigned __int128>(t);
     const auto days = static_cast<long long>(a / TicksPerDay);
     const auto rest = static_cast<long long>(a % TicksPerDay);
-    std::string out = ticks_ < 0 ? "-" : "";
-    if (days != 0) out += std::to_string(days) + ".";
-    out += pad(rest / TicksPerHour, 2) + ":" + pad(rest / TicksPerMinute % 60, 2) + ":" +
-           pad(rest / TicksPerSecond % 60, 2);
-    if (rest % TicksPerSecond != 0) out += "." + pad(rest % TicksPerSecond, 7);
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on chains of string operator+.
+    std::string out;
+    if (ticks_ < 0) out.push_back('-');
+    if (days != 0) {
+        out.append(std::to_string(days));
+        out.push_back('.');
+    }
+    out.append(pad(rest / TicksPerHour, 2));
+    out.push_back(':');
+    out.append(pad(rest / TicksPerMinute % 60, 2));
+    out.push_back(':');
+    out.append(pad(rest / TicksPerSecond % 60, 2));
+    if (rest % TicksPerSecond != 0) {
+        out.push_back('.');
+        out.append(pad(rest % TicksPerSecond, 7));
+    }
     return out;
 }
 

@@ -61,8 +61,10 @@ bool Global::Init(const ObjectList& pParas) {
     const ObjectList none;
     NE_Container = std::make_unique<NormalEventContainer>();
     Single<ABManagerDepend>::m_Instance()->Init(none);
+    initTrace.push_back("ABManagerDepend");
     ABAudioManagerDepend* audio = Single<ABAudioManagerDepend>::m_Instance();
     audio->Init(none);
+    initTrace.push_back("ABAudioManagerDepend");
     for (const std::string& s : ABAudioManagerDepend::SoundNames) audio->LoadSoundClip(s);
 
     modelCamera = eng::Ref<eng::Camera>(cameraOf<eng::Camera>("modelCamera"));
@@ -71,23 +73,37 @@ bool Global::Init(const ObjectList& pParas) {
     InitAtt();
 
     Single<PngManager>::m_Instance()->Init(none);
+    initTrace.push_back("PngManager");
     Single<PlayerData>::m_Instance()->Init(none);
+    initTrace.push_back("PlayerData");
     Single<SDKManager>::m_Instance()->PromletInit();
     Single<ThreadLoad3DManager>::m_Instance()->Init(none);
+    initTrace.push_back("ThreadLoad3DManager");
     Single<ThreadLoadManager>::m_Instance()->Init(none);
+    initTrace.push_back("ThreadLoadManager");
     // The target frame rate of 60 is the runners' frame step.
     Single<ScreenShotManager>::m_Instance()->Init(none);
+    initTrace.push_back("ScreenShotManager");
     Single<LineAdsManager>::m_Instance()->Init(none);
+    initTrace.push_back("LineAdsManager");
     Single<LocalizationManager>::m_Instance()->Init(none);
+    initTrace.push_back("LocalizationManager");
     Single<ControlManager>::m_Instance()->Init(none);
+    initTrace.push_back("ControlManager");
     Single<ControlManager>::m_Instance()->CloseControl();
     Single<DudiRuzManager>::m_Instance()->Init(none);
+    initTrace.push_back("DudiRuzManager");
     Pages()->Init(none);
+    initTrace.push_back("ABUIManagerDepend");
     Single<NetWorManager>::m_Instance()->Init(none);
+    initTrace.push_back("NetWorManager");
     Single<TipsManager>::m_Instance()->Init(none);
+    initTrace.push_back("TipsManager");
     Single<TimeTaskManager>::m_Instance()->Init(none);
+    initTrace.push_back("TimeTaskManager");
     SDKManager* sdk = Single<SDKManager>::m_Instance();
     sdk->Init(none);
+    initTrace.push_back("SDKManager");
     sdk->InitAds();
 
     copyRightCamera = eng::Ref<eng::Camera>(cameraOf<eng::Camera>("UICamera"));
@@ -108,6 +124,7 @@ bool Global::Init(const ObjectList& pParas) {
         eventSystem = eng::Ref<eng::ui::EventSystem>(es->GetComponent<eng::ui::EventSystem>());
     Single<LineAdsManager>::m_Instance()->InitPlaceMent(0);
     Single<DudiRuz3DManager>::m_Instance()->Init(none);
+    initTrace.push_back("DudiRuz3DManager");
 
     // The kind order of the gallery rows, from the "picturekind" table.
     LocalizationManager* loc = Single<LocalizationManager>::m_Instance();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "game/frame/BaseManager.h"
@@ -128,6 +129,8 @@ public:
     SaveRequest threadSaveFlag;
     SaveRequest threadSaveFlagFor3D;
     std::atomic<bool> threadExitFlag{false};
+    // The managers Init started, in the order it started them (for diagnostics and tests).
+    std::vector<std::string> initTrace;
     void ThreadSaveData();
     // Waits (bounded) until no request is pending and no write runs: before the process ends.
     void FinishPendingSaves();

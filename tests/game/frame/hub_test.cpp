@@ -37,6 +37,13 @@ TEST_F(HubTest, StartUpOpensTheLoadingPageThenEntersTheHomeOnce) {
                          Single<SDKManager>::m_Instance()->CheckIsInit()})
         EXPECT_TRUE(started);
     EXPECT_TRUE(Single<LineAdsManager>::m_Instance()->isInitAds);
+    EXPECT_EQ(g->initTrace,
+              (std::vector<std::string>{"ABManagerDepend", "ABAudioManagerDepend", "PngManager", "PlayerData",
+                                        "ThreadLoad3DManager", "ThreadLoadManager", "ScreenShotManager",
+                                        "LineAdsManager", "LocalizationManager", "ControlManager", "DudiRuzManager",
+                                        "ABUIManagerDepend", "NetWorManager", "TipsManager", "TimeTaskManager",
+                                        "SDKManager", "DudiRuz3DManager"}))
+        << "each manager once, in the start-up order";
     EXPECT_TRUE(g->CheckBigAdCouldPlay());
     // The kind order follows the rows of "picturekind", counting from 1.
     const auto& order = Single<PngManager>::m_Instance()->PNGListKindSortMap;
