@@ -1,6 +1,11 @@
 #include "game/colouring/ColouringComponents.h"
 
 #include "engine/core/registry.h"
+#include "game/colouring/BoardComponents.h"
+#include "game/colouring/InGameComponents.h"
 
-// The picture store and records are plain objects; the board's components register here as they come.
-void RegisterColouringComponents() {}
+// The picture store and records are plain objects; the board's and the in-game page's components register here.
+void RegisterColouringComponents() {
+    RegisterBoardComponents();
+    RegisterInGameComponents();
+}

@@ -1,6 +1,7 @@
 #include "game/colouring/PngManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <utility>
@@ -15,7 +16,10 @@
 #include "game/frame/Global.h"
 #include "game/services/QVSDK.h"
 #include "game/services/SDKManager.h"
+#include "game/state/DownloadPacket.h"
+#include "game/state/NetWorManager.h"
 #include "game/state/PlayerData.h"
+#include "game/state/WWWDownload.h"
 #include "game/toolkit/Extension.h"
 
 namespace {
@@ -563,4 +567,303 @@ bool PngManager::NewLocalImpResInitPNG(int id) {
         return false;
     }
     return InitForPlay(*p);
+}
+
+// ---- catalogue cache and daily table ----
+
+namespace {
+
+std::vector<std::string> SplitDropEmpty(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) pieces.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+std::vector<std::string> SplitKeepEmpty(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) {
+            pieces.emplace_back(text.substr(start));
+            return pieces;
+        }
+        pieces.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+std::filesystem::path ConfigPath() {
+    return std::filesystem::path(PNGPacket::maskPrePath) / "Config.txt";
+}
+
+}  // namespace
+
+std::string PngManager::SerializeConfigRecord(const PNGPacket& packet) {
+    return std::to_string(packet.PNGID) + " " + std::to_string(packet.UnlockId()) + " " +
+           std::to_string(packet.UnlockCost()) + " " + std::to_string(packet.PicKind) + " " +
+           std::to_string(packet.DayIndex) + " " + packet.Url + " " + std::to_string(packet.sortValue) + " " +
+           std::to_string(packet.isInterPacket);
+}
+
+bool PngManager::DeSerializeConfigRecord(PNGPacket& packet, const std::vector<std::string>& fields) {
+    if (fields.size() < 7) return false;
+    const std::optional<int> id = NetWorManager::ParseBoundedInt(fields[0], 1, INT_MAX);
+    const std::optional<int> unlockId = NetWorManager::ParseBoundedInt(fields[1], INT_MIN, INT_MAX);
+    const std::optional<int> unlockCost = NetWorManager::ParseBoundedInt(fields[2], INT_MIN, INT_MAX);
+    const std::optional<int> kind = NetWorManager::ParseBoundedInt(fields[3], INT_MIN, INT_MAX);
+    const std::optional<int> day = NetWorManager::ParseBoundedInt(fields[4], 0, NetWorManager::MaxContentDay);
+    const std::optional<int> sortValue = NetWorManager::ParseBoundedInt(fields[6], INT_MIN, INT_MAX);
+    std::optional<int> shipped = 0;
+    if (fields.size() > 7) shipped = NetWorManager::ParseBoundedInt(fields[7], 0, 1);
+    if (!id || !unlockId || !unlockCost || !kind || !day || !sortValue || !shipped) return false;
+    packet.PNGID = *id;
+    packet.UnlockId(*unlockId);
+    packet.UnlockCost(*unlockCost);
+    packet.PicKind = *kind;
+    packet.DayIndex = *day;
+    packet.Url = fields[5];
+    packet.sortValue = *sortValue;
+    packet.isInterPacket = *shipped;
+    return true;
+}
+
+bool PngManager::SerializeConfig() {
+    std::string text;
+    for (const auto& p : PNGList) {
+        text += SerializeConfigRecord(*p);
+        text += '|';
+    }
+    const std::filesystem::path path = ConfigPath();
+    if (!eng::Files::createDirectories(path.parent_path()) || !eng::Files::writeFileAtomic(path, text)) {
+        eng::Log::error("catalogue cache not written; the last one stays");
+        return false;
+    }
+    return true;
+}
+
+void PngManager::DeSerializeConfig() {
+    const std::filesystem::path path = ConfigPath();
+    if (!eng::Files::isFile(path)) return;
+    const std::optional<std::string> text = eng::Files::readText(path);
+    if (!text) return;
+    for (const std::string& piece : SplitDropEmpty(*text, '|')) {
+        const std::vector<std::string> fields = SplitDropEmpty(piece, ' ');
+        auto packet = std::make_shared<PNGPacket>(0, 0);
+        if (!DeSerializeConfigRecord(*packet, fields) || packet->PNGID >= impPicIdBoard()) {
+            eng::Log::warning("catalogue cache: damaged record skipped: " + piece.substr(0, 80));
+            continue;
+        }
+        const int id = packet->PNGID;
+        const int day = packet->DayIndex;
+        const int kind = packet->PicKind;
+        if (!PNGList.Add(std::move(packet))) {
+            eng::Log::warning("catalogue cache: picture " + std::to_string(id) + " listed twice");
+            continue;
+        }
+        FileUnder(PNGListMap, day, id);
+        FileUnder(PNGListKindMap, kind, id);
+    }
+}
+
+void PngManager::AddDailyList() {
+    DailyFileInfo.clear();
+    if (const std::optional<std::string> text = NetWorManager::LoadShippedText("daily")) {
+        for (const std::string& line : SplitKeepEmpty(*text, '\n')) {
+            const bool blank = std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isspace(c); });
+            if (!blank) DailyFileInfo.push_back(line);
+        }
+    }
+    DailyIndexToId.clear();
+    const int days = Global::m_Instance()->DailyDays;
+    for (int n = 1; n <= days; ++n)
+        DailyIndexToId[n] = 100000 + n;
+}
+
+std::optional<PngManager::DailyLine> PngManager::ParseDailyLine(const std::string& line) {
+    const std::vector<std::string> cells = SplitKeepEmpty(line, ',');
+    if (cells.size() < 6) return std::nullopt;
+    DailyLine d;
+    const std::optional<int> id = NetWorManager::ParseBoundedInt(cells[0], 1, INT_MAX);
+    const std::optional<int> unlockId = NetWorManager::ParseBoundedInt(cells[1], INT_MIN, INT_MAX);
+    const std::optional<int> unlockCost = NetWorManager::ParseBoundedInt(cells[2], INT_MIN, INT_MAX);
+    const std::optional<int> kind = NetWorManager::ParseBoundedInt(cells[3], INT_MIN, INT_MAX);
+    const std::optional<int> sortValue = NetWorManager::ParseBoundedInt(cells[5], INT_MIN, INT_MAX);
+    std::string url(cells[4]);
+    const bool storable = !url.empty() && url.find_first_of(" |\t\r\n") == std::string::npos;
+    if (!id || !unlockId || !unlockCost || !kind || !sortValue || !storable) return std::nullopt;
+    d.id = *id;
+    d.unlockId = *unlockId;
+    d.unlockCost = *unlockCost;
+    d.kind = *kind;
+    d.url = std::move(url);
+    d.sortValue = *sortValue;
+    if (cells.size() > 6) d.paintPot = NetWorManager::ParseBoundedInt(cells[6], 0, 1000000);
+    return d;
+}
+
+void PngManager::InitDailyList() {
+    for (std::size_t i = 1; i < DailyFileInfo.size(); ++i) {
+        const std::optional<DailyLine> d = ParseDailyLine(DailyFileInfo[i]);
+        PNGPacket* p = d ? GetPNGPacket(d->id) : nullptr;
+        if (!p || !d->paintPot) {
+            eng::Log::warning("daily table: line " + std::to_string(i) + " names no daily picture with its pots");
+            continue;
+        }
+        p->dailyRewardPaintPot = *d->paintPot;
+    }
+    for (const auto& [day, id] : DailyIndexToId) {
+        PNGPacket* p = GetPNGPacket(id);
+        if (!p) {
+            eng::Log::warning("daily picture " + std::to_string(id) + " of calendar day " + std::to_string(day) +
+                              " is not in the catalogue");
+            continue;
+        }
+        p->isBuy = false;
+        p->dailyIndex = day;
+    }
+    for (std::size_t i = 1; i < DailyFileInfo.size(); ++i) {
+        const std::optional<DailyLine> d = ParseDailyLine(DailyFileInfo[i]);
+        if (!d || !GetPNGPacket(d->id)) continue;
+        if (mainThreadLoadGrayAndMask) {
+            mainThreadLoadGrayAndMask(d->id, 0);
+        } else {
+            LoadGrayAndMask(d->id, 0);
+        }
+    }
+}
+
+void PngManager::LoadGrayAndMask(int id, int picClass) {
+    PNGPacket* p = GetPacket(id, picClass);
+    if (!p) return;
+    const std::vector<std::uint8_t> grayBytes = ThreadLoadGrayPNG(id, picClass);
+    auto gray = grayBytes.empty() ? nullptr : eng::Texture2D::FromImageBytes(grayBytes, "gray");
+    if (!gray) return;
+    gray->setFilterMode(eng::FilterMode::Point);
+    p->gray = gray;
+    p->graySprite.reset();
+    if (p->CheckIsHaveMaskPng()) {
+        const std::vector<std::uint8_t> maskBytes = ThreadLoadMaskPNG(id, picClass);
+        auto mask = maskBytes.empty() ? nullptr : eng::Texture2D::FromImageBytes(maskBytes, "mask");
+        if (mask && mask->width() == gray->width()) {
+            mask->setFilterMode(eng::FilterMode::Point);
+            p->mask = mask;
+            p->maskSprite.reset();
+        }
+    }
+    p->CreateSprite();
+    ++p->useCount;
+}
+
+// ---- picture creation and downloads ----
+
+bool PngManager::IsPlayableSource(const eng::Texture2D& texture) {
+    const int side = texture.width();
+    if (side != texture.height() || side < 1 || side > PNGPacket::MaxPixelSide) return false;
+    std::set<int> keys;
+    for (const eng::Color& c : texture.GetPixels()) {
+        if (!(c.a > 0.0f)) continue;
+        keys.insert(Extension::GetColorFlagCode(c));
+        if (static_cast<int>(keys.size()) > PNGPacket::MaxColorCount) return false;
+    }
+    return !keys.empty();
+}
+
+bool PngManager::CreateFromTexture(int id, int picClass, std::shared_ptr<eng::Texture2D> texture) {
+    if (!texture || texture->destroyed()) {
+        eng::Log::warning("picture " + std::to_string(id) + ": no source texture, nothing written");
+        return false;
+    }
+    bool made = false;
+    if (!IsPlayableSource(*texture)) {
+        eng::Log::warning("picture " + std::to_string(id) + ": source refused, not a playable picture");
+    } else if (WriteTruePNG(*texture, id, picClass)) {
+        std::shared_ptr<eng::Texture2D> gray = WriteGrayPNG(*texture, id, picClass);
+        const auto folder = PNGPacket::FolderOf(id, picClass);
+        made = gray && eng::Files::isFile(folder / "gray.png");
+        // Without its grey image the picture would pass for present: the source goes too.
+        if (!made) eng::Files::removeFile(folder / "true.png");
+        if (gray) eng::Object::DestroyAsset(gray.get());
+    } else {
+        eng::Log::warning("picture " + std::to_string(id) + ": source not written");
+    }
+    eng::Object::DestroyAsset(texture.get());
+    return made;
+}
+
+bool PngManager::InternetPNGCreate(int id, std::shared_ptr<eng::Texture2D> texture) {
+    return CreateFromTexture(id, 0, std::move(texture));
+}
+
+bool PngManager::InternetImpPNGCreate(int id, std::shared_ptr<eng::Texture2D> texture) {
+    return CreateFromTexture(id, 1, std::move(texture));
+}
+
+void PngManager::LocalResCheck(int id) {
+    PNGPacket* p = GetPNGPacket(id);
+    if (!p) return;
+    if (eng::Files::isFile(PNGPacket::FolderOf(id, 0) / "true.png")) {
+        p->isFinish = true;
+        return;
+    }
+    p->isFinish = false;
+    eng::Log::info(std::to_string(id) + "not exist");
+    if (!contains(needDownLoadPicIdList, id)) needDownLoadPicIdList.push_back(id);
+}
+
+void PngManager::DownLoadPNG() {
+    if (downloadStarted_) return;
+    downloadStarted_ = true;
+    WWWDownload* queue = Single<NetWorManager>::m_Instance()->downloader.get();
+    for (int id : needDownLoadPicIdList) {
+        PNGPacket* p = GetPNGPacket(id);
+        if (!p) continue;
+        if (!queue) {
+            eng::Log::warning("picture " + std::to_string(id) + ": no download queue");
+            continue;
+        }
+        p->isDownloading = true;
+        p->downloadIndex = queue->AddDownloadProgress(
+            p->Url, [this](DownloadPacket* packet) { DownLoadCallBack(packet); }, id);
+    }
+}
+
+void PngManager::DownLoadCallBack(DownloadPacket* packet) {
+    if (!packet) return;
+    const int id = packet->addtionId;
+    PNGPacket* p = GetPNGPacket(id);
+    if (!p) return;
+    // An answer that is not a playable picture fails like a request that failed.
+    std::shared_ptr<eng::Texture2D> texture = packet->CheckIsSuccess() ? packet->GetTexture() : nullptr;
+    if (texture && IsPlayableSource(*texture)) {
+        packet->mTexture2D.reset();  // the picture is on disk now; the job keeps no copy
+        if (InternetPNGCreate(id, std::move(texture))) {
+            p->isFinish = true;
+            p->isDownloading = false;
+            p->SetEmpty();
+            p->LoadPic();
+            return;
+        }
+    } else if (texture) {
+        eng::Log::warning("picture " + std::to_string(id) + ": the download is not a playable picture");
+    }
+    WWWDownload* queue = Single<NetWorManager>::m_Instance()->downloader.get();
+    if (packet->retryTimes == 0 && queue) {
+        p->isDownloading = true;
+        queue->Retry(packet->index);
+        return;
+    }
+    packet->retryTimes = 0;
+    p->isDownloading = false;
+    p->SetWaittingDown();
+}
+
+void PngManager::CreateImpPacket(int id) {
+    if (!PNGImportList.Contains(id)) PNGImportList.Add(std::make_shared<PNGPacket>(id, 1));
 }

@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,6 +21,8 @@
 #include "engine/render/texture.h"
 #include "game/colouring/PNGPacket.h"
 #include "game/frame/BaseManager.h"
+
+class DownloadPacket;
 
 // Records by picture id, walked in the order they were added.
 class PacketMap {
@@ -146,6 +150,49 @@ public:
     bool NewLocalResInitPNG(int id);
     bool NewLocalImpResInitPNG(int id);
 
+    // The catalogue cache "Config.txt" in the picture root folder: one record per catalogue picture,
+    // eight fields parted by single blanks, each record followed by "|". The writer replaces the file in
+    // one step; the reader skips a damaged record with a log line and adds the rest.
+    bool SerializeConfig();
+    void DeSerializeConfig();
+    // One record's text (without the "|"), and a record's values from the fields of one record; false
+    // (record unchanged) when the fields are not a record.
+    static std::string SerializeConfigRecord(const PNGPacket& packet);
+    static bool DeSerializeConfigRecord(PNGPacket& packet, const std::vector<std::string>& fields);
+
+    // The daily table "daily" of the bundle "text/daily": its lines and the calendar days' ids.
+    void AddDailyList();
+    // At the start of the home: pots, calendar days and decoded thumbnails of the daily records.
+    void InitDailyList();
+    // One picture line of the daily table; nullopt when it is not one.
+    struct DailyLine {
+        int id = 0;
+        int unlockId = 0;
+        int unlockCost = 0;
+        int kind = 0;
+        std::string url;
+        int sortValue = 0;
+        std::optional<int> paintPot;
+    };
+    static std::optional<DailyLine> ParseDailyLine(const std::string& line);
+    // STUB for ThreadLoadManager::MainThreadLoadGrayAndMask (id, picture class) until the thumbnail
+    // loader has it; when empty, the grey image and coloured layer are decoded here.
+    static inline std::function<void(int, int)> mainThreadLoadGrayAndMask;
+
+    // Picture files from a source texture (the texture is destroyed); false when nothing usable was
+    // written: no texture, a source that cannot be played, or a write that failed.
+    bool InternetPNGCreate(int id, std::shared_ptr<eng::Texture2D> texture);
+    bool InternetImpPNGCreate(int id, std::shared_ptr<eng::Texture2D> texture);
+    // A playable source: square, at most MaxPixelSide a side, at least one opaque pixel, at most
+    // MaxColorCount colours.
+    static bool IsPlayableSource(const eng::Texture2D& texture);
+    // Presence of a catalogue picture at a returning launch; a missing source is queued for download.
+    void LocalResCheck(int id);
+    // Starts the download of every queued picture, once per run.
+    void DownLoadPNG();
+    void DownLoadCallBack(DownloadPacket* packet);
+    void CreateImpPacket(int id);
+
 private:
     enum class FeedKind { Set, SecondSet, SecondFixed, SecondLocalFixed };
     void FeedConfig(FeedKind feed, int id, int day, int unlockId, int unlockCost, int kind, const std::string& url,
@@ -155,4 +202,8 @@ private:
     std::shared_ptr<eng::Texture2D> WriteGrayPNG(const eng::Texture2D& texture, int id, int picClass);
     bool InitForPlay(PNGPacket& packet);
     static std::vector<std::uint8_t> ReadWhole(const std::filesystem::path& path);
+    bool CreateFromTexture(int id, int picClass, std::shared_ptr<eng::Texture2D> texture);
+    void LoadGrayAndMask(int id, int picClass);
+
+    bool downloadStarted_ = false;
 };

@@ -233,6 +233,8 @@ void Global::EnterHall() {
     enteredHall_ = true;
     promletType = 0;
     PngManager* png = Single<PngManager>::m_Instance();
+    png->DownLoadPNG();
+    png->InitDailyList();
     png->InitImportList();
     Single<PlayerData>::m_Instance()->ParseHavePic();
     png->ParseDrawingList();

@@ -10,6 +10,7 @@
 #include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 #include "game/frame/GameBoot.h"
+#include "game/frame/Global.h"
 #include "support/temp_dir.h"
 
 class GameFixture : public ::testing::Test {
@@ -31,6 +32,11 @@ protected:
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) eng::World::current().frame(1.0f / 60.0f);
+    }
+    // Steps until the home was entered (a first launch makes its pictures one per frame).
+    bool untilHome(int limit = 600) {
+        for (int i = 0; i < limit && !Global::HaveEnterGame; ++i) frames(1);
+        return Global::HaveEnterGame;
     }
 
     testing_support::TempDir data;

@@ -51,13 +51,13 @@ TEST_F(HubTest, StartUpOpensTheLoadingPageThenEntersTheHomeOnce) {
     int expected = 1;
     for (const std::string& key : Single<LocalizationManager>::m_Instance()->GetAllRowName("picturekind"))
         EXPECT_EQ(order.at(std::stoi(key)), expected++);
-    frames(30);
-    EXPECT_TRUE(Global::HaveEnterGame);
+    EXPECT_TRUE(untilHome());
     auto home = Single<ABUIManagerDepend>::m_Instance()->GetUI<UGUI_Home>("UGUI_Home");
     ASSERT_TRUE(home);
     EXPECT_EQ(g->newHome, home);
     g->EnterHall();  // a second path reaching the entry does nothing
     EXPECT_EQ(g->newHome, home);
+    frames(60);  // the loading page's exit animation, then its removal
     EXPECT_FALSE(Single<ABUIManagerDepend>::m_Instance()->CheckIsActive("UGUI_Loading"));
 }
 
@@ -77,8 +77,7 @@ protected:
         eng::Clock::setTimeZone(eng::TimeZone::fixed(0));
         eng::Clock::setFixed(*eng::DateTime::fromParts(2026, 12, 27, 10, 0, 0, 0, eng::DateTimeKind::Utc));
         boot();
-        frames(40);
-        ASSERT_TRUE(Global::HaveEnterGame);
+        ASSERT_TRUE(untilHome());
         main = eng::GameObject::Find("Main Camera")->GetComponent<GameMain>();
         ASSERT_NE(main, nullptr);
     }

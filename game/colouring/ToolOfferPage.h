@@ -1,0 +1,59 @@
+#pragma once
+// What the two tool offer pages share: a rewarded video grants the tool, selects it on the in-game page
+// and resumes the game; closing resumes it without a reward. While a video is asked for the page is
+// locked; if no answer came, the automatic unlock after 4 s treats a video requested 18 s ago or more
+// as watched.
+#include <string>
+
+#include "engine/core/core.h"
+#include "engine/ui/image.h"
+#include "game/frame/UIBase.h"
+
+class UGUI_NormalRun;
+
+class ToolOfferPage : public UIBase {
+public:
+    // What differs between the pot page and the boom page.
+    struct Offer {
+        int titleTextId = 0;
+        int rewardSource = 0;      // rewarded-video source of this page
+        int waitRequester = 0;     // requester code of the ad-wait page
+        const char* shouldEvent;   // Firebase event on entry
+        const char* fillEvent;     // Firebase event on a close while a video is ready
+        const char* watchedEvent;  // Firebase event on a watched video, or null
+        const char* location;      // video opportunity location
+    };
+
+    explicit ToolOfferPage(const Offer& offer) : offer_(offer) {}
+
+    void Init() override;
+    void OnEnter(const ObjectList& paras) override;
+    void Run(float SecTime) override;
+    void Destroy() override;
+
+    void Back();
+    void AfterLoadingThenWatchVideo();
+    void AfterLoadingThenFailed();
+    void WatchVideoSuccess();
+    void WatchVideoUnSuccess();
+    void UpdateVideoBtn();
+    void LocalSet();
+
+    eng::Ref<eng::Image> videoBtnImage;
+    eng::Color videoActiveColor{72.0f / 255.0f, 191.0f / 255.0f, 56.0f / 255.0f, 1.0f};
+    eng::Color videoInActiveColor{141.0f / 255.0f, 141.0f / 255.0f, 141.0f / 255.0f, 1.0f};
+
+    // A video was asked for and has not answered: only then does an answer (or the safety rule) grant.
+    bool isWaitVideo = false;
+
+protected:
+    virtual int RewardCount() const = 0;
+    // Grants the tools on the in-game page and selects the tool there.
+    virtual void Award(UGUI_NormalRun& run) = 0;
+    // The page name, "UGUI_" + name.
+    std::string PageName() const { return "UGUI_" + name; }
+
+private:
+    void ClickVideo();
+    const Offer& offer_;
+};
