@@ -14,6 +14,8 @@
 #include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 #include "game/frame/GameBoot.h"
+#include "game/state/AsyncDownLoadTimeStamp.h"
+#include "game/state/NetWorManager.h"
 
 namespace {
 
@@ -36,7 +38,9 @@ void usage() {
         "  --content DIR         the content pack (default: the build's pack)\n"
         "  --device-profile FILE how the simulated phone behaves (JSON)\n"
         "  --settle N            frames to run after the script ends\n"
-        "  --window-height N     window height in pixels (default 960)\n");
+        "  --window-height N     window height in pixels (default 960)\n"
+        "  --settings-host HOST  the content server (plain HTTP, port 8088); none by default\n"
+        "  --time-server URL     an HTTPS address whose Date header gives network time; none by default\n");
 }
 
 bool readFile(const std::string& path, std::string& out) {
@@ -52,7 +56,7 @@ bool readFile(const std::string& path, std::string& out) {
 
 int main(int argc, char** argv) {
     bool headless = false, demo = false;
-    std::string script, screenshots = "screenshots", dataDir, content, profile;
+    std::string script, screenshots = "screenshots", dataDir, content, profile, settingsHost, timeServer;
     int settle = 0, windowHeight = 960;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -89,6 +93,8 @@ int main(int argc, char** argv) {
         else if (a == "--content") value(content);
         else if (a == "--device-profile") value(profile);
         else if (a == "--settle") number(settle);
+        else if (a == "--settings-host") value(settingsHost);
+        else if (a == "--time-server") value(timeServer);
         else if (a == "--window-height") number(windowHeight);
         else if (a == "--help" || a == "-h") {
             usage();
@@ -102,6 +108,8 @@ int main(int argc, char** argv) {
 
     if (!dataDir.empty()) eng::DataFolders::setRoot(dataDir);
     if (!profile.empty()) eng::NativeDevice::shared().loadProfile(profile);
+    if (!settingsHost.empty()) NetWorManager::SettingServerHost = settingsHost;
+    if (!timeServer.empty()) AsyncDownLoadTimeStamp::TimeServerUrl = timeServer;
 
     app::WindowRunner window({windowHeight});
     const bool useWindow = !headless && window.available();
