@@ -14,7 +14,7 @@ std::filesystem::path gRoot;  // empty until set or first asked
 
 std::filesystem::path defaultRoot() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    // The base directory specification says a relative value is to be ignored.
+    // The XDG base directory rules say a relative value is to be ignored.
     if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "dudiruz";
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/') return std::filesystem::path(home) / ".local" / "share" / "dudiruz";
