@@ -124,12 +124,13 @@ TEST_F(SyncTest, FirstLaunchWithAnUnreadableSettingsAnswerTakesTheShippedOne) {
 }
 
 TEST_F(SyncTest, FirstLaunchIgnoresASettingsAnswerThatComesAfterTheFallback) {
-    routes.Set("/Setting", {200, "version,9\nmaxday,90\nnew,9\n", "text/plain", 4000});
+    // Late by far more than the 3 s of frame time the fallback waits, even on a loaded machine.
+    routes.Set("/Setting", {200, "version,9\nmaxday,90\nnew,9\n", "text/plain", 12000});
     Boot();
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(RunToHome());
     EXPECT_TRUE(log.contains("use local set"));
-    while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(5000))
+    while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(13000))
         Frame();
     EXPECT_EQ(routes.Hits("/Setting"), 1);
     EXPECT_FALSE(log.contains("use net set"));

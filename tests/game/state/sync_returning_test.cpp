@@ -292,13 +292,14 @@ TEST_F(SyncTest, AStepThatTimesOutIgnoresItsLateAnswer) {
     SetSetting(4, 30);
     routes.Set("/2", {200, "2\n"});
     routes.Set("/3", {200, "3\n"});
-    routes.Set("/4", {200, "4\n", "text/plain", 5500});
+    // Late by far more than the 4 s step timer, even on a loaded machine.
+    routes.Set("/4", {200, "4\n", "text/plain", 14000});
     Boot();
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(RunToHome());
     EXPECT_TRUE(log.contains("delay jump"));
     // Keep the frames going until the late answer has surely come in.
-    while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(6500))
+    while (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(15000))
         Frame();
     EXPECT_EQ(routes.Hits("/4"), 1);
     EXPECT_EQ(Single<NetWorManager>::m_Instance()->needUpdateDaysList, (std::vector<int>{2, 3}));
