@@ -12,25 +12,14 @@
 #include "engine/core/core.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
+#include "support/zip_writer.h"
 
 namespace {
 
 using eng::AssetBundle;
 using eng::GameObject;
 
-void writeZip(const std::filesystem::path& path, const std::map<std::string, std::string>& files) {
-    std::filesystem::create_directories(path.parent_path());
-    int err = 0;
-    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(z, nullptr);
-    for (const auto& [name, text] : files) {
-        char* copy = static_cast<char*>(malloc(text.size() + 1));
-        memcpy(copy, text.data(), text.size());
-        zip_source_t* src = zip_source_buffer(z, copy, text.size(), 1);
-        ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE), 0);
-    }
-    ASSERT_EQ(zip_close(z), 0);
-}
+using testing_support::writeZip;
 
 struct Widget : eng::Component {
     eng::Ref<GameObject> target;
