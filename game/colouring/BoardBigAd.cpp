@@ -6,11 +6,11 @@
 #include "game/state/PlayerData.h"
 
 const BoardBigAd::Rule BoardBigAd::SwitchIn = {
-    &LineAdsManager::Placement_BigAd_Entergame, "Switch_In", "Ads_SwitchIn_Should", 0, false, false};
+    &LineAdsManager::Placement_BigAd_Entergame, "Switch_In", "Ads_SwitchIn_Should", 0, false, false, true};
 const BoardBigAd::Rule BoardBigAd::SwitchOut = {
-    &LineAdsManager::Placement_BigAd_BackHome, "Switch_Out", "Ads_SwitchOut_Should", 1, true, true};
+    &LineAdsManager::Placement_BigAd_BackHome, "Switch_Out", "Ads_SwitchOut_Should", 1, true, true, false};
 const BoardBigAd::Rule BoardBigAd::Finish = {
-    &LineAdsManager::Placement_BigAd_Finish, "Finish", "Ads_Finish_Should", 2, true, false};
+    &LineAdsManager::Placement_BigAd_Finish, "Finish", "Ads_Finish_Should", 2, true, false, false};
 
 BoardBigAd::Result BoardBigAd::Decide(const Rule& rule, bool is3D) {
     Global* g = Global::m_Instance();
@@ -31,7 +31,7 @@ BoardBigAd::Result BoardBigAd::Decide(const Rule& rule, bool is3D) {
     if (!rule.theoryFirst) theory();
 
     if (ads->CheckBig(*rule.placement)) {
-        g->isFirstPlayBigAdFlag = true;
+        if (rule.marksFirstPlay) g->isFirstPlayBigAdFlag = true;
         sdk->ShowBigAdWithPlaceMent(*rule.placement);
         g->ResetBigAdTimer();
         PlayerData::m_Instance()->AddBigAdShowCount();

@@ -12,6 +12,7 @@ public:
         int kind;                      // the pending interstitial event (Global::AddNormalEventForBigAd)
         bool onlyOldPlan;              // nothing at all under ad plan 2
         bool theoryFirst;              // the theoretical cooldown is asked before the interstitial cooldown
+        bool marksFirstPlay;           // a show sets Global::isFirstPlayBigAdFlag (entering only; going home and finishing do not)
     };
 
     enum class Result {

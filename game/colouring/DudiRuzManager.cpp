@@ -5,16 +5,21 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "engine/render/gl.h"
 #include "engine/render/sprite.h"
 #include "game/colouring/BoardBigAd.h"
 #include "game/colouring/BoardStubs.h"
 #include "game/colouring/ControlManager.h"
+#include "game/colouring/NormalEvent_AutoBackToBig.h"
+#include "game/colouring/NormalEvent_AutoDraw.h"
+#include "game/colouring/NormalEvent_AutoPaintBoom.h"
 #include "game/colouring/NumFontMono.h"
 #include "game/colouring/PaintBoom.h"
 #include "game/colouring/PictureStubs.h"
 #include "game/colouring/PngManager.h"
 #include "game/colouring/UGUI_NormalRun.h"
+#include "game/frame/ABAudioManagerDepend.h"
 #include "game/frame/ABManagerDepend.h"
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/CoroutineHelper.h"
@@ -34,6 +39,7 @@ constexpr int kEraser = 0;
 constexpr int kPaintPot = -2;
 constexpr int kPaintBoom = -3;
 constexpr int kAutoSaveTrack = 15;
+constexpr float kIdleSaveSeconds = 3.0f;
 
 // Truncated toward zero; values far outside any picture (or not numbers) stay far outside.
 int TruncToInt(float v) {
@@ -594,24 +600,122 @@ void DudiRuzManager::CancelPaintBoom() {
     tipsIndex = 2;
 }
 
+bool DudiRuzManager::PutToolNumber(int x, int y, const DudiRuzColor& colour) {
+    SandUnit* cell = Cell(x, y);
+    if (!cell || !CurPNGPacket || !DudiRuzColorList) return false;
+    PNGPacket& packet = *CurPNGPacket;
+    const int m = cell->curColorIndex;
+    const bool wasFinished = cell->CheckIsFinish();
+    const int r = cell->SetCurColorIndex(colour.index, *DudiRuzColorList);
+    if (r == -1)
+        packet.AddDontFinishPoint(x, y);
+    else if (r == 1)
+        packet.RemoveDontFinishPoint(x, y);
+    packet.SetMaskSaveBytes(x, y, colour.index);
+    packet.CompleteCount += r;
+    if (auto own = DudiRuzColorList->find(cell->flagCode); own != DudiRuzColorList->end()) own->second.completeCount += r;
+    if (m == colour.index || wasFinished) return false;
+    if (!cell->isOrder) {
+        packet.AddDrawOrder(x, y);
+        cell->OrderWrite();
+    }
+    if (maskTexture) maskTexture->SetPixel(x, y, colour.color);
+    return true;
+}
+
+void DudiRuzManager::CheckToolFinish() {
+    if (!CurPNGPacket) return;
+    PNGPacket& packet = *CurPNGPacket;
+    if (!packet.isDrawOver && packet.CheckOver()) {
+        PlayerData::m_Instance()->StartCheckShowRate();
+        PngManager::m_Instance()->StartFinishCheck(packet);
+    }
+}
+
 void DudiRuzManager::BeginPaintPot(int x, int y, const DudiRuzColor& color) {
-    (void)color;
-    eng::Log::info("paint pot at " + std::to_string(x) + "," + std::to_string(y) + ": the fill is not available yet");
+    if (!CurPNGPacket || !Cell(x, y)) return;
+    if (CurPNGPacket->PicClass == 0) PngManager::m_Instance()->StartListCheck(CurPNGPacket->PNGID);
+    PaintPotCheckList.clear();
+    PaintPotWaitCheckList.clear();
+    isClick = false;
+    PaintPotTime = 0.0f;
+    isBeginPaintPot = true;
+    PaintPotColor = &color;
+    DealPaintPotPoint(x, y);
+    if (maskTexture) maskTexture->Apply();
+    if (normalRun) {
+        normalRun->Lock();
+        normalRun->AfterUsePaintPotDeal();
+    }
+}
+
+void DudiRuzManager::DealPaintPotPoint(int x, int y) {
+    if (PixelWidth <= 0) return;
+    PaintPotByPixel(x, y);
+    PaintPotCheckList.insert(y * PixelWidth + x);
+    AddBoardCheckPoint(x, y);
+}
+
+void DudiRuzManager::DealPaintPotPoint(int index) {
+    if (PixelWidth <= 0 || index < 0) return;
+    DealPaintPotPoint(index % PixelWidth, index / PixelWidth);
+}
+
+void DudiRuzManager::PaintPotByPixel(int x, int y) {
+    if (!PaintPotColor) return;
+    // A cell the pot reached turns finished; the completion may come from any cell of a ring.
+    if (PutToolNumber(x, y, *PaintPotColor)) CheckToolFinish();
+}
+
+void DudiRuzManager::AddBoardCheckPoint(int x, int y) {
+    if (!PaintPotColor) return;
+    const int flagCode = PaintPotColor->flagCode;
+    const int neighbours[4][2] = {{x - 1, y}, {x, y - 1}, {x + 1, y}, {x, y + 1}};
+    for (const auto& n : neighbours) {
+        const SandUnit* cell = Cell(n[0], n[1]);
+        if (!cell || !cell->CheckIsActive() || cell->flagCode != flagCode) continue;
+        const int index = n[1] * PixelWidth + n[0];
+        if (PaintPotCheckList.insert(index).second) PaintPotWaitCheckList.push_back(index);
+    }
 }
 
 void DudiRuzManager::PaintPotUpdate(float SecTime) {
     if (!isBeginPaintPot) return;
     PaintPotTime += SecTime;
+    if (PaintPotTime < PaintPotAimTime) return;
+    if (PaintPotWaitCheckList.empty()) {
+        EndPaintPot();
+        return;
+    }
+    std::vector<int> ring;
+    ring.swap(PaintPotWaitCheckList);
+    for (int index : ring) {
+        const int x = index % PixelWidth;
+        const int y = index / PixelWidth;
+        PaintPotByPixel(x, y);
+        // The finish may have closed the game meanwhile.
+        if (!isBeginPaintPot) return;
+        AddBoardCheckPoint(x, y);
+    }
+    if (maskTexture) maskTexture->Apply();
+    PaintPotTime = 0.0f;
 }
 
 void DudiRuzManager::EndPaintPot() {
     isClick = true;
     isBeginPaintPot = false;
     UsefulControlNum = 20;
+    CheckToolFinish();
+    if (normalRun) {
+        if (PaintPotColor) normalRun->SetMask(PaintPotColor->index, false);
+        normalRun->UnLock();
+    }
 }
 
 void DudiRuzManager::BeginPaintBoom(const std::vector<DudiRuzPoint>& list) {
-    eng::Log::info("paint boom of " + std::to_string(list.size()) + " cells: the fill is not available yet");
+    isClick = false;
+    NEContainer.Add(std::make_shared<NormalEvent_AutoPaintBoom>(list));
+    ABAudioManagerDepend::m_Instance()->AddSound("audio_boom", 1.0f);
 }
 
 void DudiRuzManager::EndPaintBoom() {
@@ -620,8 +724,15 @@ void DudiRuzManager::EndPaintBoom() {
 }
 
 void DudiRuzManager::PaintToolByPixel(int x, int y) {
-    (void)x;
-    (void)y;
+    SandUnit* cell = Cell(x, y);
+    if (!cell || !CurPNGPacket || !cell->CheckIsActive()) return;
+    if (CurPNGPacket->PicClass == 0) PngManager::m_Instance()->StartListCheck(CurPNGPacket->PNGID);
+    const DudiRuzColor* colour = ColourOfCell(*cell);
+    if (!colour) return;
+    const int number = colour->index;
+    if (!PutToolNumber(x, y, *colour)) return;
+    CheckToolFinish();
+    if (normalRun) normalRun->SetMask(number, false);
 }
 
 // ---- Saves ----
@@ -648,8 +759,21 @@ void DudiRuzManager::AutoSaveSystemRelease() {
 }
 
 void DudiRuzManager::AutoSaveDataCheck(float SecTime) {
-    // The idle save comes with the auto-save; until then the 30 s timer and leaving save.
-    (void)SecTime;
+    if (!isGaming) return;
+    const bool touching = eng::Input::touchCount() > 0;
+    if (isTimerForInput) {
+        InputCoolTime += SecTime;
+        if (InputCoolTime >= kIdleSaveSeconds) {
+            InputCoolTime = 0.0f;
+            _AutoSaveDataCheck();
+        }
+        if (touching) isTimerForInput = false;
+        return;
+    }
+    if (!touching) {
+        InputCoolTime = 0.0f;
+        isTimerForInput = true;
+    }
 }
 
 void DudiRuzManager::_AutoSaveDataCheck() {
@@ -684,15 +808,27 @@ void DudiRuzManager::ShowFinishOnBoard(PNGPacket& packet) {
 }
 
 void DudiRuzManager::StartAutoChangeViewToMax() {
-    eng::Log::info("picture finished: the finish replay is not available yet");
+    ControlManager::m_Instance()->PauseControl();
+    NEContainer.Add(std::make_shared<NormalEvent_AutoBackToBig>());
 }
 
 void DudiRuzManager::StartAutoDraw(bool isFinishAuto) {
-    (void)isFinishAuto;
-    eng::Log::info("the replay is not available yet");
+    if (!CurPNGPacket) return;
+    // One replay at a time: a second start would leave the first drawing into the same layer.
+    if (autoDrawEvent && NEContainer.Contains(autoDrawEvent.get())) return;
+    isFinishAutoDraw = isFinishAuto;
+    if (isFinishAuto) isHaveShowFinishAd = false;
+    SetOrderLayerAlpha(1.0f);
+    if (orderLayer) orderLayer->gameObject()->SetActive(true);
+    ControlManager::m_Instance()->PauseControl();
+    autoDrawEvent = std::make_shared<NormalEvent_AutoDraw>(CurPNGPacket->drawOrderList, true);
+    NEContainer.Add(autoDrawEvent);
+    if (normalRun) normalRun->ResetSavePropty();
 }
 
-void DudiRuzManager::ClickRetry() {}
+void DudiRuzManager::ClickRetry() {
+    if (autoDrawEvent) autoDrawEvent->Retry();
+}
 
 void DudiRuzManager::RetryAutoDraw() {
     SetOrderLayerAlpha(1.0f);
@@ -728,7 +864,8 @@ void DudiRuzManager::ResetOrderTexture() {
 }
 
 void DudiRuzManager::AutoDrawColor(int index) {
-    if (!orderTexture || PixelWidth <= 0 || index < 0) return;
+    // Entries of a damaged draw order outside the picture are skipped.
+    if (!orderTexture || PixelWidth <= 0 || index < 0 || index >= PixelWidth * PixelHeight) return;
     orderTexture->SetPixel(index % PixelWidth, index / PixelWidth, GetTrueColor(index));
 }
 

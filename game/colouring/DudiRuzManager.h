@@ -78,6 +78,10 @@ public:
     void SelectPaintBoom();
     void CancelPaintBoom();
     void BeginPaintPot(int x, int y, const DudiRuzColor& color);
+    void DealPaintPotPoint(int x, int y);
+    void DealPaintPotPoint(int index);
+    void PaintPotByPixel(int x, int y);
+    void AddBoardCheckPoint(int x, int y);
     void PaintPotUpdate(float SecTime);
     void EndPaintPot();
     void BeginPaintBoom(const std::vector<DudiRuzPoint>& list);
@@ -201,6 +205,10 @@ private:
     void SetLayerSprite(eng::SpriteRenderer* layer, const std::shared_ptr<eng::Texture2D>& texture, int width,
                         int height);
     void RaiseSaveRequest();
+    // Puts a tool's (always correct) number on a cell with its progress and counters; true when the cell
+    // was not finished before, so that it joins the draw order and the mask.
+    bool PutToolNumber(int x, int y, const DudiRuzColor& colour);
+    void CheckToolFinish();
     void ShowFinishOnBoard(PNGPacket& packet);
     // The fade of both overlays at the camera's size; nullopt when they draw nothing.
     std::optional<float> OverlayAlpha() const;

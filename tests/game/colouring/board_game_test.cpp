@@ -184,7 +184,7 @@ TEST_P(InterstitialRule, Decides) {
     EXPECT_EQ(BoardBigAd::Decide(*c.rule), c.result);
     const bool shown = c.result == BoardBigAd::Result::Shown;
     EXPECT_EQ(eng::NativeDevice::shared().callCount("shIG"), shown ? 1u : 0u);
-    EXPECT_EQ(g->isFirstPlayBigAdFlag, shown);
+    EXPECT_EQ(g->isFirstPlayBigAdFlag, shown && c.rule->marksFirstPlay) << "only entering marks it";
     if (shown) {
         EXPECT_FALSE(g->CheckBigAdCouldPlay());  // 30 s until the next one
     }

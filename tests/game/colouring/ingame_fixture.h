@@ -65,6 +65,12 @@ protected:
     void Leave();
     // Text of a Text component at a page path.
     std::string TextAt(const std::string& path) const;
+    // The newest toast says this.
+    static bool Toasted(const std::string& text);
+    // Firebase events of that name sent so far.
+    static int Firebase(const std::string& name);
+    // Sets how the simulated phone plays rewarded videos (before BootGame, or at any time).
+    static void Rewarded(const std::string& result, double duration = 3.0, double readyDelay = 1.0);
     // The page is locked and so its buttons do nothing.
     bool Locked() const { return Page() && Page()->CheckIsLock(); }
 

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "game/colouring/ControlManager.h"
+#include "game/colouring/NormalEvent_Prop_Check.h"
+#include "game/frame/Global.h"
+#include "game/services/SDKManager.h"
+#include "ingame_fixture.h"
+
+namespace ingame_test {
+namespace {
+
+const Grid kTwo = {"rrrr", "rrrr", "gggg", "gggg"};
+
+class PageTest : public InGameTest {
+protected:
+    void SetUp() override {
+        InGameTest::SetUp();
+        BootGame();
+    }
+    static size_t Pending(const std::string& key) {
+        NormalEventContainer* list = Global::m_Instance()->NE_Map_Container.Find(key);
+        return list ? list->Count() : 0;
+    }
+    eng::CanvasGroup* Group(const std::string& path) const { return At(path)->GetComponent<eng::CanvasGroup>(); }
+    static void PaintAll(PNGPacket& p) {
+        for (int y = 0; y < p.PixelHeight; ++y)
+            for (int x = 0; x < p.PixelWidth; ++x)
+                if (!CellOf(p, x, y).CheckIsFinish()) Paint(p, x, y);
+    }
+};
+
+TEST_F(PageTest, EnteringAPictureSetsThePageUp) {
+    AddPicture(1901, kTwo);
+    auto page = Open(1901);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->state, UIBase::UIState::Run);
+    EXPECT_FALSE(page->is3D);
+    EXPECT_EQ(page->curDrawMode, UGUI_NormalRun::DrawMode::Point);
+    EXPECT_EQ(TextAt("board/fixedPos/text"), "涂刷");
+    EXPECT_EQ(page->curUseColorId, -1);
+    EXPECT_EQ(board().CurChooseColor, -1);
+    EXPECT_FALSE(board().isChooseColor);
+    EXPECT_EQ(ControlManager::m_Instance()->normalRunUI, page);
+    for (const char* shown : {"top", "board"}) {
+        EXPECT_FLOAT_EQ(Group(shown)->alpha, 1.0f) << shown;
+        EXPECT_TRUE(Group(shown)->blocksRaycasts) << shown;
+    }
+    EXPECT_FLOAT_EQ(Group("share")->alpha, 0.0f);
+    EXPECT_FALSE(Group("share")->blocksRaycasts);
+    EXPECT_FALSE(At("order")->activeSelf()) << "the finish button waits for a complete picture";
+    EXPECT_TRUE(At("top/help/click")->activeSelf());
+    EXPECT_FALSE(At("top/shareTips")->activeSelf());
+    EXPECT_FALSE(At("propVideo")->activeSelf());
+    EXPECT_EQ(TextAt("share/title"), "Well done!");
+    EXPECT_EQ(TextAt("board/bottom/des"), "Advertisement");
+    // On a 9:16 screen the bottom board sits at -960 + 100 above the banner.
+    EXPECT_FLOAT_EQ(At("board")->transform()->localPosition().y,
+                    -960.0f + 100.0f + SDKManager::m_Instance()->GetBannerHeightInUI());
+
+    PaintAll(*page->packet);
+    EXPECT_TRUE(At("order")->activeSelf()) << "shown as soon as the picture is complete";
+    Leave();
+    Open(1901);
+    EXPECT_TRUE(At("order")->activeSelf()) << "and on entering a complete picture";
+}
+
+TEST_F(PageTest, ThePinButtonSwitchesBetweenTapsAndStrokes) {
+    AddPicture(1901, kTwo);
+    auto page = Open(1901);
+    auto sprite = [&] { return At("board/fixedPos/icon")->GetComponent<eng::Image>()->sprite()->name(); };
+    EXPECT_EQ(sprite(), "ding2");
+    Tap(At("board/fixedPos"));
+    EXPECT_EQ(page->curDrawMode, UGUI_NormalRun::DrawMode::Brush);
+    EXPECT_EQ(TextAt("board/fixedPos/text"), "单点");
+    EXPECT_EQ(sprite(), "ding1");
+    EXPECT_TRUE(ControlManager::m_Instance()->brushObj->activeSelf()) << "the brush layer takes the strokes";
+    Tap(At("board/fixedPos"));
+    EXPECT_EQ(page->curDrawMode, UGUI_NormalRun::DrawMode::Point);
+    EXPECT_EQ(TextAt("board/fixedPos/text"), "涂刷");
+    EXPECT_FALSE(ControlManager::m_Instance()->brushObj->activeSelf());
+}
+
+// The back key leaves exactly as the back button does.
+class LeaveTest : public PageTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LeaveTest, LeavingClearsTheChecksSavesAndGoesHome) {
+    const bool byKey = GetParam();
+    PNGPacket& p = AddPicture(1901, kTwo);
+    auto page = Open(1901);
+    Global* g = Global::m_Instance();
+    g->AddNormalMapEvent("propVideo", std::make_shared<NormalEvent_Prop_Check>(100.0f));
+    g->AddBannerCheckEvent();
+    page->PropVideoPlay();
+    Paint(p, 0, 0);
+    ASSERT_EQ(board().UsefulControlNum, 1);
+    Frames(1);
+    ASSERT_EQ(Pending("propVideo"), 1u);
+
+    if (byKey) {
+        eng::Input::keyDown(eng::KeyCode::Escape);
+        Frames(1);
+        eng::Input::keyUp(eng::KeyCode::Escape);
+        Settle();
+        Frames(3);
+        Settle();
+    } else {
+        Leave();
+    }
+    EXPECT_FALSE(board().isGaming);
+    EXPECT_FALSE(pages().CheckIsActive("UGUI_NormalRun"));
+    EXPECT_TRUE(pages().CheckIsActive("UGUI_Home"));
+    EXPECT_EQ(Pending("propVideo"), 0u);
+    EXPECT_EQ(Pending("checkBanner"), 0u);
+    EXPECT_EQ(page->mPropVideoState, UGUI_NormalRun::PropVideoState::eNone);
+    EXPECT_FALSE(At("propVideo")->activeSelf());
+    g->FinishPendingSaves();
+    EXPECT_TRUE(eng::Files::exists(p.GetFolderPath() / "maskData.txt")) << "one change is saved on leaving";
+}
+
+INSTANTIATE_TEST_SUITE_P(ByKeyAndByButton, LeaveTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "BackKey" : "BackButton"; });
+
+TEST_F(PageTest, LeavingWithoutAChangeWritesNothing) {
+    PNGPacket& p = AddPicture(1901, kTwo);
+    Open(1901);
+    Leave();
+    Global::m_Instance()->FinishPendingSaves();
+    EXPECT_FALSE(eng::Files::exists(p.GetFolderPath() / "maskData.txt"));
+}
+
+TEST_F(PageTest, NothingHappensWhileThePageIsLocked) {
+    AddPicture(1901, kTwo);
+    auto page = Open(1901);
+    page->Lock();
+    Tap(Item(1)->transform()->GetChild(0)->gameObject());
+    Tap(At("board/erase"));
+    Tap(At("board/fixedPos"));
+    Tap(At("board/tool/sv/grid/paintpot"));
+    Tap(At("top/back/click"));
+    eng::Input::keyDown(eng::KeyCode::Escape);
+    Frames(1);
+    eng::Input::keyUp(eng::KeyCode::Escape);
+    Frames(30);
+    EXPECT_EQ(page->curUseColorId, -1);
+    EXPECT_EQ(page->curDrawMode, UGUI_NormalRun::DrawMode::Point);
+    EXPECT_TRUE(board().isGaming);
+    EXPECT_TRUE(pages().CheckIsActive("UGUI_NormalRun"));
+}
+
+// Hidden, the share panel takes no taps; faded in, its buttons work.
+TEST_F(PageTest, TheSharePanelTakesTapsOnlyWhileShown) {
+    AddPicture(1901, kTwo);
+    auto page = Open(1901);
+    eng::NativeDevice& device = eng::NativeDevice::shared();
+    Tap(At("share/clipboard/click"));
+    Tap(At("share/grid/save"));
+    EXPECT_EQ(device.clipboard(), "");
+    EXPECT_EQ(device.callCount("sIgTPhAm"), 0u);
+    page->ClickShareClipboard();
+    EXPECT_EQ(device.clipboard(), "") << "a hidden panel's buttons do nothing even when reached";
+
+    page->setUIAlpha(0.0f);
+    page->setShareAlpha(1.0f);
+    EXPECT_FALSE(Group("board")->blocksRaycasts) << "the faded board is out of reach";
+    Tap(Item(1)->transform()->GetChild(0)->gameObject());
+    EXPECT_EQ(page->curUseColorId, -1) << "no colour is chosen through the hidden palette";
+    Tap(At("share/clipboard/click"));
+    EXPECT_EQ(device.clipboard(), "#mervaleapp");
+    Tap(At("share/grid/save"));
+    EXPECT_TRUE(page->isSaveAlbumPoster);
+    bool named = false;
+    for (const eng::NativeCall& call : device.callLog())
+        for (const auto& arg : call.args)
+            if (const auto* text = std::get_if<std::string>(&arg);
+                text && call.method == "sIgTPhAm" && text->ends_with("/dk_1901.png"))
+                named = true;
+    EXPECT_TRUE(named) << "the album copy is named dk_ and the picture id";
+}
+
+TEST_F(PageTest, TheTipsButtonMovesToAnUnfinishedCellOfTheChosenColour) {
+    AddPicture(1901, kTwo);
+    auto page = Open(1901);
+    ControlManager& control = *ControlManager::m_Instance();
+    Tap(At("board/tool/sv/grid/tips"));
+    EXPECT_FALSE(control.isBeginMoving) << "no colour chosen";
+    const int number = page->packet->DudiRuzColorList.at(CellOf(*page->packet, 0, 0).flagCode).index;
+    page->ClickPaletteItem(number);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            if (x != 3 || y != 1) Paint(*page->packet, x, y);
+    const int before = control.CurMoveId();
+    Tap(At("board/tool/sv/grid/tips"));
+    EXPECT_NE(control.CurMoveId(), before) << "a move to the last open cell started";
+    EXPECT_EQ(control.aimX, 3);
+    EXPECT_EQ(control.aimY, 1);
+    Seconds(2.0f);
+    Paint(*page->packet, 3, 1);
+    const int after = control.CurMoveId();
+    Tap(At("board/tool/sv/grid/tips"));
+    EXPECT_EQ(control.CurMoveId(), after) << "the colour is complete";
+}
+
+TEST_F(PageTest, TheReplayButtonNeedsACorrectCell) {
+    AddPicture(1901, kTwo);
+    auto page = Open(1901);
+    Tap(At("top/order/click"));
+    EXPECT_FALSE(page->CheckIsLock()) << "nothing coloured, nothing to replay";
+    Paint(*page->packet, 0, 0);
+    player().isFirstAutoDraw(true);
+    Tap(At("top/order/click"));
+    EXPECT_TRUE(page->CheckIsLock());
+    EXPECT_FALSE(player().isFirstAutoDraw());
+}
+
+TEST_F(PageTest, TheFirstGameWaitsForHelpThatCannotOpen) {
+    ASSERT_FALSE(player().IsTutorial());
+    AddPicture(1901, kTwo);
+    auto page = Open(1901);
+    EXPECT_FALSE(page->CheckIsLock()) << "without a help page the game is not left locked";
+    EXPECT_FALSE(player().IsTutorial()) << "the help stays due";
+    Tap(At("top/help/click"));
+    EXPECT_FALSE(page->CheckIsLock());
+}
+
+}  // namespace
+}  // namespace ingame_test
