@@ -47,14 +47,17 @@ void ToolOfferPage::Init() {
     LocalSet();
     autoUnlockCallBack = [self] {
         auto page = self();
-        if (page && page->isWaitVideo && Single<SDKManager>::m_Instance()->AwardVideoSafeCheck()) page->WatchVideoSuccess();
+        if (page && page->isWaitVideo && Single<SDKManager>::m_Instance()->AwardVideoSafeCheck())
+            page->WatchVideoSuccess();
         Single<Global>::m_Instance()->ResetBigAdTimer();
     };
     SDKCallBack::SetRewardReceiver(offer_.rewardSource, [self](bool watched) {
         auto page = self();
         if (!page) return;
-        if (watched) page->WatchVideoSuccess();
-        else page->WatchVideoUnSuccess();
+        if (watched)
+            page->WatchVideoSuccess();
+        else
+            page->WatchVideoUnSuccess();
     });
 }
 
@@ -136,11 +139,12 @@ void ToolOfferPage::WatchVideoSuccess() {
     Single<PlayerData>::m_Instance()->SaveData();
     if (offer_.watchedEvent) Single<SDKManager>::m_Instance()->fireBaseEvent(offer_.watchedEvent);
     std::weak_ptr<UGUI_NormalRun> weakRun = run;
-    Close(false, false,
-          [weakRun] {
-              if (auto page = weakRun.lock()) page->ResumeGame();
-          },
-          1.0f);
+    Close(
+        false, false,
+        [weakRun] {
+            if (auto page = weakRun.lock()) page->ResumeGame();
+        },
+        1.0f);
 }
 
 void ToolOfferPage::WatchVideoUnSuccess() {
@@ -155,9 +159,10 @@ void ToolOfferPage::Back() {
     if (Single<LineAdsManager>::m_Instance()->CheckReward(LineAdsManager::Placement_Reward_PaintPot))
         Single<SDKManager>::m_Instance()->fireBaseEvent(offer_.fillEvent);
     std::weak_ptr<UGUI_NormalRun> weakRun = InGamePage();
-    Close(false, false,
-          [weakRun] {
-              if (auto page = weakRun.lock()) page->ResumeGame();
-          },
-          1.0f);
+    Close(
+        false, false,
+        [weakRun] {
+            if (auto page = weakRun.lock()) page->ResumeGame();
+        },
+        1.0f);
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/colouring/ControlManager.h"
 #include "game/colouring/DudiRuzManager.h"
+#include "game/colouring/NormalEvent_AutoDraw.h"
 #include "game/colouring/PNGPacket.h"
 #include "game/colouring/UGUI_PaintBoom.h"
 #include "game/colouring/UGUI_PaintPot.h"
@@ -117,7 +118,8 @@ void UGUI_NormalRun::Init() {
             childItem = item;
             item->SetActive(false);
         }
-        if (eng::Transform* parent = g->transform()->parent()) sr = parent->gameObject()->GetComponent<eng::ScrollRect>();
+        if (eng::Transform* parent = g->transform()->parent())
+            sr = parent->gameObject()->GetComponent<eng::ScrollRect>();
     }
     if (!grid || !childItem) eng::Log::warning("UGUI_NormalRun: no palette grid board/sr/grid with its item");
     itemList.clear();
@@ -189,7 +191,8 @@ void UGUI_NormalRun::Init() {
     PropVideoInit();
     SDKCallBack::SetRewardReceiver(kRewardPropVideo, [weak](bool watched) {
         auto page = std::static_pointer_cast<UGUI_NormalRun>(weak.lock());
-        if (page && watched) page->WatchPropVideoSuccess();
+        // Only the video this badge asked for grants; a video watched after leaving still counts.
+        if (page && watched && page->isWaitPropVideo) page->WatchPropVideoSuccess();
     });
 }
 
@@ -210,10 +213,12 @@ void UGUI_NormalRun::BindTools() {
     paintPotRoot = Find("board/tool/sv/grid/paintpot");
     paintPotImage = Find("board/tool/sv/grid/paintpot/icon");
     paintPotScale = scaleOf("board/tool/sv/grid/paintpot/icon");
-    if (eng::GameObject* t = Find("board/tool/sv/grid/paintpot/icon/num/des")) paintPotTimeDes = t->GetComponent<eng::Text>();
+    if (eng::GameObject* t = Find("board/tool/sv/grid/paintpot/icon/num/des"))
+        paintPotTimeDes = t->GetComponent<eng::Text>();
     paintBoomRoot = Find("board/tool/sv/grid/boom");
     paintBoomScale = scaleOf("board/tool/sv/grid/boom/icon");
-    if (eng::GameObject* t = Find("board/tool/sv/grid/boom/icon/num/des")) paintBoomTimeDes = t->GetComponent<eng::Text>();
+    if (eng::GameObject* t = Find("board/tool/sv/grid/boom/icon/num/des"))
+        paintBoomTimeDes = t->GetComponent<eng::Text>();
     if (eng::GameObject* t = Find("board/tool/sv/grid/tips/icon")) tipsImage = t->GetComponent<eng::Image>();
     tipsScale = scaleOf("board/tool/sv/grid/tips/icon");
     toBigScale = scaleOf("board/tool/sv/grid/scale_big/icon");
@@ -224,7 +229,8 @@ void UGUI_NormalRun::ApplyScreenLayout() {
     const float t = TallScreenRate();
     const float r = Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f);
     if (eng::RectTransform* view = RectOf(Find("board/sr"))) Extension::ExpandRightBoard(view, -(1.0f - r) * 1080.0f);
-    for (const char* path : {"top/back", "top/order", "top/help", "top/shareTips", "share/back", "share/retry", "order"})
+    for (const char* path :
+         {"top/back", "top/order", "top/help", "top/shareTips", "share/back", "share/retry", "order"})
         Extension::AddLocalPosY(Find(path), -50.0f * t);
     SetText(Find("share/title"), Text(1021));
     SetText(Find("share/clipboard"), Text(1022));
@@ -249,7 +255,7 @@ void UGUI_NormalRun::ApplyScreenLayout() {
         board->setPivot({0.5f, 0.5f});
     }
     boardCenterPos = -960.0f;
-    Run(0.0f);
+    UpdateBoardPosition();
     if (eng::GameObject* sv = Find("board/tool/sv")) {
         if (eng::RectTransform* rt = RectOf(sv)) rt->setPivot({0.0f, 0.0f});
         sv->transform()->setLocalScale({r, r, 1.0f});
@@ -302,14 +308,13 @@ void UGUI_NormalRun::AddPaletteItem() {
     item->setName(std::to_string(number));
     item->SetActive(true);
     item->transform()->setLocalScale(dontSelect);
-    eng::GameObject* face = Extension::ExtFindChild(item, "item") ? Extension::ExtFindChild(item, "item")->gameObject()
-                                                                   : nullptr;
-    eng::GameObject* textObj = Extension::ExtFindChild(item, "item/text")
-                                   ? Extension::ExtFindChild(item, "item/text")->gameObject()
-                                   : nullptr;
-    eng::GameObject* maskObj = Extension::ExtFindChild(item, "item/mask")
-                                   ? Extension::ExtFindChild(item, "item/mask")->gameObject()
-                                   : nullptr;
+    auto child = [item](const char* path) -> eng::GameObject* {
+        eng::Transform* t = Extension::ExtFindChild(item, path);
+        return t ? t->gameObject() : nullptr;
+    };
+    eng::GameObject* face = child("item");
+    eng::GameObject* textObj = child("item/text");
+    eng::GameObject* maskObj = child("item/mask");
     SetText(textObj, std::to_string(number));
     itemList.emplace_back(item);
     imageList.emplace_back(face ? face->GetComponent<eng::Image>() : nullptr);
@@ -338,7 +343,8 @@ void UGUI_NormalRun::BuildPalette() {
         item->SetActive(shown);
         if (!shown) continue;
         item->transform()->setLocalScale(dontSelect);
-        if (eng::Image* image = imageList[static_cast<std::size_t>(i)].get()) image->setColor(packet->GetTrueColorByIndex(number));
+        if (eng::Image* image = imageList[static_cast<std::size_t>(i)].get())
+            image->setColor(packet->GetTrueColorByIndex(number));
         eng::Text* text = textList[static_cast<std::size_t>(i)].get();
         if (text)
             text->setColor(packet->CheckTrueColorIsHighLight(number) ? eng::Color{0.0f, 0.0f, 0.0f, 1.0f}
@@ -368,9 +374,14 @@ void UGUI_NormalRun::Run(float SecTime) {
     if (eng::Input::GetKeyDown(eng::KeyCode::L)) Board()->HighLightCurSelectColor();
     if (eng::Input::GetKeyDown(eng::KeyCode::R) && mPropVideoGetMono) mPropVideoGetMono->StartAnimation(true);
     if (eng::Input::GetKeyDown(eng::KeyCode::T) && mPropVideoGetMono) mPropVideoGetMono->StartAnimation(false);
-    if (eng::GameObject* board = Find("board"))
-        Extension::SetLocalPosY(board, boardCenterPos + SDKManager::m_Instance()->GetBannerHeightInUI() + boardUpPos);
+    UpdateBoardPosition();
     PropVideoUpdate(SecTime);
+}
+
+void UGUI_NormalRun::UpdateBoardPosition() {
+    // The bottom board follows the banner's height as it changes.
+    Extension::SetLocalPosY(Find("board"),
+                            boardCenterPos + SDKManager::m_Instance()->GetBannerHeightInUI() + boardUpPos);
 }
 
 // ---- Leaving ----
@@ -378,11 +389,12 @@ void UGUI_NormalRun::Run(float SecTime) {
 void UGUI_NormalRun::ClickLeave() {
     if (CheckIsLock()) return;
     std::weak_ptr<UIBase> weak = weak_from_this();
-    Pages()->CloseUI("UGUI_NormalRun", false, false,
-                     [weak] {
-                         if (auto page = std::static_pointer_cast<UGUI_NormalRun>(weak.lock())) page->LeaveGame();
-                     },
-                     1.0f);
+    Pages()->CloseUI(
+        "UGUI_NormalRun", false, false,
+        [weak] {
+            if (auto page = std::static_pointer_cast<UGUI_NormalRun>(weak.lock())) page->LeaveGame();
+        },
+        1.0f);
 }
 
 void UGUI_NormalRun::LeaveGame() {
@@ -390,7 +402,8 @@ void UGUI_NormalRun::LeaveGame() {
     g->ClearPropVideoCheckEvent();
     PropVideoHide();
     g->ClearBannerCheckEvent();
-    isWaitPropVideo = false;
+    // A flight still under way only showed tools already granted.
+    if (UIMono_GetProp* fly = mPropVideoGetMono.get()) fly->StopAnimation();
     if (is3D) {
         ResetUI();
         return;
@@ -432,8 +445,10 @@ void UGUI_NormalRun::UpdateTopUIAlpha(float rate) {
 }
 
 void UGUI_NormalRun::AfterScaleMap(int type) {
-    if (type == 1) Tween(toBigScale, 1.0f, toolScaleTime);
-    else if (type == 2) Tween(tosmallScale, 1.0f, toolScaleTime);
+    if (type == 1)
+        Tween(toBigScale, 1.0f, toolScaleTime);
+    else if (type == 2)
+        Tween(tosmallScale, 1.0f, toolScaleTime);
 }
 
 void UGUI_NormalRun::UpdateFinishBtn() {
@@ -518,8 +533,7 @@ void UGUI_NormalRun::ClickShareBack() {
     DudiRuzManager* board = Board();
     if (!is3D && !board->autoDrawEvent) return;
     EndWindowPromlet();
-    // STUB: the replay event's StartBack once the replay lands on the board.
-    eng::Log::info("share back: the replay cannot go back yet");
+    if (!is3D) board->autoDrawEvent->StartBack();
 }
 
 void UGUI_NormalRun::ClickShareRetry() {
@@ -850,7 +864,8 @@ void UGUI_NormalRun::SetMask(int colorIndex, bool isCtrlTips) {
     if (is3D || !packet) return;
     const bool complete = packet->CheckSandColorIsFinish(colorIndex);
     SetActive(maskList[static_cast<std::size_t>(colorIndex - 1)].get(), complete);
-    if (eng::Text* text = textList[static_cast<std::size_t>(colorIndex - 1)].get()) text->gameObject()->SetActive(!complete);
+    if (eng::Text* text = textList[static_cast<std::size_t>(colorIndex - 1)].get())
+        text->gameObject()->SetActive(!complete);
     if (isCtrlTips) SetTipsIsEnable(!complete);
 }
 
@@ -862,8 +877,10 @@ void UGUI_NormalRun::ClickPaintPotButton() {
         return;
     }
     PauseGame();
-    if (is3D) DudiRuz3DManager::m_Instance()->isPaintTips = false;
-    else Board()->isPaintTips = false;
+    if (is3D)
+        DudiRuz3DManager::m_Instance()->isPaintTips = false;
+    else
+        Board()->isPaintTips = false;
     PlayerData* pd = Player();
     if (!pd->IsFirstEnterPaintBoard()) {
         pd->IsFirstEnterPaintBoard(true);
@@ -880,8 +897,10 @@ void UGUI_NormalRun::ClickPaintBoomButton() {
         return;
     }
     PauseGame();
-    if (is3D) DudiRuz3DManager::m_Instance()->isPaintTips = false;
-    else Board()->isPaintTips = false;
+    if (is3D)
+        DudiRuz3DManager::m_Instance()->isPaintTips = false;
+    else
+        Board()->isPaintTips = false;
     if (!Pages()->OpenUI<UGUI_PaintBoom>("UGUI_PaintBoom", false, nullptr, 1.0f, true)) ResumeGame();
 }
 
@@ -1043,8 +1062,10 @@ void UGUI_NormalRun::WatchPropVideoSuccess() {
     isWaitPropVideo = false;
     // The tools are the player's as soon as the video was watched; the flight only shows them arrive.
     PropVideoGet();
-    if (UIMono_GetProp* fly = mPropVideoGetMono.get()) fly->StartAnimation(isPropVideoGetPaintPot);
-    else RefreshPropVideoCounters();
+    if (UIMono_GetProp* fly = mPropVideoGetMono.get())
+        fly->StartAnimation(isPropVideoGetPaintPot);
+    else
+        RefreshPropVideoCounters();
 }
 
 void UGUI_NormalRun::PropVideoGet() {

@@ -197,6 +197,7 @@ private:
     void BindTools();
     void BindShare();
     void ApplyScreenLayout();
+    void UpdateBoardPosition();
     void BuildPalette();
     // One palette item more, numbered after the last one.
     void AddPaletteItem();

@@ -6,7 +6,8 @@
 
 namespace {
 
-const ToolOfferPage::Offer kBoomOffer{1082, 7, 3, "Video_Spray_Should", "Video_Spray_Fill", "Video_Spray_Fill", "Spray"};
+const ToolOfferPage::Offer kBoomOffer{1082,   7, 3, "Video_Spray_Should", "Video_Spray_Fill", "Video_Spray_Fill",
+                                      "Spray"};
 
 }  // namespace
 

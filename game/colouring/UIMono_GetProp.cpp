@@ -24,10 +24,13 @@ void UIMono_GetProp::Build() {
     }
     eng::GameObject* root = mRoot.get();
     auto grow = std::make_shared<QueueMovementScale>(root, Uniform(0.0f), Uniform(2.5f), 0.3f, false, mScaleMono.get());
-    tempPosEvent = std::make_shared<QueueMovementPos>(root, false, eng::Vec3{}, eng::Vec3{}, 0.7f, false, mMoveMono.get());
+    tempPosEvent =
+        std::make_shared<QueueMovementPos>(root, false, eng::Vec3{}, eng::Vec3{}, 0.7f, false, mMoveMono.get());
     auto shrink = std::make_shared<QueueMovementScale>(root, Uniform(2.5f), Uniform(1.0f), 0.7f, false);
-    numDesEvent = std::make_shared<QueueMovementScale>(nullptr, Uniform(0.6f), Uniform(0.9f), 0.15f, false, mNumMono.get());
-    numDesEvent2 = std::make_shared<QueueMovementScale>(nullptr, Uniform(0.9f), Uniform(0.6f), 0.15f, false, mNumMono.get());
+    numDesEvent =
+        std::make_shared<QueueMovementScale>(nullptr, Uniform(0.6f), Uniform(0.9f), 0.15f, false, mNumMono.get());
+    numDesEvent2 =
+        std::make_shared<QueueMovementScale>(nullptr, Uniform(0.9f), Uniform(0.6f), 0.15f, false, mNumMono.get());
 
     grow->SetFinishCallBack([this] { tempPosEvent->ResetPos(WorldOf(mBeginGameObject.get()), WorldOf(EndObject())); });
 
@@ -68,6 +71,12 @@ void UIMono_GetProp::StartAnimation(bool isPaintPot) {
         root->transform()->setPosition(WorldOf(mBeginGameObject.get()));
         root->SetActive(true);
     }
+}
+
+void UIMono_GetProp::StopAnimation() {
+    if (!mContainer) return;
+    mContainer->Reset();
+    if (eng::GameObject* root = mRoot.get()) root->SetActive(false);
 }
 
 void UIMono_GetProp::registerType() {

@@ -38,6 +38,8 @@ public:
     void Update() override;
 
     void StartAnimation(bool isPaintPot);
+    // Ends a fly at once: the icon hidden, the counters back at rest, no callback.
+    void StopAnimation();
     bool IsPlaying() const { return mContainer && mContainer->mIsStart && !mContainer->mIsFinish; }
 
     static void registerType();

@@ -11,7 +11,9 @@
 #include "engine/ui/image.h"
 #include "game/colouring/ControlManager.h"
 #include "game/colouring/DudiRuzManager.h"
+#include "game/colouring/NormalEvent_Prop_Check.h"
 #include "game/colouring/PngManager.h"
+#include "game/colouring/UGUI_NormalRun.h"
 #include "game/frame/ABAudioManagerDepend.h"
 #include "game/frame/ABManagerDepend.h"
 #include "game/frame/ABUIManagerDepend.h"
@@ -342,11 +344,14 @@ void Global::AddNormalEventForBigAd(int comefrom, const ObjectList& paras) {
 }
 
 void Global::AddPropVideoCheckEvent(float time) {
-    // The prop-video offer check comes with the in-game page.
-    (void)time;
+    AddNormalMapEvent("propVideo", std::make_shared<NormalEvent_Prop_Check>(time));
 }
 
-void Global::ClearPropVideoCheckEvent() { ClearSingleNormalMap("propVideo", false); }
+void Global::ClearPropVideoCheckEvent() {
+    ClearSingleNormalMap("propVideo", false);
+    if (auto page = Single<ABUIManagerDepend>::m_Instance()->GetUI<UGUI_NormalRun>("UGUI_NormalRun"))
+        page->PropVideoHide();
+}
 
 void Global::AddBannerCheckEvent() { AddNormalMapEvent("checkBanner", std::make_shared<NormalEvent_CheckBanner>()); }
 

@@ -61,10 +61,14 @@ void InGameTest::SetUp() {
     eng::Clock::setTimeZone(eng::TimeZone::fixed(0));
     eng::Clock::setFixed(*eng::DateTime::fromParts(2026, 3, 14, 10, 0, 0, 0, eng::DateTimeKind::Utc));
     eng::NativeDevice::resetShared();
+    // A small screen keeps the software rendering quick; the banner keeps a phone's share of it.
+    eng::NativeDeviceProfile profile = eng::NativeDevice::shared().profile();
+    profile.bannerHeightPx = 38;
+    eng::NativeDevice::shared().setProfile(profile);
     eng::EngineOptions options;
     options.contentDir = std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path();
-    options.screenWidth = 540;
-    options.screenHeight = 960;
+    options.screenWidth = 270;
+    options.screenHeight = 480;
     eng::bootEngine(options);
     RegisterGameComponents();
     RegisterBoardComponents();
@@ -90,9 +94,9 @@ void InGameTest::Frames(int n, float dt) {
         eng::World::current().frame(dt);
 }
 
-void InGameTest::Seconds(float s) {
-    for (float t = 0.0f; t < s; t += kFrame)
-        Frames(1);
+void InGameTest::Seconds(float s, float dt) {
+    for (float t = 0.0f; t < s; t += dt)
+        Frames(1, dt);
 }
 
 PNGPacket& InGameTest::AddPicture(int id, const Grid& rowsTopFirst) {

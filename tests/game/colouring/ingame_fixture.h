@@ -1,5 +1,5 @@
 #pragma once
-// The whole game booted from the main scene in a fresh data folder on a small 9:16 screen, up to the
+// The whole game booted from the main scene in a fresh data folder on a small 9:16 screen (270 x 480), up to the
 // home page; pictures written as text grids are added to the store and opened on the board, and the
 // in-game page is driven by taps on its objects through the event system.
 #include <gtest/gtest.h>
@@ -35,7 +35,8 @@ protected:
     // Loads the main scene and runs frames until the home page is up.
     void BootGame();
     static void Frames(int n, float dt = kFrame);
-    static void Seconds(float s);
+    // Game time in frames of dt (long waits take coarse frames).
+    static void Seconds(float s, float dt = kFrame);
     // Runs frames until the condition holds; false after `limit` seconds.
     template <class Pred>
     static bool Until(Pred pred, float limit = 10.0f) {

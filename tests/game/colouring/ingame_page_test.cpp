@@ -9,10 +9,10 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/colouring/ControlManager.h"
-#include "game/colouring/NormalEvent_Prop_Check.h"
 #include "game/frame/Global.h"
 #include "game/services/SDKManager.h"
 #include "ingame_fixture.h"
+#include "support/log_capture.h"
 
 namespace ingame_test {
 namespace {
@@ -39,7 +39,15 @@ protected:
 
 TEST_F(PageTest, EnteringAPictureSetsThePageUp) {
     AddPicture(1901, kTwo);
-    auto page = Open(1901);
+    std::shared_ptr<UGUI_NormalRun> page;
+    {
+        testing_support::LogCapture log;
+        page = Open(1901);
+        for (const std::string& line : log.lines())
+            EXPECT_TRUE(line.find("UGUI_NormalRun: no ") == std::string::npos &&
+                        line.find("ugui_normalrun") == std::string::npos)
+                << "the template has every object and component the page needs: " << line;
+    }
     ASSERT_TRUE(page);
     EXPECT_EQ(page->state, UIBase::UIState::Run);
     EXPECT_FALSE(page->is3D);
@@ -96,7 +104,7 @@ TEST_P(LeaveTest, LeavingClearsTheChecksSavesAndGoesHome) {
     PNGPacket& p = AddPicture(1901, kTwo);
     auto page = Open(1901);
     Global* g = Global::m_Instance();
-    g->AddNormalMapEvent("propVideo", std::make_shared<NormalEvent_Prop_Check>(100.0f));
+    // Entering armed the prop-video check; the banner check is added by hand.
     g->AddBannerCheckEvent();
     page->PropVideoPlay();
     Paint(p, 0, 0);
@@ -170,8 +178,10 @@ TEST_F(PageTest, TheSharePanelTakesTapsOnlyWhileShown) {
     page->setUIAlpha(0.0f);
     page->setShareAlpha(1.0f);
     EXPECT_FALSE(Group("board")->blocksRaycasts) << "the faded board is out of reach";
+    const int chosen = page->curUseColorId;  // the taps above went through the hidden panel to the tools
     Tap(Item(1)->transform()->GetChild(0)->gameObject());
-    EXPECT_EQ(page->curUseColorId, -1) << "no colour is chosen through the hidden palette";
+    EXPECT_EQ(page->curUseColorId, chosen) << "no colour is chosen through the hidden palette";
+    EXPECT_NE(chosen, 1);
     Tap(At("share/clipboard/click"));
     EXPECT_EQ(device.clipboard(), "#mervaleapp");
     Tap(At("share/grid/save"));

@@ -4,8 +4,8 @@
 
 #include "engine/platform/platform.h"
 #include "engine/render/sprite.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/colouring/UGUI_PaintBoom.h"
 #include "game/colouring/UGUI_PaintPot.h"
@@ -23,7 +23,9 @@ protected:
         BootGame();
     }
     float ScaleOf(int number) const { return Item(number)->transform()->localScale().x; }
-    bool MaskShown(int number) const { return At("board/sr/grid/" + std::to_string(number) + "/item/mask")->activeSelf(); }
+    bool MaskShown(int number) const {
+        return At("board/sr/grid/" + std::to_string(number) + "/item/mask")->activeSelf();
+    }
     bool NumberShown(int number) const {
         return At("board/sr/grid/" + std::to_string(number) + "/item/text")->activeSelf();
     }
@@ -287,9 +289,9 @@ TEST_F(PaletteTest, ToolsGrantedWhileTheirTipIsArmedNeverOpenTheOffer) {
 TEST_F(PaletteTest, TheModelGamesTipIsClearedByEveryChoice) {
     AddPicture(1901, kThree);
     auto page = Open(1901);
-    for (auto choose : {+[](UGUI_NormalRun& p) { p.ClickPaletteItem(1); },
-                        +[](UGUI_NormalRun& p) { p.ClickPaintPotButton(); },
-                        +[](UGUI_NormalRun& p) { p.ClickPaintBoomButton(); }}) {
+    for (auto choose :
+         {+[](UGUI_NormalRun& p) { p.ClickPaletteItem(1); }, +[](UGUI_NormalRun& p) { p.ClickPaintPotButton(); },
+          +[](UGUI_NormalRun& p) { p.ClickPaintBoomButton(); }}) {
         DudiRuz3DManager::m_Instance()->isPaintTips = true;
         choose(*page);
         EXPECT_FALSE(DudiRuz3DManager::m_Instance()->isPaintTips);
