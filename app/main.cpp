@@ -13,19 +13,70 @@
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
+#include "game/colouring/DudiRuzManager.h"
+#include "game/colouring/PNGPacket.h"
+#include "game/colouring/PngManager.h"
+#include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/GameBoot.h"
+#include "game/frame/Global.h"
 #include "game/state/AsyncDownLoadTimeStamp.h"
 #include "game/state/NetWorManager.h"
 
 namespace {
 
 // The demo a newcomer sees without a display: start-up, the home page, a picture opened and coloured.
+// The demo opens kDemoPicture once the home is up (as --picture does), chooses the second colour, zooms in
+// with a first tap, colours two cells and floods a region with the paint pot, then goes back home.
+constexpr int kDemoPicture = 1101;
 const char* kDemoScript = R"(# built-in demo
 wait 150
 screenshot 01-home.png
+wait 90
+screenshot 02-picture.png
+tap Canvas/UI/UGUI_NormalRun/board/sr/grid/2
+wait 20
+tap 540 700
 wait 30
+tap 560 720
+wait 10
+tap 660 720
+wait 10
+tap Canvas/UI/UGUI_NormalRun/board/tool/sv/grid/paintpot
+wait 10
+tap 300 1200
+wait 90
+screenshot 03-colouring.png
+key Escape
+wait 90
+screenshot 04-home-again.png
 quit
 )";
+
+// Opens one picture as a home cell does, as soon as the home page has come up the first time.
+class PictureOpener {
+public:
+    explicit PictureOpener(int id) : id_(id) {}
+    void afterFrame() {
+        if (id_ <= 0 || done_) return;
+        ABUIManagerDepend* pages = ABUIManagerDepend::m_Instance();
+        if (!Global::HaveEnterGame || !pages->CheckIsActive("UGUI_Home")) return;
+        done_ = true;
+        PngManager* store = PngManager::m_Instance();
+        PNGPacket* packet = store->GetPNGPacket(id_);
+        if (!packet) {
+            std::fprintf(stderr, "dudiruz: there is no picture %d\n", id_);
+            return;
+        }
+        if (!packet->gray) store->LoadGrayAndMask(id_, 0);
+        pages->CloseUI("UGUI_Home", false, false, nullptr, 1.0f);
+        DudiRuzManager::m_Instance()->StartNormalGame(id_, false);
+        if (!DudiRuzManager::m_Instance()->isGaming) std::fprintf(stderr, "dudiruz: picture %d cannot be opened\n", id_);
+    }
+
+private:
+    int id_;
+    bool done_ = false;
+};
 
 void usage() {
     std::puts(
@@ -40,7 +91,8 @@ void usage() {
         "  --settle N            frames to run after the script ends\n"
         "  --window-height N     window height in pixels (default 960)\n"
         "  --settings-host HOST  the content server (plain HTTP, port 8088); none by default\n"
-        "  --time-server URL     an HTTPS address whose Date header gives network time; none by default\n");
+        "  --time-server URL     an HTTPS address whose Date header gives network time; none by default\n"
+        "  --picture ID          open this picture once the home page is up\n");
 }
 
 bool readFile(const std::string& path, std::string& out) {
@@ -57,7 +109,7 @@ bool readFile(const std::string& path, std::string& out) {
 int main(int argc, char** argv) {
     bool headless = false, demo = false;
     std::string script, screenshots = "screenshots", dataDir, content, profile, settingsHost, timeServer;
-    int settle = 0, windowHeight = 960;
+    int settle = 0, windowHeight = 960, picture = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -96,6 +148,7 @@ int main(int argc, char** argv) {
         else if (a == "--settings-host") value(settingsHost);
         else if (a == "--time-server") value(timeServer);
         else if (a == "--window-height") number(windowHeight);
+        else if (a == "--picture") number(picture);
         else if (a == "--help" || a == "-h") {
             usage();
             return 0;
@@ -129,7 +182,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dudiruz: the main scene could not be loaded from %s\n", opts.contentDir.c_str());
         return 1;
     }
-    auto step = [](float dt) { eng::World::current().frame(dt); };
+    if (demo && script.empty() && picture == 0) picture = kDemoPicture;
+    PictureOpener opener(picture);
+    auto step = [&opener](float dt) {
+        eng::World::current().frame(dt);
+        opener.afterFrame();
+    };
 
     if (useWindow) return window.run(step, [] { FinishPendingSaves(); });
 

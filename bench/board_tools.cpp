@@ -1,7 +1,7 @@
 // The paint pot and the paint boom on a 100 x 100 single-colour picture, tapped at its centre: the work of
 // one frame of each fill (the pot's ring, the boom's target, the mask upload). Goal: under 0.1 ms a frame.
-// Each measured time is the whole fill divided by its frames; "worstFrameUs" is the slowest frame of the
-// last fill (its first frame also holds the page's stock accounting).
+// Each measured time is the whole fill divided by its frames; of the last fill, "firstFrameUs" is its first
+// frame (the start and the page's stock accounting) and "worstLaterUs" the slowest of the others.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -79,10 +79,11 @@ void clearPicture() {
         }
 }
 
-void report(benchmark::State& state, Clock::duration total, int frames, Clock::duration worst) {
+void report(benchmark::State& state, Clock::duration total, int frames, Clock::duration first, Clock::duration worst) {
     state.SetIterationTime(std::chrono::duration<double>(total).count() / std::max(1, frames));
     state.counters["frames"] = frames;
-    state.counters["worstFrameUs"] = std::chrono::duration<double, std::micro>(worst).count();
+    state.counters["firstFrameUs"] = std::chrono::duration<double, std::micro>(first).count();
+    state.counters["worstLaterUs"] = std::chrono::duration<double, std::micro>(worst).count();
 }
 
 void BM_PaintPotFrame(benchmark::State& state) {
@@ -95,7 +96,7 @@ void BM_PaintPotFrame(benchmark::State& state) {
         clearPicture();
         const SandUnit& centre = (*board->SandUnitList)[50][50];
         const DudiRuzColor& colour = board->DudiRuzColorList->at(centre.flagCode);
-        Clock::duration total{}, worst{};
+        Clock::duration total{}, first{}, worst{};
         int frames = 0;
         auto t0 = Clock::now();
         board->BeginPaintPot(50, 50, colour);
@@ -103,11 +104,14 @@ void BM_PaintPotFrame(benchmark::State& state) {
             board->PaintPotUpdate(board->PaintPotAimTime);
             const auto t1 = Clock::now();
             total += t1 - t0;
-            worst = std::max(worst, t1 - t0);
+            if (frames == 0)
+                first = t1 - t0;
+            else
+                worst = std::max(worst, t1 - t0);
             ++frames;
             t0 = Clock::now();
         }
-        report(state, total, frames, worst);
+        report(state, total, frames, first, worst);
     }
 }
 // Resetting the picture between fills dominates the wall time; a fixed count keeps the run short.
@@ -122,7 +126,7 @@ void BM_PaintBoomFrame(benchmark::State& state) {
     PaintBoom boom(board->SandUnitList, 5);
     for (auto _ : state) {
         clearPicture();
-        Clock::duration total{}, worst{};
+        Clock::duration total{}, first{}, worst{};
         int frames = 0;
         auto t0 = Clock::now();
         board->BeginPaintBoom(boom.GetAimPoints(50, 50));
@@ -130,11 +134,14 @@ void BM_PaintBoomFrame(benchmark::State& state) {
             board->NEContainer.Run(1.0f / 60.0f);
             const auto t1 = Clock::now();
             total += t1 - t0;
-            worst = std::max(worst, t1 - t0);
+            if (frames == 0)
+                first = t1 - t0;
+            else
+                worst = std::max(worst, t1 - t0);
             ++frames;
             t0 = Clock::now();
         }
-        report(state, total, frames, worst);
+        report(state, total, frames, first, worst);
     }
 }
 BENCHMARK(BM_PaintBoomFrame)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);

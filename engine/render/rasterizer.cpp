@@ -140,6 +140,48 @@ void writeRow(uint8_t* d, const uint32_t* s, int n, BlendMode blend) {
         blendRow(d, s, n);
 }
 
+void fillSpan(uint8_t* d, uint32_t s, int n) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i v = _mm_set1_epi32(static_cast<int>(s));
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), v);
+#endif
+    for (; i < n; ++i)
+        std::memcpy(d + i * 4, &s, 4);
+}
+
+// n pixels of one colour: the same result as blendPixel on each, with the source's share worked out once.
+void writeSpan(uint8_t* d, uint32_t s, int n, BlendMode blend) {
+    const uint32_t a = s >> 24;
+    if (blend == BlendMode::Opaque || a == 255) {
+        fillSpan(d, s, n);
+        return;
+    }
+    if (a == 0) return;
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    // s * a + 128 per channel, for two pixels, and the destination's weight 255 - a.
+    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(s)), zero);
+    const __m128i srcPart =
+        _mm_add_epi16(_mm_mullo_epi16(source, _mm_set1_epi16(static_cast<short>(a))), _mm_set1_epi16(128));
+    const __m128i dstWeight = _mm_set1_epi16(static_cast<short>(255 - a));
+    const auto half = [&](__m128i dv) {
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(dv, dstWeight), srcPart);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
+        const __m128i lo = half(_mm_unpacklo_epi8(dst, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(dst, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        blendPixel(d + i * 4, s);
+}
+
 // One axis of a texture lookup: texel indices and the weight of the second (0..256; 0 for point).
 struct Axis {
     int i0 = 0, i1 = 0;
@@ -188,6 +230,45 @@ inline uint32_t fetch(const TexelView& t, const Axis& ax, const Axis& ay) {
     const uint32_t lower = lerpTexel(load(row0 + ax.i0 * 4), load(row0 + ax.i1 * 4), ax.w);
     const uint32_t upper = lerpTexel(load(row1 + ax.i0 * 4), load(row1 + ax.i1 * 4), ax.w);
     return lerpTexel(lower, upper, ay.w);
+}
+
+// fetch() for a row of columns at one vertical lookup, four pixels at a time where SSE2 is there (the same
+// rounding as lerpTexel: every product and sum fits in 16 bits).
+void fetchRow(uint32_t* out, const TexelView& t, const Axis* columns, int n, const Axis& ay) {
+    const uint8_t* row0 = t.data + static_cast<size_t>(ay.i0) * t.width * 4;
+    const uint8_t* row1 = t.data + static_cast<size_t>(ay.i1) * t.width * 4;
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k128 = _mm_set1_epi16(128);
+    const __m128i k256 = _mm_set1_epi16(256);
+    const auto lerp = [&](__m128i a, __m128i b, __m128i w) {
+        const __m128i x =
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(k256, w)), _mm_mullo_epi16(b, w)), k128);
+        return _mm_srli_epi16(x, 8);
+    };
+    const auto texels = [](const uint8_t* row, const Axis* c, bool second) {
+        const auto at = [&](int k) { return static_cast<int>(load(row + (second ? c[k].i1 : c[k].i0) * 4)); };
+        return _mm_set_epi32(at(3), at(2), at(1), at(0));
+    };
+    const __m128i wy = _mm_set1_epi16(static_cast<short>(ay.w));
+    for (; i + 4 <= n; i += 4) {
+        const Axis* c = columns + i;
+        // Each pixel's horizontal weight in its four 16-bit channels.
+        const __m128i wlo = _mm_set_epi16(c[1].w, c[1].w, c[1].w, c[1].w, c[0].w, c[0].w, c[0].w, c[0].w);
+        const __m128i whi = _mm_set_epi16(c[3].w, c[3].w, c[3].w, c[3].w, c[2].w, c[2].w, c[2].w, c[2].w);
+        const __m128i a0 = texels(row0, c, false), b0 = texels(row0, c, true);
+        const __m128i a1 = texels(row1, c, false), b1 = texels(row1, c, true);
+        const __m128i lowerLo = lerp(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(b0, zero), wlo);
+        const __m128i lowerHi = lerp(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(b0, zero), whi);
+        const __m128i upperLo = lerp(_mm_unpacklo_epi8(a1, zero), _mm_unpacklo_epi8(b1, zero), wlo);
+        const __m128i upperHi = lerp(_mm_unpackhi_epi8(a1, zero), _mm_unpackhi_epi8(b1, zero), whi);
+        const __m128i r = _mm_packus_epi16(lerp(lowerLo, upperLo, wy), lerp(lowerHi, upperHi, wy));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = fetch(t, columns[i], ay);
 }
 
 inline uint32_t sample(const TexelView& t, float u, float v) {
@@ -461,9 +542,8 @@ void rect(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, flo
     row.resize(static_cast<size_t>(n));
 
     if (!p.texture.valid()) {
-        std::fill(row.begin(), row.end(), c);
         for (int y = cy0; y <= cy1; ++y)
-            writeRow(pixels + (static_cast<size_t>(y) * width + cx0) * 4, row.data(), n, p.blend);
+            writeSpan(pixels + (static_cast<size_t>(y) * width + cx0) * 4, c, n, p.blend);
         fb.touch();
         return;
     }
@@ -479,34 +559,72 @@ void rect(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, flo
         if (columns[i].w != 0) unweighted = false;
         if (columns[i].i0 != columns[0].i0 + i) consecutive = false;
     }
+    // Magnified without filtering, neighbouring pixels share a texel: the row is drawn as runs of one
+    // colour (filled, blended with the source's share worked out once, or skipped when transparent).
+    struct Run {
+        int start, count, texel;
+    };
+    static thread_local std::vector<Run> runs;
+    runs.clear();
+    if (unweighted && !consecutive) {
+        for (int i = 0; i < n; ++i) {
+            if (runs.empty() || columns[i].i0 != runs.back().texel)
+                runs.push_back({i, 1, columns[i].i0});
+            else
+                ++runs.back().count;
+        }
+        if (runs.size() * 2 > static_cast<size_t>(n)) runs.clear();  // mostly single pixels: rows are faster
+    }
+    static thread_local std::vector<uint32_t> runColors;
+    runColors.resize(runs.size());
+
     const bool plain = c == kWhite && p.shade == Shade::Modulate;
     // An opaque picture at full colour needs no blending.
     const BlendMode blend = plain && t.opaque ? BlendMode::Opaque : p.blend;
+    const auto shadeRow = [&](uint32_t* out, const uint32_t* in, int count) {
+        if (p.shade == Shade::Modulate)
+            modulateRow(out, in, count, c);
+        else
+            for (int i = 0; i < count; ++i)
+                out[i] = shadePixel(in[i], c, p);
+    };
+    // Rows that look up the same texels get the same colours: they are worked out once per run of rows.
+    bool haveRow = false;
+    Axis lastAy;
+    const uint32_t* src = row.data();
     for (int y = cy0; y <= cy1; ++y) {
         const float v = v0 + ((static_cast<float>(y) + 0.5f) - y0) * sy;
         const Axis ay = axisCoord(v, t.height, t.wrap, t.filter);
         uint8_t* d = pixels + (static_cast<size_t>(y) * width + cx0) * 4;
+        const bool same = haveRow && ay.i0 == lastAy.i0 && ay.i1 == lastAy.i1 && ay.w == lastAy.w;
+        haveRow = true;
+        lastAy = ay;
         const uint8_t* srow = t.data + static_cast<size_t>(ay.i0) * t.width * 4;
-        const uint32_t* src;
-        if (ay.w == 0 && unweighted && consecutive) {
-            src = reinterpret_cast<const uint32_t*>(srow) + columns[0].i0;
-        } else if (ay.w == 0 && unweighted) {
-            for (int i = 0; i < n; ++i)
-                row[i] = load(srow + columns[i].i0 * 4);
-            src = row.data();
-        } else {
-            for (int i = 0; i < n; ++i)
-                row[i] = fetch(t, columns[i], ay);
-            src = row.data();
-        }
-        if (!plain) {
-            if (p.shade == Shade::Modulate) {
-                modulateRow(row.data(), src, n, c);
-            } else {
-                for (int i = 0; i < n; ++i)
-                    row[i] = shadePixel(src[i], c, p);
+        if (ay.w == 0 && !runs.empty()) {
+            if (!same) {
+                for (size_t k = 0; k < runs.size(); ++k)
+                    runColors[k] = load(srow + runs[k].texel * 4);
+                if (!plain) shadeRow(runColors.data(), runColors.data(), static_cast<int>(runs.size()));
             }
-            src = row.data();
+            for (size_t k = 0; k < runs.size(); ++k)
+                writeSpan(d + runs[k].start * 4, runColors[k], runs[k].count, blend);
+            continue;
+        }
+        if (!same) {
+            if (ay.w == 0 && unweighted && consecutive) {
+                src = reinterpret_cast<const uint32_t*>(srow) + columns[0].i0;
+            } else if (ay.w == 0 && unweighted) {
+                for (int i = 0; i < n; ++i)
+                    row[i] = load(srow + columns[i].i0 * 4);
+                src = row.data();
+            } else {
+                fetchRow(row.data(), t, columns.data(), n, ay);
+                src = row.data();
+            }
+            if (!plain) {
+                shadeRow(row.data(), src, n);
+                src = row.data();
+            }
         }
         writeRow(d, src, n, blend);
     }

@@ -187,8 +187,9 @@ void DudiRuzManager::Update(float SecTime) {
 }
 
 void DudiRuzManager::StartNormalGame(int textureID, bool needPlayBigAd) {
-    // Nothing of the last game (a boom fill, a replay) may run on this one.
+    // Nothing of the last game (a pot or boom fill, a replay) may run on this one.
     NEContainer.Clear(false);
+    StopPaintPot();
     Global* g = Global::m_Instance();
     SDKManager* sdk = SDKManager::m_Instance();
     PlayerData* pd = PlayerData::m_Instance();
@@ -333,10 +334,7 @@ void DudiRuzManager::StopNormalGame() {
     // an automatic zoom or slide gives UI input back.
     NEContainer.Clear(false);
     autoDrawEvent = nullptr;
-    isBeginPaintPot = false;
-    PaintPotCheckList.clear();
-    PaintPotWaitCheckList.clear();
-    PaintPotColor = nullptr;
+    StopPaintPot();
     isClick = true;
     ControlManager::m_Instance()->CancelAutoMove();
 
@@ -600,7 +598,7 @@ void DudiRuzManager::CancelPaintBoom() {
     tipsIndex = 2;
 }
 
-bool DudiRuzManager::PutToolNumber(int x, int y, const DudiRuzColor& colour) {
+bool DudiRuzManager::PutToolNumber(int x, int y, const DudiRuzColor& colour, std::vector<int>* finishedLater) {
     SandUnit* cell = Cell(x, y);
     if (!cell || !CurPNGPacket || !DudiRuzColorList) return false;
     PNGPacket& packet = *CurPNGPacket;
@@ -609,11 +607,14 @@ bool DudiRuzManager::PutToolNumber(int x, int y, const DudiRuzColor& colour) {
     const int r = cell->SetCurColorIndex(colour.index, *DudiRuzColorList);
     if (r == -1)
         packet.AddDontFinishPoint(x, y);
+    else if (r == 1 && finishedLater)
+        finishedLater->push_back(x + y * PixelWidth);
     else if (r == 1)
         packet.RemoveDontFinishPoint(x, y);
     packet.SetMaskSaveBytes(x, y, colour.index);
     packet.CompleteCount += r;
-    if (auto own = DudiRuzColorList->find(cell->flagCode); own != DudiRuzColorList->end()) own->second.completeCount += r;
+    if (auto own = DudiRuzColorList->find(cell->flagCode); own != DudiRuzColorList->end())
+        own->second.completeCount += r;
     if (m == colour.index || wasFinished) return false;
     if (!cell->isOrder) {
         packet.AddDrawOrder(x, y);
@@ -635,7 +636,7 @@ void DudiRuzManager::CheckToolFinish() {
 void DudiRuzManager::BeginPaintPot(int x, int y, const DudiRuzColor& color) {
     if (!CurPNGPacket || !Cell(x, y)) return;
     if (CurPNGPacket->PicClass == 0) PngManager::m_Instance()->StartListCheck(CurPNGPacket->PNGID);
-    PaintPotCheckList.clear();
+    PaintPotCheckList.Reset(PixelWidth * PixelHeight);
     PaintPotWaitCheckList.clear();
     isClick = false;
     PaintPotTime = 0.0f;
@@ -675,7 +676,7 @@ void DudiRuzManager::AddBoardCheckPoint(int x, int y) {
         const SandUnit* cell = Cell(n[0], n[1]);
         if (!cell || !cell->CheckIsActive() || cell->flagCode != flagCode) continue;
         const int index = n[1] * PixelWidth + n[0];
-        if (PaintPotCheckList.insert(index).second) PaintPotWaitCheckList.push_back(index);
+        if (PaintPotCheckList.insert(index)) PaintPotWaitCheckList.push_back(index);
     }
 }
 
@@ -687,18 +688,33 @@ void DudiRuzManager::PaintPotUpdate(float SecTime) {
         EndPaintPot();
         return;
     }
-    std::vector<int> ring;
-    ring.swap(PaintPotWaitCheckList);
-    for (int index : ring) {
+    potRing_.clear();
+    potRing_.swap(PaintPotWaitCheckList);
+    bool changed = false;
+    for (int index : potRing_) {
         const int x = index % PixelWidth;
         const int y = index / PixelWidth;
-        PaintPotByPixel(x, y);
-        // The finish may have closed the game meanwhile.
-        if (!isBeginPaintPot) return;
+        // The ring's cells leave their unfinished set together: one sweep instead of one per cell.
+        if (PaintPotColor && PutToolNumber(x, y, *PaintPotColor, &potFinished_)) changed = true;
         AddBoardCheckPoint(x, y);
     }
+    RemovePotFinished();
+    // The picture can only become complete at a cell that changed, and the rest of the ring then changes
+    // nothing: one check after the ring finds the same finish, with the unfinished sets up to date.
+    if (changed) CheckToolFinish();
+    // The finish may have closed the game meanwhile.
+    if (!isBeginPaintPot) return;
     if (maskTexture) maskTexture->Apply();
     PaintPotTime = 0.0f;
+}
+
+void DudiRuzManager::RemovePotFinished() {
+    if (potFinished_.empty()) return;
+    if (CurPNGPacket && PaintPotColor) {
+        auto it = CurPNGPacket->dontFinishMap.find(PaintPotColor->flagCode);
+        if (it != CurPNGPacket->dontFinishMap.end()) it->second.RemoveAll(potFinished_);
+    }
+    potFinished_.clear();
 }
 
 void DudiRuzManager::EndPaintPot() {
@@ -708,13 +724,26 @@ void DudiRuzManager::EndPaintPot() {
     CheckToolFinish();
     if (normalRun) {
         if (PaintPotColor) normalRun->SetMask(PaintPotColor->index, false);
-        normalRun->UnLock();
+        // A fill that finished the picture hands the page's lock on to the finish replay, which unlocks it
+        // at the share panel.
+        if (!autoDrawEvent) normalRun->UnLock();
     }
+}
+
+void DudiRuzManager::StopPaintPot() {
+    isBeginPaintPot = false;
+    potFinished_.clear();
+    PaintPotCheckList.clear();
+    PaintPotWaitCheckList.clear();
+    PaintPotColor = nullptr;
+    PaintPotTime = 0.0f;
 }
 
 void DudiRuzManager::BeginPaintBoom(const std::vector<DudiRuzPoint>& list) {
     isClick = false;
-    NEContainer.Add(std::make_shared<NormalEvent_AutoPaintBoom>(list));
+    auto fill = std::make_shared<NormalEvent_AutoPaintBoom>(list);
+    boomFill_ = fill;
+    NEContainer.Add(std::move(fill));
     ABAudioManagerDepend::m_Instance()->AddSound("audio_boom", 1.0f);
 }
 
@@ -781,7 +810,13 @@ void DudiRuzManager::_AutoSaveDataCheck() {
 }
 
 void DudiRuzManager::_AutoSaveDataCheck(int num) {
-    if (UsefulControlNum > num) RaiseSaveRequest();
+    // Only the open picture is saved: focus lost at the home or in a model has nothing of the board to write.
+    if (!isGaming) return;
+    // The cells of a running fill are counted only when it ends; until then the fill stands for at least
+    // one change, so that leaving or losing focus meanwhile still saves them.
+    const bool filling = isBeginPaintPot || !boomFill_.expired();
+    const int pending = filling ? std::max(UsefulControlNum, 1) : UsefulControlNum;
+    if (pending > num) RaiseSaveRequest();
 }
 
 void DudiRuzManager::ForceSaveData() {
@@ -803,6 +838,9 @@ void DudiRuzManager::ShowFinishOnBoard(PNGPacket& packet) {
     if (normalRun) {
         normalRun->UpdateFinishBtn();
         normalRun->SetCurDrawMode(UGUI_NormalRun::DrawMode::Point);
+        // The page stays locked from here to the share panel: a replay started from its button during the
+        // zoom-out would take the finish replay's place.
+        normalRun->Lock();
     }
     StartAutoChangeViewToMax();
 }

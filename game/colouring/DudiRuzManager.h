@@ -6,10 +6,11 @@
 //
 // One cell is one texel of the picture's textures and 0.01 x 0.01 world units; the picture is centred on
 // the world origin, cell (x, y) counted from the left and the bottom.
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,28 @@ class GameMain;
 class NumFontMono;
 class UGUI_NormalRun;
 class NormalEvent_AutoDraw;
+
+// A set of cell indices of the open picture, as one flag per cell: marking and looking up cost the same
+// on any picture size, which keeps a pot ring over a large single-colour area cheap.
+class CellMarks {
+public:
+    // Empties the set for a picture of `cellCount` cells.
+    void Reset(int cellCount) { marks_.assign(static_cast<std::size_t>(std::max(0, cellCount)), 0); }
+    void clear() { marks_.clear(); }
+    // Marks the index; false when it was marked already or lies outside the picture.
+    bool insert(int index) {
+        if (index < 0 || static_cast<std::size_t>(index) >= marks_.size() || marks_[static_cast<std::size_t>(index)])
+            return false;
+        marks_[static_cast<std::size_t>(index)] = 1;
+        return true;
+    }
+    bool contains(int index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < marks_.size() && marks_[static_cast<std::size_t>(index)];
+    }
+
+private:
+    std::vector<std::uint8_t> marks_;
+};
 
 class DudiRuzManager : public BaseManager<DudiRuzManager> {
 public:
@@ -94,7 +117,8 @@ public:
     void AutoSaveDataCheck(float SecTime);
     // Saves when more than 15 changes are pending.
     void _AutoSaveDataCheck();
-    // Saves when more than `num` changes are pending.
+    // Saves when more than `num` changes are pending (a pot or boom fill under way counts as one), and
+    // only while a picture is open.
     void _AutoSaveDataCheck(int num);
     void ForceSaveData();
     void SerializeMaskReady();
@@ -173,7 +197,7 @@ public:
     std::shared_ptr<NormalEvent_AutoDraw> autoDrawEvent;
     bool isFinishAutoDraw = false;
     bool isHaveShowFinishAd = true;
-    std::set<int> PaintPotCheckList;
+    CellMarks PaintPotCheckList;
     std::vector<int> PaintPotWaitCheckList;
     const DudiRuzColor* PaintPotColor = nullptr;
     bool isBeginPaintPot = false;
@@ -207,8 +231,13 @@ private:
     void RaiseSaveRequest();
     // Puts a tool's (always correct) number on a cell with its progress and counters; true when the cell
     // was not finished before, so that it joins the draw order and the mask.
-    bool PutToolNumber(int x, int y, const DudiRuzColor& colour);
+    // With `finishedLater`, a cell that becomes correct is listed there instead of leaving its unfinished
+    // set at once (RemovePotFinished takes them out together).
+    bool PutToolNumber(int x, int y, const DudiRuzColor& colour, std::vector<int>* finishedLater = nullptr);
+    void RemovePotFinished();
     void CheckToolFinish();
+    // Drops a running pot fill without finishing it (the picture is left or replaced).
+    void StopPaintPot();
     void ShowFinishOnBoard(PNGPacket& packet);
     // The fade of both overlays at the camera's size; nullopt when they draw nothing.
     std::optional<float> OverlayAlpha() const;
@@ -220,5 +249,10 @@ private:
     std::shared_ptr<NumFontMono> ownNumFont_;
     std::vector<eng::Vec3> uvScratch_;
     std::vector<eng::Vec3> posScratch_;
+    // The pot ring being filled (its buffer is kept from ring to ring), and those of its cells that became
+    // correct but are still in their unfinished set.
+    std::vector<int> potRing_;
+    std::vector<int> potFinished_;
+    std::weak_ptr<NormalEventBase> boomFill_;  // the running boom fill, held by NEContainer
     int bindCount_ = 0;
 };

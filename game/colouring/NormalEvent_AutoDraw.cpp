@@ -1,5 +1,6 @@
 #include "game/colouring/NormalEvent_AutoDraw.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/colouring/BoardBigAd.h"
@@ -34,6 +35,7 @@ NormalEvent_AutoDraw::NormalEvent_AutoDraw(const std::vector<std::int16_t>& list
         perPointCostTime = std::max(0.0f, done) * 4.0f / static_cast<float>(totalIndex);
     }
     board->SetOrderLayerAlpha(1.0f);
+    if (eng::SpriteRenderer* layer = board->orderLayer.get()) layer->color.a = 1.0f;
 
     if (isAutoDraw) {
         std::weak_ptr<int> alive = alive_;
@@ -82,11 +84,18 @@ void NormalEvent_AutoDraw::hideUIUpdate(float SecTime) {
 
 void NormalEvent_AutoDraw::autoDrawUpdate(float SecTime) {
     DudiRuzManager* board = Board();
-    int n = totalIndex - curIndex;
+    const int remaining = totalIndex - curIndex;
+    int n = remaining;
     if (perPointCostTime > 0.0f) {
         const float t = cutTime + SecTime;
-        n = static_cast<int>(std::floor(t / perPointCostTime + kDueSlack));
-        cutTime = std::max(0.0f, t - static_cast<float>(n) * perPointCostTime);
+        // More entries due than remain (a long frame, a tiny time per entry) simply paint the rest.
+        const float due = std::floor(t / perPointCostTime + kDueSlack);
+        if (due < static_cast<float>(remaining)) {
+            n = static_cast<int>(due);
+            cutTime = std::max(0.0f, t - due * perPointCostTime);
+        } else {
+            cutTime = 0.0f;
+        }
     }
     int painted = 0;
     for (; painted < n && curIndex < totalIndex; ++painted, ++curIndex)

@@ -56,6 +56,21 @@ bool CellIndexSet::Remove(int index) {
     return true;
 }
 
+void CellIndexSet::RemoveAll(std::vector<int>& indices) {
+    if (indices.empty()) return;
+    std::sort(indices.begin(), indices.end());
+    // Everything below the smallest index stays where it is; the rest closes up in one sweep.
+    auto out = std::lower_bound(items_.begin(), items_.end(), indices.front());
+    auto gone = indices.cbegin();
+    for (auto in = out; in != items_.end(); ++in) {
+        while (gone != indices.cend() && *gone < *in)
+            ++gone;
+        if (gone != indices.cend() && *gone == *in) continue;
+        *out++ = *in;
+    }
+    items_.erase(out, items_.end());
+}
+
 bool CellIndexSet::Contains(int index) const {
     return std::binary_search(items_.begin(), items_.end(), index);
 }

@@ -30,6 +30,8 @@ class CellIndexSet {
 public:
     bool Add(int index);
     bool Remove(int index);
+    // Removes every index of `indices` (any order, repeats allowed; sorted in place) in one pass over the set.
+    void RemoveAll(std::vector<int>& indices);
     bool Contains(int index) const;
     int At(std::size_t position) const { return items_[position]; }
     std::size_t size() const { return items_.size(); }

@@ -192,6 +192,9 @@ public:
     void DownLoadPNG();
     void DownLoadCallBack(DownloadPacket* packet);
     void CreateImpPacket(int id);
+    // Decodes one picture's grey image and, when it has progress, its coloured layer on the main thread,
+    // as the home does before it shows the picture.
+    void LoadGrayAndMask(int id, int picClass);
 
 private:
     enum class FeedKind { Set, SecondSet, SecondFixed, SecondLocalFixed };
@@ -203,7 +206,6 @@ private:
     bool InitForPlay(PNGPacket& packet);
     static std::vector<std::uint8_t> ReadWhole(const std::filesystem::path& path);
     bool CreateFromTexture(int id, int picClass, std::shared_ptr<eng::Texture2D> texture);
-    void LoadGrayAndMask(int id, int picClass);
 
     bool downloadStarted_ = false;
 };

@@ -130,6 +130,19 @@ void ToolOfferPage::WatchVideoSuccess() {
     isWaitVideo = false;
     CancelAutoUnlock();
     std::shared_ptr<UGUI_NormalRun> run = InGamePage();
+    if (!IsShown()) {
+        // Closed (or closing) before the answer came: the game it paused was resumed by that close, so
+        // the tools are only added to the stock; nothing is chosen, and this page is not closed again.
+        if (run) {
+            run->GrantTools(offer_.isPaintPot, RewardCount());
+            run->SetPaintPot();
+            run->SetPaintBoom();
+        } else {
+            eng::Log::warning(PageName() + ": no in-game page for the reward");
+        }
+        if (offer_.watchedEvent) Single<SDKManager>::m_Instance()->fireBaseEvent(offer_.watchedEvent);
+        return;
+    }
     // The tools are granted and saved now, so that closing the app during the close loses nothing.
     if (run) {
         Award(*run);
@@ -145,6 +158,11 @@ void ToolOfferPage::WatchVideoSuccess() {
             if (auto page = weakRun.lock()) page->ResumeGame();
         },
         1.0f);
+}
+
+bool ToolOfferPage::IsShown() const {
+    return resource && resource->activeSelf() && state != UIState::Exit && state != UIState::Destroy &&
+           state != UIState::DontDestroy;
 }
 
 void ToolOfferPage::WatchVideoUnSuccess() {

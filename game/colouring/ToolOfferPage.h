@@ -22,6 +22,7 @@ public:
         const char* fillEvent;     // Firebase event on a close while a video is ready
         const char* watchedEvent;  // Firebase event on a watched video, or null
         const char* location;      // video opportunity location
+        bool isPaintPot;           // the tool offered: paint pots, else paint booms
     };
 
     explicit ToolOfferPage(const Offer& offer) : offer_(offer) {}
@@ -55,5 +56,7 @@ protected:
 
 private:
     void ClickVideo();
+    // Open and not closing: a reward may still close it and resume the game it paused.
+    bool IsShown() const;
     const Offer& offer_;
 };

@@ -192,7 +192,11 @@ void UGUI_NormalRun::Init() {
     SDKCallBack::SetRewardReceiver(kRewardPropVideo, [weak](bool watched) {
         auto page = std::static_pointer_cast<UGUI_NormalRun>(weak.lock());
         // Only the video this badge asked for grants; a video watched after leaving still counts.
-        if (page && watched && page->isWaitPropVideo) page->WatchPropVideoSuccess();
+        if (!page || !page->isWaitPropVideo) return;
+        if (watched)
+            page->WatchPropVideoSuccess();
+        else
+            page->isWaitPropVideo = false;
     });
 }
 
@@ -372,8 +376,8 @@ void UGUI_NormalRun::Run(float SecTime) {
         WatchPropVideoSuccess();
     }
     if (eng::Input::GetKeyDown(eng::KeyCode::L)) Board()->HighLightCurSelectColor();
-    if (eng::Input::GetKeyDown(eng::KeyCode::R) && mPropVideoGetMono) mPropVideoGetMono->StartAnimation(true);
-    if (eng::Input::GetKeyDown(eng::KeyCode::T) && mPropVideoGetMono) mPropVideoGetMono->StartAnimation(false);
+    if (eng::Input::GetKeyDown(eng::KeyCode::R)) StartKeyFly(true);
+    if (eng::Input::GetKeyDown(eng::KeyCode::T)) StartKeyFly(false);
     UpdateBoardPosition();
     PropVideoUpdate(SecTime);
 }
@@ -404,6 +408,7 @@ void UGUI_NormalRun::LeaveGame() {
     g->ClearBannerCheckEvent();
     // A flight still under way only showed tools already granted.
     if (UIMono_GetProp* fly = mPropVideoGetMono.get()) fly->StopAnimation();
+    grantOnLanding_ = false;
     if (is3D) {
         ResetUI();
         return;
@@ -516,7 +521,7 @@ void UGUI_NormalRun::BeginWindowPromlet() {
     SetActive(mPromletRoot.get(), false);
     if (!SDKManager::m_Instance()->PromletCheck()) return;
     // The promotion library's window comes with the cross-promotion; without one the slot stays hidden.
-    eng::GameObject* window = SDKManager::m_Instance()->GetWindowPromlet();
+    eng::GameObject* window = SDKManager::m_Instance()->PromletGetWindow();
     if (!window || !mPromletRoot) return;
     Extension::SetParent(window, mPromletRoot.get(), false);
     mPromletRoot->SetActive(true);
@@ -993,7 +998,7 @@ void UGUI_NormalRun::PropVideoInit() {
     if (UIMono_GetProp* fly = mPropVideoGetMono.get()) {
         std::weak_ptr<UIBase> weak = weak_from_this();
         fly->mFinishCallBack = [weak] {
-            if (auto page = std::static_pointer_cast<UGUI_NormalRun>(weak.lock())) page->RefreshPropVideoCounters();
+            if (auto page = std::static_pointer_cast<UGUI_NormalRun>(weak.lock())) page->PropFlyLanded();
         };
     }
     if (eng::GameObject* press = mPropVideoBtn.get()) {
@@ -1062,20 +1067,42 @@ void UGUI_NormalRun::WatchPropVideoSuccess() {
     isWaitPropVideo = false;
     // The tools are the player's as soon as the video was watched; the flight only shows them arrive.
     PropVideoGet();
-    if (UIMono_GetProp* fly = mPropVideoGetMono.get())
+    grantOnLanding_ = false;
+    UIMono_GetProp* fly = mPropVideoGetMono.get();
+    // A page that was left meanwhile shows no flight: its next entry shows the new counts.
+    if (fly && resource && resource->activeInHierarchy())
         fly->StartAnimation(isPropVideoGetPaintPot);
     else
         RefreshPropVideoCounters();
 }
 
+void UGUI_NormalRun::StartKeyFly(bool isPaintPot) {
+    UIMono_GetProp* fly = mPropVideoGetMono.get();
+    if (!fly) return;
+    grantOnLanding_ = true;
+    fly->StartAnimation(isPaintPot);
+}
+
+void UGUI_NormalRun::PropFlyLanded() {
+    if (grantOnLanding_) {
+        grantOnLanding_ = false;
+        PropVideoGet();
+    }
+    RefreshPropVideoCounters();
+}
+
 void UGUI_NormalRun::PropVideoGet() {
+    GrantTools(isPropVideoGetPaintPot, kPropVideoAward);
+}
+
+void UGUI_NormalRun::GrantTools(bool isPaintPot, int count) {
     PlayerData* pd = Player();
-    if (isPropVideoGetPaintPot) {
-        pd->PaintPotNum(OwnedPaintPots() + kPropVideoAward);
+    if (isPaintPot) {
+        pd->PaintPotNum(OwnedPaintPots() + count);
         if (curPaintPotState == PaintPotState::NoUse) curPaintPotState = PaintPotState::Time;
         ClearPendingTipFor(1);
     } else {
-        pd->PaintBoomNum(OwnedPaintBooms() + kPropVideoAward);
+        pd->PaintBoomNum(OwnedPaintBooms() + count);
         ClearPendingTipFor(2);
     }
     pd->SaveData();

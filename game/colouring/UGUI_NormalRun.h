@@ -93,6 +93,9 @@ public:
     void ProVideoSetProgress(float rate);
     void WatchPropVideoSuccess();
     void PropVideoGet();
+    // Adds tools to the player's stock and saves it: a usable pot again, no pending tip for that tool.
+    // The counters and the chosen tool are left as they are.
+    void GrantTools(bool isPaintPot, int count);
 
     void ResetUI();
     void ResetSavePropty();
@@ -210,8 +213,15 @@ private:
     // A tool count became positive again: a pending tip for it would open an offer for tools owned.
     void ClearPendingTipFor(int tipsIndex);
     void RefreshPropVideoCounters();
+    // The developer keys' flight, which grants the current offer when it lands.
+    void StartKeyFly(bool isPaintPot);
+    // The flight's counter pop: the counters show the new counts.
+    void PropFlyLanded();
     void BeginShareCapture(const std::string& albumName);
     std::string AlbumName() const;
     static void SetGroupAlpha(const eng::Ref<eng::CanvasGroup>& group, float rate);
     static void Tween(const eng::Ref<AutoScale>& scale, float size, float time);
+
+    // The running flight was started by a developer key and has granted nothing yet.
+    bool grantOnLanding_ = false;
 };

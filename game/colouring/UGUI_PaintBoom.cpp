@@ -6,8 +6,14 @@
 
 namespace {
 
-const ToolOfferPage::Offer kBoomOffer{1082,   7, 3, "Video_Spray_Should", "Video_Spray_Fill", "Video_Spray_Fill",
-                                      "Spray"};
+const ToolOfferPage::Offer kBoomOffer{.titleTextId = 1082,
+                                      .rewardSource = 7,
+                                      .waitRequester = 3,
+                                      .shouldEvent = "Video_Spray_Should",
+                                      .fillEvent = "Video_Spray_Fill",
+                                      .watchedEvent = "Video_Spray_Fill",
+                                      .location = "Spray",
+                                      .isPaintPot = false};
 
 }  // namespace
 

@@ -5,7 +5,14 @@
 
 namespace {
 
-const ToolOfferPage::Offer kPotOffer{1042, 3, 2, "Video_Paint_Should", "Video_Paint_Fill", nullptr, "Paint"};
+const ToolOfferPage::Offer kPotOffer{.titleTextId = 1042,
+                                     .rewardSource = 3,
+                                     .waitRequester = 2,
+                                     .shouldEvent = "Video_Paint_Should",
+                                     .fillEvent = "Video_Paint_Fill",
+                                     .watchedEvent = nullptr,
+                                     .location = "Paint",
+                                     .isPaintPot = true};
 
 }  // namespace
 

@@ -360,6 +360,10 @@ void ABAudioManagerDepend::ChangeMusic(const std::string& pMusicName) {
     if (!m) return;
     if (m->isPlaying() && pMusicName == CurMusicName) return;
     CurMusicName = pMusicName;
+    // At once means at once: a fade still running would otherwise go on setting the volume of the new
+    // track, and a fade-out would stop it.
+    musicBeginLerp.mbIsStarted = false;
+    musicStopLerp.mbIsStarted = false;
     m->setClip(it->second);
     m->play();
     m->setVolume(mMusicValue);

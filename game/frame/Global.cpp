@@ -201,13 +201,7 @@ void Global::FinishFirstInitStep(int index) {
 }
 
 void Global::Update(float SecTime) {
-    if (lerpForTheoryBigAd.mbIsStarted) {
-        lerpForTheoryBigAd.fRun(SecTime);
-        if (lerpForTheoryBigAd.isFinished()) {
-            lerpForTheoryBigAd.mbIsStarted = false;
-            TheoryBigAdFlag = true;
-        }
-    }
+    UpdateTheoryBigAd(SecTime);
     UpdateNormalEvent(SecTime);
     UpdateBigAdTimer(SecTime);
     if (isDebug && eng::Input::GetKeyDown(eng::KeyCode::E)) Pages()->OpenUI<UIBase>("UGUI_AttPanel", false, nullptr, 1.0f, true);
@@ -322,6 +316,15 @@ void Global::UpdateBigAdTimer(float SecTime) {
     if (BigAdTimer <= 0.0f) BigAdFlag = true;
 }
 
+void Global::UpdateTheoryBigAd(float SecTime) {
+    if (!lerpForTheoryBigAd.mbIsStarted) return;
+    lerpForTheoryBigAd.fRun(SecTime);
+    if (lerpForTheoryBigAd.isFinished()) {
+        lerpForTheoryBigAd.mbIsStarted = false;
+        TheoryBigAdFlag = true;
+    }
+}
+
 void Global::ResetTheoryBigAd(const std::string& value) {
     TheoryBigAdFlag = false;
     lerpForTheoryBigAd.reset();
@@ -360,6 +363,7 @@ void Global::ClearBannerCheckEvent() { ClearSingleNormalMap("checkBanner", false
 void Global::FirstCheckBigAd() {
     if (isFirstPlayBigAd) return;
     isFirstPlayBigAd = true;
+    AddNormalEvent(std::make_shared<NormalEvent_FirstPlayBigAd>());
 }
 
 void Global::ArmResumeInterstitial() {

@@ -61,12 +61,15 @@ public:
     void UpdateBigAdTimer(float SecTime);
     void SetBigAdAlready() { BigAdFlag = true; }
     bool CheckTheoryBigAd() const { return TheoryBigAdFlag; }
+    // The theoretical cooldown's tick (the first step of Update).
+    void UpdateTheoryBigAd(float SecTime);
     void ResetTheoryBigAd(const std::string& value);
     void AddNormalEventForBigAd(int comefrom, const ObjectList& paras = {});
     void AddPropVideoCheckEvent(float time);
     void ClearPropVideoCheckEvent();
     void AddBannerCheckEvent();
     void ClearBannerCheckEvent();
+    // Once per run: adds the event that offers the notice page before the first interstitial.
     void FirstCheckBigAd();
 
     // A one-shot 120 s task on timer track 0 that arms the resume interstitial again.
@@ -115,14 +118,19 @@ public:
     std::unique_ptr<NormalEventContainer> NE_Container;
     NormalEventMapContainer NE_Map_Container;
 
+    // Interstitial pacing. The cooldown has run out from the first Update on (BigAdTimer starts at 0);
+    // the theoretical cooldown only decides whether an opportunity's Firebase "_Should" event is sent.
     float BigAdAimTimer = 30.0f;
     float BigAdTimer = 0.0f;
     bool BigAdFlag = false;
     clTimerBetweenValue lerpForTheoryBigAd{30.0f, 0.0f, 1.0f, false};
     bool TheoryBigAdFlag = true;
-    int curBigAdName = -1;
+    int curBigAdName = -1;  // kind of the last interstitial event added, -1 none yet
+    // An interstitial was asked for at a picture entry or at a return to the app in this run (set by
+    // those triggers and by their pending events, kinds 0 and 3, whether or not the facade shows it);
+    // going home and finishing leave it alone.
     bool isFirstPlayBigAdFlag = false;
-    bool isFirstPlayBigAd = false;
+    bool isFirstPlayBigAd = false;  // FirstCheckBigAd already ran in this run
 
     // Save thread requests: each flag goes with the write its requester prepared (see SaveRequest).
     SaveRequest playerDataFlag;

@@ -1,5 +1,6 @@
 #include "game/services/NormalEvent_BigAd.h"
 
+#include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/Global.h"
 #include "game/services/LineAdsManager.h"
 #include "game/services/SDKManager.h"
@@ -45,6 +46,16 @@ bool NormalEvent_BigAd_Resume::Run(float) {
     show(LineAdsManager::Placement_BigAd_Resume);
     count();
     return true;
+}
+
+bool NormalEvent_FirstPlayBigAd::Run(float) {
+    if (isfinished || Single<Global>::m_Instance()->isFirstPlayBigAdFlag) return true;
+    if (isShowUI) return false;
+    if (!ready()) return false;
+    Single<ABUIManagerDepend>::m_Instance()->OpenUI<UIBase>("UGUI_Ads", false, nullptr, 1.0f, true,
+                                                            {shared_from_this(), 1});
+    isShowUI = true;
+    return false;
 }
 
 bool NormalEvent_CheckBanner::Run(float SecTime) {

@@ -1,6 +1,8 @@
 #pragma once
 // The pending interstitial events, one kind per trigger. Each waits, with no time limit, until an
 // interstitial is ready, then shows it at its placement and ends.
+#include <memory>
+
 #include "game/frame/NormalEventBase.h"
 
 class NormalEvent_BigAd_SwitchIn : public NormalEventBase {
@@ -23,6 +25,19 @@ public:
 class NormalEvent_BigAd_Resume : public NormalEventBase {
 public:
     bool Run(float SecTime) override;
+};
+
+// Before the first interstitial of a run: once one is ready, opens the notice page "UGUI_Ads" with
+// [this event, 1 (the entry placement)] and waits; the page sets isfinished when it has closed and
+// shown the interstitial. Ends too as soon as an entry or a return to the app asked for one
+// (Global::isFirstPlayBigAdFlag). The page holds the event through its parameters, so the event
+// outlives its list while the page is open.
+class NormalEvent_FirstPlayBigAd : public NormalEventBase,
+                                   public std::enable_shared_from_this<NormalEvent_FirstPlayBigAd> {
+public:
+    bool Run(float SecTime) override;
+    bool isfinished = false;
+    bool isShowUI = false;
 };
 
 // Shows the banner at the first 0.2 s check that allows it.

@@ -74,7 +74,10 @@ public:
     void _BeginNotify();
     int GetFireBaseId();
     void AiShowAppAdWall() {}
+    // The debug key's window lookup: none in this game.
     eng::GameObject* GetWindowPromlet() { return nullptr; }
+    // The window promotion of the next promoted game, or none (none until the cross-promotion is there).
+    eng::GameObject* PromletGetWindow() { return nullptr; }
     bool CheckVideoPushIsReady() const { return false; }
     void ShowPushVideo() {}
 

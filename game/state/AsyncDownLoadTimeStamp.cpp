@@ -116,6 +116,13 @@ eng::DateTime AsyncDownLoadTimeStamp::FormattingGMT(const std::string& value) {
 }
 
 eng::Routine AsyncDownLoadTimeStamp::GetWebTime() {
+    if (TimeServerUrl.empty()) {
+        // No time server configured: the local clock serves, as after a failed request.
+        eng::Log::info("network time: no time server set");
+        co_await eng::NextFrame{};
+        Fail();
+        co_return;
+    }
     eng::Log::info("network time: GET " + TimeServerUrl);
     eng::HttpRequest request{TimeServerUrl};
     request.timeoutSeconds = RequestTimeoutSeconds;

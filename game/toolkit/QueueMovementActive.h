@@ -1,6 +1,6 @@
 #pragma once
-// Shows or hides an object. It reports finished on every run, so it belongs in a node of its own or
-// in one whose other parts all finish on the node's first frame.
+// Shows or hides an object. It reports finished on every run; its node counts that once, so it may
+// share a node with longer steps.
 #include "engine/core/core.h"
 #include "game/toolkit/QueueMovementBase.h"
 

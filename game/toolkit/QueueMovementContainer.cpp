@@ -1,5 +1,7 @@
 #include "game/toolkit/QueueMovementContainer.h"
 
+#include <algorithm>
+
 QueueMovementContainer::QueueMovementContainer(std::shared_ptr<QueueMovementItem> firstItem,
                                                std::function<void()> startCallBack)
     : mFirstItem(std::move(firstItem)), mStartCallBack(std::move(startCallBack)) {
@@ -9,7 +11,10 @@ QueueMovementContainer::QueueMovementContainer(std::shared_ptr<QueueMovementItem
 
 void QueueMovementContainer::Begin(bool isNeedReset) {
     if (isNeedReset) Reset();
-    if (mFirstItem) mRunningList.push_back(mFirstItem);
+    // A root already running is not added again: twice in the list it would run twice per tick and,
+    // once finished, stay in the list for good, so the graph would never end.
+    if (mFirstItem && std::find(mRunningList.begin(), mRunningList.end(), mFirstItem) == mRunningList.end())
+        mRunningList.push_back(mFirstItem);
     mIsStart = true;
     if (mStartCallBack) mStartCallBack();
 }

@@ -18,8 +18,8 @@ public:
     explicit QueueMovementContainer(std::shared_ptr<QueueMovementItem> firstItem,
                                     std::function<void()> startCallBack = {});
 
-    // With a reset every step goes back to its begin value first; without one, a running graph would
-    // get its root a second time.
+    // With a reset every step goes back to its begin value first; without one the graph goes on from
+    // where it stands (a root that is still running is not added a second time).
     void Begin(bool isNeedReset = true);
     void Run(float SecTime);
     void Pause() { mIsStart = false; }

@@ -1,5 +1,18 @@
 #include "game/toolkit/QueueMovementItem.h"
 
+namespace {
+
+// True the first time the step at `index` reports finished since the node's reset.
+bool CountOnce(std::vector<bool>& counted, size_t index) {
+    // Grows only when the builder added steps after the last reset.
+    if (counted.size() <= index) counted.resize(index + 1, false);
+    if (counted[index]) return false;
+    counted[index] = true;
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<QueueMovementItem> QueueMovementItem::AddDelayItem(float time,
                                                                    std::shared_ptr<QueueMovementItem> item) {
     if (item) mDelayList.push_back({time, item});
@@ -37,6 +50,8 @@ void QueueMovementItem::Reset() {
         delayed.mItem->Reset();
     for (const auto& step : mCurrent)
         step->Reset();
+    mCurrentCounted_.assign(mCurrent.size(), false);
+    mDelayEventCounted_.assign(mDelayEvent.size(), false);
     mIsFinish = false;
     mBlankFlag = false;
     mFinishDealyEventCount = 0;
@@ -58,7 +73,7 @@ bool QueueMovementItem::Run(float SecTime) {
     mRunTime += SecTime;
     // By index: a step's callback may add to the node while it runs.
     for (size_t i = 0; i < mCurrent.size(); ++i)
-        if (mCurrent[i]->Run(SecTime)) ++mFinishCount;
+        if (mCurrent[i]->Run(SecTime) && CountOnce(mCurrentCounted_, i)) ++mFinishCount;
     for (size_t i = 0; i < mDelayList.size(); ++i) {
         if (!mDelayList[i].Check(mRunTime)) continue;
         // A sub-node runs alone: its own next nodes are never started.
@@ -66,7 +81,7 @@ bool QueueMovementItem::Run(float SecTime) {
     }
     for (size_t i = 0; i < mDelayEvent.size(); ++i) {
         if (!mDelayEvent[i].Check(mRunTime)) continue;
-        if (mDelayEvent[i].mItem->Run(SecTime)) ++mFinishDealyEventCount;
+        if (mDelayEvent[i].mItem->Run(SecTime) && CountOnce(mDelayEventCounted_, i)) ++mFinishDealyEventCount;
     }
     if (mFinishCount != static_cast<int32_t>(mCurrent.size()) ||
         mFinishDealyItemCount != static_cast<int32_t>(mDelayList.size()) ||

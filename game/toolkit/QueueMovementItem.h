@@ -72,7 +72,9 @@ public:
     // Resets the next nodes, the delayed parts and the own steps (in that order, so that an object
     // animated by several nodes shows the begin value of the earliest one), then the node itself.
     void Reset();
-    // True on the call on which the node finishes.
+    // True on the call on which the node finishes. Each step and delayed step counts towards the
+    // node's finish once per run from a reset, so a step that reports on every call (a show or hide)
+    // cannot push a counter past its target and keep the node from ever finishing.
     bool Run(float SecTime);
 
     // One tick of a running list of nodes: each runs with the frame time; a finished node leaves the
@@ -99,4 +101,10 @@ public:
             if (at <= i) --i;
         }
     }
+
+private:
+    // Which steps of mCurrent and mDelayEvent have already been counted since the last reset; kept
+    // as long as the lists (they are public, so builders may add to them at any time).
+    std::vector<bool> mCurrentCounted_;
+    std::vector<bool> mDelayEventCounted_;
 };

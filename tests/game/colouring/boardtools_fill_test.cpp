@@ -1,14 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "boardtools_fixture.h"
+#include "game/colouring/NormalEvent_AutoDraw.h"
 
 namespace board_test {
 namespace {
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 constexpr int kRed = 1;  // numbers by first appearance from the bottom row
 constexpr int kGreen = 2;
@@ -124,6 +134,33 @@ TEST_F(FillTest, ABoomOnAFinishedCellDoesNotStart) {
     EXPECT_EQ(board().NEContainer.Count(), 0u);
 }
 
+TEST_F(FillTest, APotThatFinishesThePictureHandsThePageToTheReplay) {
+    // Red is a U around the green centre column; the green cells are right already.
+    OpenWithPage(1406, {"rgr", "rgr", "rrr"});
+    for (int y = 1; y < 3; ++y)
+        Put(kGreen, 1, y);
+    Put(kGreen, 0, 0);  // wrong: the pot corrects it
+    page->calls.clear();
+    TakeSave();
+    board().SelectPaintPot();
+    TapCell(2, 2);
+    FramesUntil(PotRuns);
+    EXPECT_TRUE(packet->isDrawOver);
+    EXPECT_EQ(packet->CompleteCount, packet->TotalCount);
+    EXPECT_TRUE(Unfinished(kRed).empty());
+    EXPECT_EQ(packet->drawOrderList.size(), 9u);
+    EXPECT_EQ(std::count(page->calls.begin(), page->calls.end(), "UpdateFinishBtn"), 1) << "one finish";
+    EXPECT_TRUE(TakeSave()) << "the finish saves";
+    // The whole picture is in view, so the finish replay started during the fill and holds the page.
+    ASSERT_TRUE(board().autoDrawEvent);
+    EXPECT_TRUE(board().isClick);
+    EXPECT_TRUE(page->CheckIsLock()) << "the end of the fill leaves the replay's lock";
+    for (int i = 0; i < 600 && board().autoDrawEvent->step != NormalEvent_AutoDraw::stepState::standBy; ++i)
+        Frame();
+    EXPECT_EQ(board().autoDrawEvent->step, NormalEvent_AutoDraw::stepState::standBy);
+    EXPECT_FALSE(page->CheckIsLock()) << "the share panel unlocks it";
+}
+
 TEST_F(FillTest, LeavingThePictureStopsARunningFill) {
     const Grid big(12, std::string(12, 'r'));
     for (bool boom : {false, true}) {
@@ -139,6 +176,15 @@ TEST_F(FillTest, LeavingThePictureStopsARunningFill) {
         const int before = p.CompleteCount;
         ASSERT_GT(before, 0);
         ASSERT_LT(before, 37);
+        // The page's check on leaving: the cells filled so far are saved though the fill has not counted them.
+        Global::m_Instance()->threadSaveFlag.Take();
+        ASSERT_EQ(board().UsefulControlNum, 0);
+        board()._AutoSaveDataCheck(0);
+        SaveRequest::Write write = Global::m_Instance()->threadSaveFlag.Take();
+        ASSERT_TRUE(write) << (boom ? "boom" : "pot");
+        write();
+        const std::vector<std::uint8_t> saved = ReadBytes(p.GetFolderPath() / "maskData.txt");
+        EXPECT_EQ(std::count(saved.begin(), saved.end() - 1, 1), before) << (boom ? "boom" : "pot");
         board().StopNormalGame();
         Frame(60);
         EXPECT_EQ(p.CompleteCount, before) << (boom ? "boom" : "pot");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "boardtools_fixture.h"
 #include "engine/platform/native_device.h"
@@ -91,6 +92,55 @@ TEST_F(ReplayTest, TheReplayButtonPlaysTheProgressSoFar) {
     FramesAt(Step::showShareUI);
     EXPECT_EQ(CurStep(), Step::standBy);
     EXPECT_TRUE(board().isHaveShowFinishAd) << "no finish interstitial for a replay of progress";
+}
+
+TEST_F(ReplayTest, CellsReappearExactlyInTheirDrawOrder) {
+    // 100 cells coloured in a scattered order (a step of 37 through the first five rows).
+    std::vector<int> order;
+    for (int k = 0; k < 100; ++k)
+        order.push_back(k * 37 % 100);
+    for (int i : order)
+        board().PaintToolByPixel(i % 20, i / 20);
+    ASSERT_EQ(packet->drawOrderList.size(), 100u);
+    board().StartAutoDraw(false);
+    FramesAt(Step::hideUI);
+    const std::uint8_t empty = eng::Color32::FromColor(board().initColor).a;
+    int frames = 0;
+    while (CurStep() == Step::autoDraw && frames < 200) {
+        Frame();
+        ++frames;
+        const int painted = board().autoDrawEvent->curIndex;
+        int wrong = 0;
+        for (int k = 0; k < 100; ++k) {
+            const bool shown = OrderTexel(order[k] % 20, order[k] / 20).a != empty;
+            wrong += shown != (k < painted) ? 1 : 0;
+        }
+        ASSERT_EQ(wrong, 0) << "after " << frames << " frames, " << painted << " painted";
+    }
+    EXPECT_NEAR(frames, 60, 1) << "a quarter done lasts 1 s";
+    EXPECT_EQ(OrderTexel(0, 5).a, empty) << "uncoloured cells stay empty";
+}
+
+TEST_F(ReplayTest, LeavingDuringTheReplayEndsItAndTheNextPictureIsPlayable) {
+    Colour(400);
+    Frame();
+    FramesAt(Step::hideUI);
+    Frame(30);
+    ASSERT_EQ(CurStep(), Step::autoDraw);
+    board().StopNormalGame();
+    EXPECT_FALSE(board().autoDrawEvent);
+    EXPECT_EQ(board().NEContainer.Count(), 0u);
+
+    OpenWithPage(1502, {"rg", "gr"});
+    Frame(10);
+    EXPECT_EQ(board().NEContainer.Count(), 0u);
+    EXPECT_EQ(OrderTexel(0, 0), eng::Color32::FromColor(board().initColor)) << "the order layer starts empty";
+    EXPECT_FLOAT_EQ(board().maskMat->GetColor("_Color").a, 1.0f) << "the coloured layer is shown again";
+    ASSERT_TRUE(control().controlMoveRoot);
+    EXPECT_TRUE(control().controlMoveRoot->gameObject()->activeSelf()) << "the camera takes touches again";
+    board().SelectColor(NumberOf(*packet, 0, 0));
+    TapCell(0, 0);
+    EXPECT_EQ(packet->CompleteCount, 1);
 }
 
 TEST_F(ReplayTest, AnEmptyDrawOrderEndsTheDrawingAtOnce) {

@@ -4,6 +4,7 @@
 
 #include "boardtools_fixture.h"
 #include "engine/input/input.h"
+#include "game/frame/GameMain.h"
 
 namespace board_test {
 namespace {
@@ -73,6 +74,64 @@ TEST_F(AutoSaveTest, LeavingOrLosingFocusSavesFromOneChange) {
     board()._AutoSaveDataCheck(0);
     EXPECT_TRUE(TakeSave());
     EXPECT_EQ(board().UsefulControlNum, 0);
+}
+
+// Every trigger against the changes pending: the timer and the idle check need more than 15, leaving and
+// losing focus one, the completion none.
+TEST_F(AutoSaveTest, EachTriggerSavesFromItsOwnCount) {
+    enum Trigger { Timer, Idle, Leave, FocusLoss, FocusLossBeforeHome, Completion };
+    struct Case {
+        Trigger trigger;
+        int pending;
+        bool saves;
+    };
+    const Case cases[] = {
+        {Timer, 15, false},    {Timer, 16, true},
+        {Idle, 15, false},     {Idle, 16, true},
+        {Leave, 0, false},     {Leave, 1, true},
+        {FocusLoss, 0, false}, {FocusLoss, 1, true},
+        {FocusLoss, 16, true}, {FocusLossBeforeHome, 16, false},
+        {Completion, 0, true}, {Completion, 16, true},
+    };
+    eng::GameObject* host = eng::GameObject::Create("focus host");
+    host->SetActive(false);  // its Start would start the whole hub
+    GameMain* gameMain = host->AddComponent<GameMain>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "trigger " << c.trigger << ", " << c.pending << " pending");
+        Global::HaveEnterGame = c.trigger != FocusLossBeforeHome;
+        board().UsefulControlNum = c.pending;
+        board().InputCoolTime = 0.0f;
+        switch (c.trigger) {
+            case Timer:
+                eng::Input::touchDown(0, ScreenCentre());
+                Frame(60, 0.5f);  // 30 s
+                eng::Input::touchUp(0, ScreenCentre());
+                break;
+            case Idle:
+                Frame(7, 0.5f);
+                break;
+            case Leave:
+                board()._AutoSaveDataCheck(0);
+                break;
+            case FocusLoss:
+            case FocusLossBeforeHome:
+                gameMain->OnApplicationFocus(false);
+                break;
+            case Completion:
+                board().ForceSaveData();
+                break;
+        }
+        EXPECT_EQ(TakeSave(), c.saves);
+        EXPECT_EQ(board().UsefulControlNum, c.saves ? 0 : c.pending) << "a request clears the count";
+        Frame(1, 0.5f);
+        TakeSave();
+    }
+    // With no picture open (the home, a model) losing focus has nothing of the board to write.
+    Global::HaveEnterGame = true;
+    board().StopNormalGame();
+    board().UsefulControlNum = 5;
+    gameMain->OnApplicationFocus(false);
+    EXPECT_FALSE(TakeSave());
 }
 
 TEST_F(AutoSaveTest, APictureWithoutItsFilesIsNeverWritten) {

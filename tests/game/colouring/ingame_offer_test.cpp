@@ -121,6 +121,49 @@ INSTANTIATE_TEST_SUITE_P(Results, UnansweredTest,
                                            Unanswered{"LateAnswerAfterTheSafetyGrant", "finished", 8.0, 20.0, 5}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The 4 s unlock came before the answer and the player closed the offer: the video still counts once it
+// is reported watched, but the game it paused has resumed, so nothing else is chosen, paused or resumed.
+TEST_F(OfferTest, AnAnswerAfterTheOfferClosedGrantsOnly) {
+    Rewarded("finished", 8.0);
+    BootGame();
+    auto offer = OpenOffer(true);
+    ASSERT_TRUE(Until(VideoReady));
+    Tap(OfferAt(offer, "board/video"));
+    Seconds(4.5f, 0.1f);
+    ASSERT_EQ(player().PaintPotNum(), 0) << "too soon for the safety rule";
+    Tap(OfferAt(offer, "board/close/click"));
+    Settle();
+    ASSERT_FALSE(pages().CheckIsActive("UGUI_PaintPot"));
+    ASSERT_FALSE(Paused());
+    run->ClickPaletteItem(1);
+    run->Lock();  // a replay, say, holds the in-game page
+
+    ASSERT_TRUE(Until([&] { return !offer->isWaitVideo; }, 6.0f));
+    EXPECT_EQ(player().PaintPotNum(), 5);
+    Global::m_Instance()->FinishPendingSaves();
+    const std::string file = eng::Files::readText(eng::DataFolders::internal() / "Data" / "data.txt").value_or("");
+    EXPECT_NE(file.find("\"PaintPotNum\": 5"), std::string::npos);
+    EXPECT_EQ(TextAt("board/tool/sv/grid/paintpot/icon/num/des"), "5");
+    EXPECT_EQ(run->curPaintPotState, UGUI_NormalRun::PaintPotState::Time);
+    EXPECT_EQ(run->curUseColorId, 1) << "the colour stays chosen";
+    Settle();
+    EXPECT_TRUE(run->CheckIsLock()) << "the in-game page is not unlocked under its replay";
+    EXPECT_FALSE(pages().CheckIsActive("UGUI_PaintPot"));
+    run->UnLock();
+
+    // The offer opens and closes as before.
+    player().PaintPotNum(0);
+    run->ResetPaintPot();
+    Tap(At("board/tool/sv/grid/paintpot"));
+    Settle();
+    ASSERT_TRUE(pages().CheckIsActive("UGUI_PaintPot"));
+    EXPECT_FALSE(offer->CheckIsLock());
+    Tap(OfferAt(offer, "board/close/click"));
+    Settle();
+    EXPECT_FALSE(pages().CheckIsActive("UGUI_PaintPot"));
+    EXPECT_FALSE(Paused());
+}
+
 // The whole road of the pot offer: the last pot floods, the next tap opens the offer, the phone plays the
 // video, and the granted pot floods the next region.
 TEST_F(OfferTest, RunningOutOfPotsTheOfferRefillsThemAndTheFloodRuns) {

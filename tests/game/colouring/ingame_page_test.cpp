@@ -230,6 +230,25 @@ TEST_F(PageTest, TheReplayButtonNeedsACorrectCell) {
     EXPECT_FALSE(player().isFirstAutoDraw());
 }
 
+// The finish zooms out before its replay; the replay button pressed meanwhile must not take the replay's
+// place, or the finish would never reach its share panel.
+TEST_F(PageTest, TheReplayButtonDuringTheFinishZoomOutLeavesTheFinishToRun) {
+    AddPicture(1901, Grid(30, std::string(30, 'r')));
+    auto page = Open(1901);
+    ControlManager& control = *ControlManager::m_Instance();
+    Tap(At("board/tool/sv/grid/scale_big"));
+    Seconds(1.0f);
+    ASSERT_LT(control.ViewSize(), control.maxViewSize) << "zoomed in";
+    PaintAll(*page->packet);
+    ASSERT_TRUE(page->packet->isDrawOver);
+    Frames(1);
+    ASSERT_LT(control.ViewSize(), control.maxViewSize) << "still zooming out";
+    Tap(At("top/order/click"));
+    ASSERT_TRUE(Until([&] { return Group("share")->alpha >= 1.0f && !page->CheckIsLock(); }, 12.0f))
+        << "the finish replay ran and the share panel came";
+    EXPECT_TRUE(board().isFinishAutoDraw);
+}
+
 TEST_F(PageTest, TheFirstGameWaitsForHelpThatCannotOpen) {
     ASSERT_FALSE(player().IsTutorial());
     AddPicture(1901, kTwo);

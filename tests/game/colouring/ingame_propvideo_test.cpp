@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/image.h"
 #include "game/colouring/NormalEvent_Prop_Check.h"
@@ -90,9 +91,7 @@ TEST_F(PropVideoTest, AnUnansweredBadgeCountsDownAndComesBackLater) {
     Seconds(8.0f, 0.05f);
     EXPECT_FALSE(BadgeShown());
     EXPECT_EQ(page->mPropVideoState, State::eNone);
-    if (Pending() == 0u) GTEST_SKIP() << "the hub's AddPropVideoCheckEvent does not add checks yet";
-    auto* list = Global::m_Instance()->NE_Map_Container.Find("propVideo");
-    ASSERT_EQ(list->Count(), 1u) << "the next offer waits 300 s";
+    ASSERT_EQ(Pending(), 1u) << "the next offer waits 300 s";
     Seconds(290.0f, 0.5f);
     EXPECT_FALSE(BadgeShown());
     Seconds(15.0f, 0.5f);
@@ -158,6 +157,58 @@ TEST_P(PropRewardTest, AWatchedVideoGrantsTenAndTheFlightShowsThem) {
 
 INSTANTIATE_TEST_SUITE_P(PotsAndBooms, PropRewardTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Pots" : "Booms"; });
+
+// The player may leave once the badge's lock is over; a video reported watched after that still grants,
+// but the flight belongs to the game that was left.
+TEST_F(PropVideoTest, AVideoWatchedAfterLeavingGrantsWithoutAFlight) {
+    Rewarded("finished", 8.0);
+    Start(true, 0);
+    ShowBadge(true);
+    Tap(At("propVideo/root/board"));
+    Seconds(4.5f, 0.1f);
+    ASSERT_FALSE(page->CheckIsLock());
+    ASSERT_TRUE(page->isWaitPropVideo);
+    Leave();
+    ASSERT_FALSE(board().isGaming);
+    ASSERT_TRUE(Until([&] { return !page->isWaitPropVideo; }, 6.0f));
+    EXPECT_EQ(player().PaintPotNum(), 10);
+    EXPECT_NE(PlayerFile().find("\"PaintPotNum\": 10"), std::string::npos);
+    UIMono_GetProp* fly = page->mPropVideoGetMono.get();
+    ASSERT_TRUE(fly);
+    EXPECT_FALSE(fly->IsPlaying());
+    EXPECT_FALSE(fly->mRoot->activeSelf());
+
+    Open(1901);
+    Frames(5);
+    EXPECT_FALSE(fly->mRoot->activeSelf()) << "no flight in the next game";
+    EXPECT_EQ(Counter(true), "10");
+    EXPECT_EQ(page->curPaintPotState, UGUI_NormalRun::PaintPotState::Time);
+}
+
+// Developer keys: K is a watched video (one grant, the flight only shows it); R and T fly and grant the
+// current offer when they land.
+TEST_F(PropVideoTest, DeveloperKeysGrantOncePerFlight) {
+    Start(true, 5);
+    auto press = [](eng::KeyCode key) {
+        eng::Input::keyDown(key);
+        Frames(1);
+        eng::Input::keyUp(key);
+    };
+    page->isPropVideoGetPaintPot = false;
+    press(eng::KeyCode::K);
+    EXPECT_EQ(player().PaintBoomNum(), 15);
+    Seconds(1.5f);
+    EXPECT_EQ(player().PaintBoomNum(), 15) << "no second grant when the flight lands";
+    EXPECT_EQ(Counter(false), "15");
+
+    page->isPropVideoGetPaintPot = true;
+    press(eng::KeyCode::T);
+    EXPECT_EQ(player().PaintPotNum(), 5);
+    Seconds(1.5f);
+    EXPECT_EQ(player().PaintPotNum(), 15) << "the grant follows the page's offer";
+    EXPECT_EQ(player().PaintBoomNum(), 15);
+    EXPECT_EQ(Counter(true), "15");
+}
 
 TEST_F(PropVideoTest, TheFlightGoesFromTheBadgeToTheToolButton) {
     Start();

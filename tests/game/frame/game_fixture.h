@@ -30,8 +30,8 @@ protected:
             (std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path() / "scenes" / "main.scene.json").string());
         ASSERT_FALSE(roots.empty());
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) eng::World::current().frame(1.0f / 60.0f);
+    void frames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i) eng::World::current().frame(dt);
     }
     // Steps until the home was entered (a first launch makes its pictures one per frame).
     bool untilHome(int limit = 600) {

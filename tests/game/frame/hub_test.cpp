@@ -37,6 +37,13 @@ TEST_F(HubTest, StartUpOpensTheLoadingPageThenEntersTheHomeOnce) {
                          Single<SDKManager>::m_Instance()->CheckIsInit()})
         EXPECT_TRUE(started);
     EXPECT_TRUE(Single<LineAdsManager>::m_Instance()->isInitAds);
+    // The 15 sounds of the start-up list, from the content pack.
+    const auto& clips = Single<ABAudioManagerDepend>::m_Instance()->mSoundClips;
+    EXPECT_EQ(clips.size(), ABAudioManagerDepend::SoundNames.size());
+    for (const std::string& name : ABAudioManagerDepend::SoundNames) {
+        auto it = clips.find("single/audio/sound/" + name);
+        EXPECT_TRUE(it != clips.end() && it->second) << name;
+    }
     EXPECT_EQ(g->initTrace,
               (std::vector<std::string>{"ABManagerDepend", "ABAudioManagerDepend", "PngManager", "PlayerData",
                                         "ThreadLoad3DManager", "ThreadLoadManager", "ScreenShotManager",
@@ -103,8 +110,13 @@ TEST_F(HubFocusTest, ReturnAfterThirtySecondsLeavesOrShowsTheResumeInterstitial)
     // Within the next 120 s a long absence shows nothing; the re-arm task brings it back.
     away(40);
     EXPECT_FALSE(g->resumeNeedPlayBigAd);
-    frames(60 * 121);
+    frames(4 * 121, 0.25f);  // coarse steps: the timer task only needs its 120 s of game time
     EXPECT_TRUE(g->resumeNeedPlayBigAd);
+    // Meanwhile an interstitial became ready and the waiting resume event ran once; no picture has been
+    // left in this run, so the facade showed nothing.
+    EXPECT_EQ(g->NE_Map_Container.Find("resume")->Count(), 0u);
+    EXPECT_TRUE(g->isFirstPlayBigAdFlag);
+    EXPECT_EQ(eng::NativeDevice::shared().callCount("shIG"), 0u);
 }
 
 TEST_F(HubFocusTest, FocusLossSavesThePlayerFile) {

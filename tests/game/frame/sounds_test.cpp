@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "bundles_fixture.h"
+#include "engine/assets/asset_bundle.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "game/frame/ABAudioManagerDepend.h"
@@ -47,15 +49,17 @@ protected:
         eng::registerAudioAssetLoaders();
         backend = std::make_unique<eng::NullAudioBackend>(eng::AudioMixer::shared());
     }
-    // Sound bundles of 0.1 s each, and one music bundle "theme" of 2 s.
+    // Sound bundles of 0.1 s each, and two music bundles "theme" and "theme2" of 2 s.
     void MakeBundles(const std::vector<std::string>& sounds) {
         std::map<std::string, std::vector<std::string>> manifest;
         for (const std::string& name : sounds) {
             manifest["single/audio/sound/" + name] = {};
             folder.Bundle("single/audio/sound/" + name, {{name + ".wav", Wav(0.1)}});
         }
-        manifest["single/audio/music/theme"] = {};
-        folder.Bundle("single/audio/music/theme", {{"theme.wav", Wav(2.0)}});
+        for (const char* track : {"theme", "theme2"}) {
+            manifest[std::string("single/audio/music/") + track] = {};
+            folder.Bundle(std::string("single/audio/music/") + track, {{std::string(track) + ".wav", Wav(2.0)}});
+        }
         folder.Manifest(manifest);
     }
     ABAudioManagerDepend* Start() {
@@ -134,6 +138,34 @@ TEST_F(SoundsTest, GameSoundsLoadByNameAndOverlappingOneShotsEndWithinAFrame) {
     Frame(7);
     EXPECT_EQ(SoundObjects(), 0u);
     EXPECT_TRUE(audio->mSounds.empty());
+}
+
+TEST_F(SoundsTest, ShippedSoundsLoadFromTheContentPackAndAreHeard) {
+    eng::AssetBundle::setRoot(DUDIRUZ_BUNDLE_DIR);
+    ABAudioManagerDepend* audio = Start();
+    testing_support::LogCapture log;
+    audio->LoadSoundClip(ABAudioManagerDepend::SoundNames);
+    EXPECT_FALSE(log.contains("Failed")) << "every sound bundle of the start-up list is in the pack";
+    for (const std::string& name : ABAudioManagerDepend::SoundNames) {
+        const auto& clip = audio->mSoundClips["single/audio/sound/" + name];
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_EQ(clip->name(), name);
+        EXPECT_GT(clip->length(), 0.0) << name;
+        EXPECT_LT(clip->length(), 3.0) << name << " is a short sound";
+
+        backend->clearPlayed();
+        audio->AddSound(name, 1.0f);
+        ASSERT_EQ(Played(), std::vector<std::string>{name});
+        float peak = 0.0f;
+        for (int i = 0; i < 6; ++i) {
+            backend->advance(kDt);
+            peak = std::max(peak, backend->lastPeak());
+        }
+        EXPECT_GT(peak, 0.01f) << name << " is heard";
+        audio->StopSound();
+        Frame();
+    }
+    EXPECT_EQ(SoundObjects(), 0u);
 }
 
 TEST_F(SoundsTest, NoRateOrNoSuchSoundPlaysNothing) {
@@ -254,6 +286,34 @@ TEST_F(SoundsTest, MusicFadesInAndOut) {
     EXPECT_TRUE(audio->mMusic->isPlaying());
     audio->LerpStopMusic(0.5f);
     EXPECT_FALSE(audio->mMusic->isPlaying());
+}
+
+TEST_F(SoundsTest, SwitchingTracksRestartsOrCancelsTheFade) {
+    MakeBundles({});
+    ABAudioManagerDepend* audio = Start();
+    audio->SetMusicValue(1.0f);
+    audio->StopMusic();
+    audio->LoadMusicClip(std::vector<std::string>{"theme", "theme2"});
+    audio->LerpChangeMusic("theme", 0.5f);
+    Frame(15);
+    ASSERT_GT(audio->mMusic->volume(), 0.3f);
+    // Another track fades in from 0 again.
+    audio->LerpChangeMusic("theme2", 0.5f);
+    EXPECT_EQ(audio->CurMusicName, "theme2");
+    EXPECT_FLOAT_EQ(audio->mMusic->volume(), 0.0f);
+    Frame(3);
+    EXPECT_LT(audio->mMusic->volume(), 0.15f);
+
+    // A switch at once ends a fade-out in progress: the new track plays on at full volume.
+    Frame(30);
+    audio->LerpStopMusic(0.5f);
+    Frame(5);
+    audio->ChangeMusic("theme");
+    EXPECT_TRUE(audio->isPlayingMusic);
+    Frame(60);
+    EXPECT_TRUE(audio->mMusic->isPlaying());
+    EXPECT_FLOAT_EQ(audio->mMusic->volume(), 1.0f);
+    EXPECT_EQ(audio->mMusic->clip()->name(), "theme");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/render/screen.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -165,6 +166,23 @@ TEST(GridSizing, HorizontalRowsGrowToTheRightAndReportTheirWidth) {
     // Against the parent's current rectangle: 6 columns of 210 - 10 = 1250, grown by 250 more.
     EXPECT_FLOAT_EQ(UGUICtrl::FixedGridRangeFloat(grid, false, 1, 6), 1250);
     EXPECT_FLOAT_EQ(rt->rect().width, 1305);
+}
+
+TEST(GridSizing, FullScreenPagesCentreOnWiderScreensAndSetTheirWidth) {
+    ASSERT_TRUE(eng::Screen::setSize(1440, 1920));  // 3:4, wider than the 1080 x 1920 layout
+    eng::RectTransform* rt = MakeRect("pages", nullptr);
+    auto* grid = rt->gameObject()->AddComponent<eng::GridLayoutGroup>();
+    grid->cellSize = {1080, 1920};
+    grid->spacing = {0, 7};
+    UGUICtrl::FixedGridRangeInAllScroll(grid, 1080, 3, true, 0, 1080, 1920);
+    EXPECT_FLOAT_EQ(grid->spacing.x, 180) << "(0.75 x 1920 - 1080) / 2";
+    EXPECT_FLOAT_EQ(grid->spacing.y, 7);
+    EXPECT_FLOAT_EQ(rt->offsetMax().x, 1080 * 3 + 180 * 2 - 1080);
+    UGUICtrl::FixedGridRangeInAllScroll(grid, 1080, 3, false, 0, 1080, 1920);
+    EXPECT_FLOAT_EQ(rt->offsetMax().x, 2520) << "the right offset is set, not added to";
+    UGUICtrl::FixedGridRangeInAllScroll(grid, 1080, 3, true, 20, 1080, 1920);
+    EXPECT_FLOAT_EQ(grid->spacing.x, 200);
+    EXPECT_FLOAT_EQ(rt->offsetMax().x, 2560);
 }
 
 TEST(GridSizing, ScrollRateShowsTheRowOfAnItem) {

@@ -221,6 +221,59 @@ TEST(QueueGraph, RestartingHalfWayShowsTheEarliestBeginValue) {
     EXPECT_EQ(RunUntilFinished(runner, 0.25f), 2);
 }
 
+TEST(QueueGraph, AShowStepBesideLongerStepsStillLetsItsNodeFinish) {
+    // Show steps report on every run; counted each time they would push the node past its target.
+    eng::GameObject* badge = eng::GameObject::Create("badge");
+    eng::GameObject* label = eng::GameObject::Create("label");
+    eng::GameObject* after = eng::GameObject::Create("after");
+    Item node = std::make_shared<QueueMovementItem>();
+    node->AddEvent(std::make_shared<QueueMovementActive>(badge, true));
+    node->AddEvent(Scale(badge, 0.0f, 1.0f, 0.75f));
+    node->AddDelayEvent(0.25f, std::make_shared<QueueMovementActive>(label, true));
+    node->AddNext()->AddEvent(Scale(after, 0.0f, 1.0f, 0.25f));
+    int finished = 0;
+    node->SetFinishCallBack([&] { ++finished; });
+    QueueMovementContainer runner(node);
+    runner.Begin();
+    EXPECT_FALSE(badge->activeSelf());
+    EXPECT_FALSE(label->activeSelf());
+    runner.Run(0.25f);
+    EXPECT_TRUE(badge->activeSelf());
+    EXPECT_TRUE(label->activeSelf()) << "the delayed show runs once the node time reaches it";
+    runner.Run(0.25f);
+    EXPECT_EQ(finished, 0);
+    runner.Run(0.25f);
+    EXPECT_EQ(finished, 1) << "the node ends with its longest step";
+    EXPECT_EQ(node->mFinishCount, 2);
+    EXPECT_EQ(node->mFinishDealyEventCount, 1);
+    EXPECT_FLOAT_EQ(ScaleOf(after), 1.0f) << "its next node ran in the same tick";
+    EXPECT_TRUE(runner.mIsFinish);
+
+    // The counts start again from every reset.
+    runner.Begin(true);
+    EXPECT_FALSE(badge->activeSelf());
+    EXPECT_EQ(RunUntilFinished(runner, 0.25f), 3);
+    EXPECT_EQ(finished, 2);
+}
+
+TEST(QueueGraph, BeginWithoutResetOnARunningGraphKeepsOneRoot) {
+    eng::GameObject* a = eng::GameObject::Create("a");
+    Item root = std::make_shared<QueueMovementItem>();
+    root->AddEvent(Scale(a, 0.0f, 1.0f, 1.0f));
+    int starts = 0, finishes = 0;
+    QueueMovementContainer runner(root, [&] { ++starts; });
+    runner.SetFinishCallBack([&] { ++finishes; });
+    runner.Begin();
+    runner.Run(0.25f);
+    runner.Begin(false);
+    EXPECT_EQ(starts, 2);
+    ASSERT_EQ(runner.mRunningList.size(), 1u);
+    runner.Run(0.25f);
+    EXPECT_FLOAT_EQ(ScaleOf(a), 0.5f) << "the root still runs once per tick";
+    EXPECT_EQ(RunUntilFinished(runner, 0.25f), 2) << "and the graph still ends";
+    EXPECT_EQ(finishes, 1);
+}
+
 TEST(QueueGraph, ALineStepEndsWithTheWholeNestedChain) {
     eng::GameObject* a = eng::GameObject::Create("a");
     eng::GameObject* b = eng::GameObject::Create("b");
