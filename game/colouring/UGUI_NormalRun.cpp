@@ -570,30 +570,18 @@ void UGUI_NormalRun::ClickShareShare() {
 }
 
 void UGUI_NormalRun::ClickShareOther() {
-    if (CheckIsLock() || !IsShareShown()) return;
-    Global* g = Global::m_Instance();
-    g->OpenCopyRight();
-    BeginShareCapture("");
-    g->CloseCopyRight();
-    isSaveSharePoster = true;
-    SDKManager* sdk = SDKManager::m_Instance();
-    sdk->RequestForExternalStorage();
-    sdk->ShowShare(1);
+    SharePoster([](SDKManager& sdk) { sdk.ShowShare(1); });
 }
 
 void UGUI_NormalRun::ClickShareFaceBook() {
-    if (CheckIsLock() || !IsShareShown()) return;
-    Global* g = Global::m_Instance();
-    g->OpenCopyRight();
-    BeginShareCapture("");
-    g->CloseCopyRight();
-    isSaveSharePoster = true;
-    SDKManager* sdk = SDKManager::m_Instance();
-    sdk->RequestForExternalStorage();
-    sdk->ShowFaceBook();
+    SharePoster([](SDKManager& sdk) { sdk.ShowFaceBook(); });
 }
 
 void UGUI_NormalRun::ClickShareInstagram() {
+    SharePoster([](SDKManager& sdk) { sdk.ShowInstagram(); });
+}
+
+void UGUI_NormalRun::SharePoster(const std::function<void(SDKManager&)>& show) {
     if (CheckIsLock() || !IsShareShown()) return;
     Global* g = Global::m_Instance();
     g->OpenCopyRight();
@@ -602,7 +590,7 @@ void UGUI_NormalRun::ClickShareInstagram() {
     isSaveSharePoster = true;
     SDKManager* sdk = SDKManager::m_Instance();
     sdk->RequestForExternalStorage();
-    sdk->ShowInstagram();
+    show(*sdk);
 }
 
 void UGUI_NormalRun::ClickShareSave() {

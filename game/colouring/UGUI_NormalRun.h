@@ -7,6 +7,7 @@
 // The board opens it with {false, std::shared_ptr<PNGPacket>} (not the model game, the open picture).
 // Every operation is safe on a page without its template (a page made in code, as tests do).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 class PNGPacket;
 class ModelPacket;
 class UIMono_GetProp;
+class SDKManager;
 
 class UGUI_NormalRun : public UIBase {
 public:
@@ -197,6 +199,9 @@ public:
 
 private:
     eng::GameObject* Find(const std::string& path) const;
+    // The share buttons that hand the poster to another app: capture it (with the copyright mark), keep it
+    // for the album, ask for storage, then let `show` open the app.
+    void SharePoster(const std::function<void(SDKManager&)>& show);
     void BindTools();
     void BindShare();
     void ApplyScreenLayout();
