@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "support/log_capture.h"
+#include "support/silent_server.h"
 #include "support/test_pki.h"
 #include "support/temp_dir.h"
 
@@ -83,27 +84,7 @@ private:
     std::thread thread_;
 };
 
-// Accepts connections into its backlog and never answers.
-class SilentServer {
-public:
-    SilentServer() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(fd_, 16);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~SilentServer() { close(fd_); }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
+using testing_support::SilentServer;
 
 HttpResponse waitFor(HttpClient& client, const std::shared_ptr<eng::HttpTask>& task) {
     // Bounded so that a broken client fails the test instead of hanging it.
@@ -251,13 +232,9 @@ TEST(HttpClient, RefusesOtherSchemesAndHeaderInjection) {
 }
 
 TEST(HttpClient, ConnectionRefused) {
-    int port;
-    {
-        SilentServer probe;  // take a free port, then close it
-        port = std::stoi(probe.url().substr(17));
-    }
+    const std::string url = testing_support::ClosedPortUrl();
     testing_support::LogCapture log;
-    EXPECT_EQ(HttpClient::fetch({"http://127.0.0.1:" + std::to_string(port) + "/"}).error, HttpError::Connect);
+    EXPECT_EQ(HttpClient::fetch({url}).error, HttpError::Connect);
 }
 
 // ---- HTTPS with a CA made for the test ----

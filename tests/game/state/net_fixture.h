@@ -1,4 +1,5 @@
 #pragma once
+#include "support/silent_server.h"
 #include "support/test_pki.h"
 // Loopback servers for the network tests: plain HTTP and HTTPS (with a CA made at test time) on
 // 127.0.0.1, a server that accepts and never answers, and a frame loop that polls HTTP as the game does.
@@ -51,42 +52,8 @@ private:
     std::thread thread_;
 };
 
-// Accepts connections into its backlog and never answers.
-class SilentServer {
-public:
-    SilentServer() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(fd_, 16);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~SilentServer() { close(fd_); }
-    std::string url(const char* scheme = "http") const {
-        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + "/";
-    }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-// An address on which nothing listens.
-inline std::string ClosedPortUrl(const char* scheme) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return std::string(scheme) + "://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
-}
+using testing_support::ClosedPortUrl;
+using testing_support::SilentServer;
 
 using Pki = testing_support::TestPki;
 inline Pki MakePki(const std::filesystem::path& dir) { return testing_support::makeTestPki(dir); }
