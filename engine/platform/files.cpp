@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include "engine/core/log.h"
 
@@ -18,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::atomic<FileFault> gFault{FileFault::None};
+std::mutex gHookMutex;
+Files::ReplaceHook gReplaceHook;
 
 // Deeper trees than this are refused rather than risking the stack and the descriptor table.
 constexpr int kMaxDepth = 256;
@@ -139,6 +142,11 @@ void Files::setFault(FileFault fault) {
     gFault = fault;
 }
 
+void Files::setReplaceHook(ReplaceHook hook) {
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gReplaceHook = std::move(hook);
+}
+
 std::optional<Files::Bytes> Files::readBytes(const Path& path) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) {
@@ -212,6 +220,15 @@ bool Files::writeFileAtomic(const Path& path, std::string_view text) {
 bool Files::replaceFile(const Path& tmp, const Path& target) {
     if (!fsyncPath(tmp, O_RDONLY)) {
         logFailure("Files: cannot sync", tmp);
+        return false;
+    }
+    ReplaceHook hook;
+    {
+        std::lock_guard<std::mutex> lock(gHookMutex);
+        hook = gReplaceHook;
+    }
+    if (hook && !hook(tmp, target)) {
+        Log::warning("Files: simulated failure before replacing " + target.string());
         return false;
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) {

@@ -13,6 +13,7 @@
 // - Listings are sorted by name, so callers see the same order on every run.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -69,6 +70,11 @@ public:
     // Test hook: the next atomic writes stop at this point and report failure, leaving what a crash
     // there would leave.
     static void setFault(FileFault fault);
+    // Test hook: called by every replace after the new file is on disk and before it is renamed over
+    // the target. Returning false stops there as a crash would (the replace reports failure); a test may
+    // also end its process inside. An empty function removes the hook.
+    using ReplaceHook = std::function<bool(const Path& tmp, const Path& target)>;
+    static void setReplaceHook(ReplaceHook hook);
 };
 
 }  // namespace eng

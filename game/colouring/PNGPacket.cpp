@@ -245,14 +245,21 @@ bool PNGPacket::ParseTrueColorPNG() {
 
 bool PNGPacket::NewDeserializeMask(std::span<const std::uint8_t> bytes) {
     const std::size_t cells = static_cast<std::size_t>(PixelWidth) * static_cast<std::size_t>(PixelHeight);
-    if (SandUnitList.size() != static_cast<std::size_t>(PixelHeight) || bytes.size() < cells + 1) return false;
+    if (SandUnitList.size() != static_cast<std::size_t>(PixelHeight) || bytes.size() != cells + 1) return false;
+    // A number no palette entry has, or a milestone past the last, is no file a save wrote.
+    const int colourCount = GetColorTypeCount();
+    if (bytes[cells] > finishRateStandard.size()) return false;
+    for (int y = 0; y < PixelHeight; ++y)
+        for (int x = 0; x < PixelWidth; ++x)
+            if (SandUnitList[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)].isActive &&
+                bytes[static_cast<std::size_t>(x + y * PixelWidth)] > colourCount)
+                return false;
     dontFinishMap.clear();
     for (const auto& [key, colour] : DudiRuzColorList)
         dontFinishMap[key];
     CompleteCount = 0;
     for (auto& [key, colour] : DudiRuzColorList)
         colour.completeCount = 0;
-    const int colourCount = GetColorTypeCount();
     // Neighbouring cells mostly share a colour: look its entries up once per run of cells.
     int lastKey = 0;
     DudiRuzColor* colour = nullptr;
@@ -268,8 +275,7 @@ bool PNGPacket::NewDeserializeMask(std::span<const std::uint8_t> bytes) {
                 unfinished = &dontFinishMap[lastKey];
             }
             const int index = x + y * PixelWidth;
-            int b = bytes[static_cast<std::size_t>(index)];
-            if (b > colourCount) b = 0;  // a damaged byte: nothing put
+            const int b = bytes[static_cast<std::size_t>(index)];
             cell.curColorIndex = b;
             if (colour && b == colour->index) {
                 cell.isFinish = true;
@@ -281,7 +287,7 @@ bool PNGPacket::NewDeserializeMask(std::span<const std::uint8_t> bytes) {
             }
         }
     }
-    firstFinishFlag = std::min<int>(bytes[cells], static_cast<int>(finishRateStandard.size()));
+    firstFinishFlag = bytes[cells];
     isDrawOver = CheckOver();
     return true;
 }
@@ -417,9 +423,11 @@ bool PNGPacket::SerializeOrder(const PNGSaveData& data) {
 }
 
 void PNGPacket::WriteSaveData(const PNGSaveData& data) {
-    if (!SerializeMask(data)) eng::Log::warning("progress bytes not saved in " + data.folder.string());
+    // The progress bytes go last: they are what a load trusts, and the coloured layer and the draw
+    // order are rebuilt from them when a crash left those two ahead or behind.
     if (!CreateMaskPNG(data)) eng::Log::warning("coloured layer not saved in " + data.folder.string());
     if (!SerializeOrder(data)) eng::Log::warning("draw order not saved in " + data.folder.string());
+    if (!SerializeMask(data)) eng::Log::warning("progress bytes not saved in " + data.folder.string());
 }
 
 void PNGPacket::CreateSprite() {

@@ -164,8 +164,8 @@ public:
     // Builds the cell grid and palette from trueColor. A source that is not square, larger than
     // MaxPixelSide or of more than MaxColorCount colours is refused with a log line: false, no parsed data.
     bool ParseTrueColorPNG();
-    // Restores the cells from progress bytes; false (nothing changed) when they are shorter than the
-    // picture. A number outside the palette counts as nothing put.
+    // Restores the cells from progress bytes; false (nothing changed) when they are not one byte a cell
+    // and the milestone, or hold a number outside the palette or a milestone past the last.
     bool NewDeserializeMask(std::span<const std::uint8_t> bytes);
     void CreateDontFinishList();
     void AddDontFinishPoint(int x, int y);
@@ -188,7 +188,7 @@ public:
     static bool SerializeMask(const PNGSaveData& data);
     static bool CreateMaskPNG(const PNGSaveData& data);
     static bool SerializeOrder(const PNGSaveData& data);
-    // The three writers in order.
+    // The three writers: the coloured layer, the draw order, then the progress bytes.
     static void WriteSaveData(const PNGSaveData& data);
 
     void CreateSprite();

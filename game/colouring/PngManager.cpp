@@ -186,7 +186,7 @@ void PngManager::FeedConfig(FeedKind feed, int id, int day, int unlockId, int un
         known->UnlockId(unlockId);
         known->UnlockCost(unlockCost);
         known->PicKind = kind;
-        known->Url = url;
+        if (!known->isInterPacket) known->Url = url;  // a shipped picture is made from its bundle
         known->sortValue = sortValue;
         if (feed == FeedKind::SecondSet) {
             // A server day list files even a known id under that day and its kind (once).
@@ -207,6 +207,11 @@ void PngManager::FeedConfig(FeedKind feed, int id, int day, int unlockId, int un
         FileUnder(PNGListKindMap, kind, id);
     }
     if (feed == FeedKind::Set) return;
+    if (feed != FeedKind::SecondLocalFixed && known && KeepsItsFiles(*known)) {
+        eng::Log::warning("picture " + std::to_string(id) + " is shipped or has progress; the day list of day " +
+                          std::to_string(day) + " does not replace it");
+        return;
+    }
     if (feed == FeedKind::SecondLocalFixed) {
         needLocalInitPicIdList.insert(id);
     } else if (!contains(needDownLoadPicIdList, id)) {
@@ -398,19 +403,49 @@ std::shared_ptr<PNGPacket> PngManager::RemoveImpPacket(int id) {
 
 bool PngManager::WriteTruePNG(const eng::Texture2D& texture, int id, int picClass) {
     const auto folder = PNGPacket::FolderOf(id, picClass);
-    // A new source starts the picture afresh: no old progress, no old grey image. A folder that cannot be
-    // emptied keeps its old source, so that old progress never meets a new picture.
-    if (eng::Files::isDirectory(folder)) {
-        if (!Extension::DelectDir(folder)) return false;
-    } else if (!eng::Files::createDirectories(folder)) {
-        return false;
+    if (!eng::Files::createDirectories(folder)) return false;
+    // A source made again (a damaged file, a download repeated) keeps the picture's progress: progress
+    // that does not fit the new source is set aside when it is next opened. Anything else goes.
+    if (const auto listing = eng::Files::list(folder)) {
+        for (const eng::DirEntry& e : *listing) {
+            if (IsProgressFileName(e.name)) continue;
+            if (!eng::Files::removeTree(folder / e.name)) return false;
+        }
     }
     const std::vector<std::uint8_t> png = texture.EncodeToPNG();
     if (png.empty()) {
         eng::Log::warning("picture " + std::to_string(id) + ": nothing to write as its source");
         return false;
     }
-    return eng::Files::writeBytes(folder / "true.png", png);
+    return eng::Files::writeFileAtomic(folder / "true.png", png);
+}
+
+bool PngManager::KeepsItsFiles(const PNGPacket& packet) const {
+    if (packet.isInterPacket) return true;
+    const int id = packet.PNGID;
+    const bool progress = contains(PNGDraingList, id) || contains(PNGFinishList, id) ||
+                          eng::Files::isFile(PNGPacket::FolderOf(id, 0) / "maskData.txt");
+    return progress && PictureFilesIntact(id, 0);
+}
+
+bool PngManager::IsProgressFileName(std::string_view name) {
+    return name == "maskData.txt" || name == "mask.png" || name == "drawOrder.txt" ||
+           name.rfind("maskData.txt.bad", 0) == 0;
+}
+
+bool PngManager::PictureFilesIntact(int id, int picClass) {
+    const auto folder = PNGPacket::FolderOf(id, picClass);
+    eng::codec::ImageLimits limits;
+    limits.maxSide = PNGPacket::MaxPixelSide;
+    int sides[2] = {0, 0};
+    int n = 0;
+    for (const char* name : {"true.png", "gray.png"}) {
+        const std::vector<std::uint8_t> bytes = ReadWhole(folder / name);
+        const auto image = bytes.empty() ? std::nullopt : eng::codec::decodePng(bytes, limits);
+        if (!image || image->width != image->height) return false;
+        sides[n++] = image->width;
+    }
+    return sides[0] == sides[1];
 }
 
 std::shared_ptr<eng::Texture2D> PngManager::WriteGrayPNG(const eng::Texture2D& texture, int id, int picClass) {
@@ -424,7 +459,8 @@ std::shared_ptr<eng::Texture2D> PngManager::WriteGrayPNG(const eng::Texture2D& t
         }
     }
     const auto folder = PNGPacket::FolderOf(id, picClass);
-    if (!eng::Files::createDirectories(folder) || !eng::Files::writeBytes(folder / "gray.png", copy->EncodeToPNG())) {
+    if (!eng::Files::createDirectories(folder) ||
+        !eng::Files::writeFileAtomic(folder / "gray.png", copy->EncodeToPNG())) {
         eng::Log::warning("picture " + std::to_string(id) + ": grey image not written");
     }
     copy->Apply();
@@ -481,66 +517,108 @@ bool PngManager::LoadTruePNG(int id, int picClass) {
     return true;
 }
 
-void PngManager::NewLoadMaskPNG(int id, int picClass) {
+bool PngManager::NewLoadMaskPNG(int id, int picClass) {
     PNGPacket* p = GetPacket(id, picClass);
-    if (!p) return;
-    const auto path = PNGPacket::FolderOf(id, picClass) / "maskData.txt";
-    const std::vector<std::uint8_t> bytes = ReadWhole(path);
+    if (!p) return false;
+    const auto folder = PNGPacket::FolderOf(id, picClass);
+    const std::vector<std::uint8_t> bytes = ReadWhole(folder / "maskData.txt");
+    const bool present = eng::Files::isFile(folder / "maskData.txt");
     const bool restored = !bytes.empty() && p->NewDeserializeMask(bytes);
-    if (!bytes.empty() && !restored) {
-        eng::Log::warning("picture " + std::to_string(id) + ": progress file damaged, treated as no progress");
+    if (present && !restored) {
+        eng::Log::warning("picture " + std::to_string(id) + ": progress file of " + std::to_string(bytes.size()) +
+                          " bytes does not fit the picture; treated as no progress");
+        PlayerData::SetAsideDamagedFile((folder / "maskData.txt").string());
     }
-    // The layer decoded from "mask.png" is used when it has the picture's size.
-    if (restored && p->mask && p->mask->width() == p->PixelWidth && p->mask->height() == p->PixelHeight) {
-        p->CreateSprite();
-        return;
+    if (!restored) {
+        // Without progress a coloured layer or draw order left behind describes nothing the cells hold.
+        for (const char* stray : {"mask.png", "drawOrder.txt"}) {
+            if (!eng::Files::isFile(folder / stray)) continue;
+            eng::Log::warning("picture " + std::to_string(id) + ": " + stray + " without progress removed");
+            eng::Files::removeFile(folder / stray);
+        }
     }
-    // A new layer. The old one is dropped, not pooled, since home cells may still show it; a sprite
-    // over it would no longer show what the board paints.
-    p->mask.reset();
-    p->maskSprite.reset();
-    p->mask = PictureStubs::GetAimTexture(p->PixelHeight);
-    // Without saved progress every cell shows initColor. With progress but no "mask.png" the layer is
-    // painted from the restored cells, so that the next save does not make a blank layer permanent.
+    // The progress bytes are the truth; the layer is painted from the cells. The decoded "mask.png"
+    // (the home's, or read here) only tells whether the file on disk needs writing again: a crash
+    // inside a save can leave it a step ahead of or behind the cells.
+    std::shared_ptr<eng::Texture2D> onDisk;
+    if (p->mask && p->mask->width() == p->PixelWidth && p->mask->height() == p->PixelHeight) {
+        onDisk = p->mask;
+    } else if (restored) {
+        const std::vector<std::uint8_t> maskBytes = ReadWhole(folder / "mask.png");
+        if (!maskBytes.empty()) onDisk = eng::Texture2D::FromImageBytes(maskBytes, "mask");
+    }
+    const std::vector<eng::Color32> before =
+        onDisk && onDisk->width() == p->PixelWidth && onDisk->height() == p->PixelHeight ? onDisk->GetPixels32()
+                                                                                          : std::vector<eng::Color32>{};
+    if (!p->mask || p->mask != onDisk) {
+        // A new layer. The old one is dropped, not pooled, since home cells may still show it; a sprite
+        // over it would no longer show what the board paints.
+        p->mask.reset();
+        p->maskSprite.reset();
+        p->mask = PictureStubs::GetAimTexture(p->PixelHeight);
+    }
+    // Without saved progress every cell shows initColor.
     if (!restored) p->CreateDontFinishList();
     p->PaintMaskFromCells();
     p->CreateSprite();
+    if (!restored || (p->mask && before == p->mask->GetPixels32())) return false;
+    eng::Log::warning("picture " + std::to_string(id) + ": coloured layer did not match the progress; rebuilt");
+    return true;
 }
 
-void PngManager::LoadDrawOrder(int id, int picClass) {
+bool PngManager::LoadDrawOrder(int id, int picClass) {
     PNGPacket* p = GetPacket(id, picClass);
-    if (!p) return;
-    const auto path = PNGPacket::FolderOf(id, picClass) / "drawOrder.txt";
-    if (!eng::Files::isFile(path)) return;
-    const std::vector<std::uint8_t> bytes = ReadWhole(path);
-    const auto list = eng::codec::decodeNrbfInt16List(bytes);
-    if (!list) {
-        eng::Log::warning("picture " + std::to_string(id) + ": draw order damaged, treated as absent");
-        return;
-    }
+    if (!p) return false;
     const int w = p->PixelWidth;
     const int cells = w * p->PixelHeight;
+    const auto path = PNGPacket::FolderOf(id, picClass) / "drawOrder.txt";
+    std::vector<std::int16_t> stored;
+    if (eng::Files::isFile(path)) {
+        const auto list = eng::codec::decodeNrbfInt16List(ReadWhole(path));
+        if (list) {
+            stored = list->values;
+        } else {
+            eng::Log::warning("picture " + std::to_string(id) + ": draw order damaged, rebuilt from the progress");
+        }
+    }
     p->drawOrderList.clear();
-    for (std::int16_t v : list->values) {
-        // Entries outside the picture, on a transparent cell, or listed twice are dropped: the replay
-        // draws every entry with its cell's colour.
+    for (auto& row : p->SandUnitList)
+        for (SandUnit& cell : row)
+            cell.isOrder = false;
+    // The draw order lists the correct cells in the order they were coloured. Entries outside the
+    // picture, on a cell that is not correct, or listed twice are dropped: the replay draws every entry
+    // with its cell's colour. A correct cell the list lacks (a save cut short) is appended.
+    for (std::int16_t v : stored) {
         if (v < 0 || v >= cells) continue;
         SandUnit& cell = p->SandUnitList[static_cast<std::size_t>(v / w)][static_cast<std::size_t>(v % w)];
-        if (!cell.isActive || cell.isOrder) continue;
+        if (!cell.isActive || !cell.isFinish || cell.isOrder) continue;
         cell.OrderWrite();
         p->drawOrderList.push_back(v);
     }
+    const std::size_t kept = p->drawOrderList.size();
+    for (int i = 0; i < cells && i <= INT16_MAX; ++i) {
+        SandUnit& cell = p->SandUnitList[static_cast<std::size_t>(i / w)][static_cast<std::size_t>(i % w)];
+        if (!cell.isActive || !cell.isFinish || cell.isOrder) continue;
+        cell.OrderWrite();
+        p->drawOrderList.push_back(static_cast<std::int16_t>(i));
+    }
+    if (kept == stored.size() && p->drawOrderList.size() == kept) return false;
+    eng::Log::warning("picture " + std::to_string(id) + ": draw order did not match the progress; " +
+                      std::to_string(stored.size() - kept) + " entries dropped, " +
+                      std::to_string(p->drawOrderList.size() - kept) + " cells appended");
+    return true;
 }
 
 bool PngManager::InitForPlay(PNGPacket& packet) {
     if (!packet.isParseData) {
         if (!LoadTruePNG(packet.PNGID, packet.PicClass)) return false;
-        NewLoadMaskPNG(packet.PNGID, packet.PicClass);
-        LoadDrawOrder(packet.PNGID, packet.PicClass);
+        const bool layerRepaired = NewLoadMaskPNG(packet.PNGID, packet.PicClass);
+        const bool orderRepaired = LoadDrawOrder(packet.PNGID, packet.PicClass);
         packet.isFinish = true;
         packet.isDrawOver = packet.CheckOver();
         packet.isParseData = true;
         PictureStubs::AddParseItem(packet);
+        if (layerRepaired || orderRepaired) RewriteRepaired(packet);
     } else if (!packet.mask) {
         // The parsed cells may hold progress of this run: the layer shows them, so that the next save
         // does not write a blank layer over it.
@@ -549,6 +627,14 @@ bool PngManager::InitForPlay(PNGPacket& packet) {
         packet.CreateSprite();
     }
     return true;
+}
+
+void PngManager::RewriteRepaired(PNGPacket& packet) {
+    std::optional<PNGSaveData> data = packet.PrepareSaveData();
+    if (!data) return;
+    // A save of this picture still on its way would land after this one and may be older.
+    Global::m_Instance()->FinishPendingSaves();
+    PNGPacket::WriteSaveData(*data);
 }
 
 bool PngManager::NewLocalResInitPNG(int id) {
@@ -786,7 +872,7 @@ bool PngManager::CreateFromTexture(int id, int picClass, std::shared_ptr<eng::Te
     } else if (WriteTruePNG(*texture, id, picClass)) {
         std::shared_ptr<eng::Texture2D> gray = WriteGrayPNG(*texture, id, picClass);
         const auto folder = PNGPacket::FolderOf(id, picClass);
-        made = gray && eng::Files::isFile(folder / "gray.png");
+        made = gray && PictureFilesIntact(id, picClass);
         // Without its grey image the picture would pass for present: the source goes too.
         if (!made) eng::Files::removeFile(folder / "true.png");
         if (gray) eng::Object::DestroyAsset(gray.get());
@@ -808,12 +894,15 @@ bool PngManager::InternetImpPNGCreate(int id, std::shared_ptr<eng::Texture2D> te
 void PngManager::LocalResCheck(int id) {
     PNGPacket* p = GetPNGPacket(id);
     if (!p) return;
-    if (eng::Files::isFile(PNGPacket::FolderOf(id, 0) / "true.png")) {
+    if (PictureFilesIntact(id, 0)) {
         p->isFinish = true;
         return;
     }
     p->isFinish = false;
-    eng::Log::info(std::to_string(id) + "not exist");
+    if (eng::Files::exists(PNGPacket::FolderOf(id, 0) / "true.png"))
+        eng::Log::warning("picture " + std::to_string(id) + ": source or grey image damaged; fetched again");
+    else
+        eng::Log::info(std::to_string(id) + "not exist");
     if (!contains(needDownLoadPicIdList, id)) needDownLoadPicIdList.push_back(id);
 }
 

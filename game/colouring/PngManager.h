@@ -138,8 +138,9 @@ public:
         return WriteGrayPNG(texture, id, 1);
     }
     bool LoadTruePNG(int id, int picClass);
-    void NewLoadMaskPNG(int id, int picClass);
-    void LoadDrawOrder(int id, int picClass);
+    // Both rebuild what the progress bytes say and return true when the file on disk disagreed.
+    bool NewLoadMaskPNG(int id, int picClass);
+    bool LoadDrawOrder(int id, int picClass);
     // Whole files; empty when missing. They touch no shared state and may run on any thread.
     std::vector<std::uint8_t> ThreadLoadGrayPNG(int id, int picClass) const;
     std::vector<std::uint8_t> ThreadLoadMaskPNG(int id, int picClass) const;
@@ -186,6 +187,12 @@ public:
     // A playable source: square, at most MaxPixelSide a side, at least one opaque pixel, at most
     // MaxColorCount colours.
     static bool IsPlayableSource(const eng::Texture2D& texture);
+    // "true.png" and "gray.png" both decode, to one size of at most MaxPixelSide a side.
+    static bool PictureFilesIntact(int id, int picClass);
+    // A shipped picture, or one with progress whose files are intact: no day list replaces it.
+    bool KeepsItsFiles(const PNGPacket& packet) const;
+    // The files of a picture folder that hold its progress (and a damaged one set aside).
+    static bool IsProgressFileName(std::string_view name);
     // Presence of a catalogue picture at a returning launch; a missing source is queued for download.
     void LocalResCheck(int id);
     // Starts the download of every queued picture, once per run.
@@ -204,6 +211,8 @@ private:
     bool WriteTruePNG(const eng::Texture2D& texture, int id, int picClass);
     std::shared_ptr<eng::Texture2D> WriteGrayPNG(const eng::Texture2D& texture, int id, int picClass);
     bool InitForPlay(PNGPacket& packet);
+    // Writes the coloured layer and draw order again after a load found them out of step.
+    void RewriteRepaired(PNGPacket& packet);
     static std::vector<std::uint8_t> ReadWhole(const std::filesystem::path& path);
     bool CreateFromTexture(int id, int picClass, std::shared_ptr<eng::Texture2D> texture);
 

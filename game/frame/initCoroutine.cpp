@@ -108,7 +108,7 @@ eng::Routine initCoroutine::CheckLocalPictures(initCoroutine* self) {
             if (!p) continue;
             if (p->isInterPacket) {
                 // A shipped picture whose files went missing is made again from its bundle.
-                if (eng::Files::isFile(PNGPacket::FolderOf(id, 0) / "true.png")) {
+                if (PngManager::PictureFilesIntact(id, 0)) {
                     p->isFinish = true;
                 } else {
                     MakeFromPackage(id, IsCalendarPicture(id));

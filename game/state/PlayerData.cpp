@@ -353,9 +353,9 @@ void PlayerData::SetAsideDamagedFile(const std::string& path) {
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (!ec)
-        eng::Log::warning("damaged player file kept as " + aside);
+        eng::Log::warning("damaged file kept as " + aside);
     else
-        eng::Log::error("damaged player file could not be moved aside: " + path + ": " + ec.message());
+        eng::Log::error("damaged file could not be moved aside: " + path + ": " + ec.message());
 }
 
 void PlayerData::LoadData(const std::string& text) {

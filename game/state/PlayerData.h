@@ -233,9 +233,12 @@ public:
     static inline std::string dataPrePath;
     static inline std::string dataOutPath;
 
+    // Moves a damaged stored file to "<name>.bad" (or ".bad2", ...) beside it, so that the next save
+    // does not overwrite what was found; logged either way.
+    static void SetAsideDamagedFile(const std::string& path);
+
 private:
     void SetDefaults();
-    void SetAsideDamagedFile(const std::string& path);
     void RefreshDayPages();
     static void SendAnalytics(const std::vector<std::string>& labels);
 

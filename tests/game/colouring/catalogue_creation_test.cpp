@@ -42,15 +42,16 @@ TEST_F(PictureCreation, ASourceBecomesTrueAndGreyFilesAndIsDestroyed) {
     EXPECT_FALSE(store().GetPNGPacket(1203)->isFinish) << "the caller marks it present";
 }
 
-TEST_F(PictureCreation, ANewSourceEmptiesAFolderThatHeldProgress) {
+TEST_F(PictureCreation, ASourceMadeAgainKeepsTheProgressOfTheFolder) {
     PNGPacket& p = AddPicture(1203, kPicture);
     picture_fixture::WriteFile(Folder(1203) / "maskData.txt", {1, 2, 3});
     picture_fixture::WriteFile(Folder(1203) / "drawOrder.txt", {9});
     (void)p;
     ASSERT_TRUE(store().InternetPNGCreate(1203, GridTexture({"rr", "rr"}, picture_fixture::kColours)));
-    EXPECT_FALSE(eng::Files::exists(Folder(1203) / "maskData.txt"));
-    EXPECT_FALSE(eng::Files::exists(Folder(1203) / "drawOrder.txt"));
-    EXPECT_TRUE(eng::Files::isFile(Folder(1203) / "true.png"));
+    EXPECT_EQ(picture_fixture::ReadFile(Folder(1203) / "maskData.txt"), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(eng::Files::exists(Folder(1203) / "drawOrder.txt"));
+    EXPECT_TRUE(PngManager::PictureFilesIntact(1203, 0));
+    EXPECT_FALSE(eng::Files::exists(Folder(1203) / "true.png.tmp"));
 }
 
 TEST_F(PictureCreation, NoUsableSourceWritesNothingAndLeavesTheFolder) {
@@ -104,6 +105,59 @@ TEST_F(PictureCreation, PresenceCheckQueuesMissingSourcesOnce) {
     EXPECT_FALSE(store().GetPNGPacket(1801)->isFinish);
     EXPECT_EQ(store().needDownLoadPicIdList, (std::vector<int>{1801}));
     EXPECT_TRUE(log.contains("1801not exist"));
+}
+
+TEST_F(PictureCreation, ASourceOrGreyImageThatDoesNotDecodeIsFetchedAgain) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::vector<std::uint8_t> bytes;  // empty: the file is removed
+    };
+    const std::vector<Case> cases = {
+        {"grey image missing", "gray.png", {}},
+        {"grey image cut short", "gray.png", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0}},
+        {"source damaged", "true.png", {1, 2, 3, 4}},
+    };
+    int id = 1300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddPicture(++id, kPicture);
+        picture_fixture::WriteFile(Folder(id) / "maskData.txt", {1, 2, 3});
+        if (c.bytes.empty())
+            eng::Files::removeFile(Folder(id) / c.file);
+        else
+            picture_fixture::WriteFile(Folder(id) / c.file, c.bytes);
+        EXPECT_FALSE(PngManager::PictureFilesIntact(id, 0));
+        store().needDownLoadPicIdList.clear();
+        store().LocalResCheck(id);
+        EXPECT_FALSE(store().GetPNGPacket(id)->isFinish);
+        EXPECT_EQ(store().needDownLoadPicIdList, (std::vector<int>{id}));
+        // The download lands: the files are whole again and the progress is still there.
+        ASSERT_TRUE(store().InternetPNGCreate(id, GridTexture(kPicture, picture_fixture::kColours)));
+        EXPECT_TRUE(PngManager::PictureFilesIntact(id, 0));
+        EXPECT_EQ(picture_fixture::ReadFile(Folder(id) / "maskData.txt"), (std::vector<std::uint8_t>{1, 2, 3}));
+    }
+}
+
+TEST_F(PictureCreation, ADayListNeverReplacesAShippedPictureOrOneWithProgress) {
+    AddPicture(1203, kPicture);  // a record of the shipped lists
+    AddPicture(1801, kPicture).isInterPacket = 0;
+    picture_fixture::WriteFile(Folder(1801) / "maskData.txt", {1, 2, 3});
+    AddPicture(1802, kPicture).isInterPacket = 0;
+    store().PNGDraingList.push_back(1802);
+    AddPicture(1803, kPicture).isInterPacket = 0;  // released, never started: its day list may fetch it again
+    store().needDownLoadPicIdList.clear();
+    testing_support::LogCapture log;
+    for (int id : {1203, 1801, 1802, 1803}) {
+        store().SecondSetConfig(id, 9, 0, 0, 4, "http://cdn.example/x.png", 0);
+        store().SecondFixedConfig(id, 9, 0, 0, 4, "http://cdn.example/x.png", 0);
+    }
+    EXPECT_EQ(store().needDownLoadPicIdList, (std::vector<int>{1803}));
+    EXPECT_TRUE(log.contains("picture 1203 is shipped or has progress"));
+    EXPECT_TRUE(log.contains("picture 1801 is shipped or has progress"));
+    EXPECT_TRUE(log.contains("picture 1802 is shipped or has progress"));
+    EXPECT_NE(store().GetPNGPacket(1203)->Url, "http://cdn.example/x.png") << "a shipped picture keeps its address";
+    EXPECT_EQ(picture_fixture::ReadFile(Folder(1801) / "maskData.txt"), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ TEST_F(PictureFiles, ProgressIsSavedByteExactAndRestored) {
 
 TEST_F(PictureFiles, ADrawOrderWithSpareCapacityHoldsOnlyItsCount) {
     PNGPacket& p = AddPicture(4, kPicture);
+    WriteFile(Folder(4) / "maskData.txt", Bytes{1, 1, 0, 0, 0, 1, 2, 0, 0, 2, 0, 0, 0, 0, 0, 3, 2});
     WriteFile(Folder(4) / "drawOrder.txt",
               ReadFile(std::filesystem::path(DUDIRUZ_TEST_DATA_DIR) / "colouring" / "drawOrder_five_of_eight.txt"));
     ASSERT_TRUE(store().NewLocalResInitPNG(4));
@@ -176,11 +177,15 @@ TEST_F(PictureFiles, DamagedProgressFilesCountAsAbsent) {
     EXPECT_EQ(p.dontFinishMap.at(p.DudiRuzColorMap.at(1)).size(), 4u) << "every cell is still to colour";
     EXPECT_TRUE(p.drawOrderList.empty());
     EXPECT_TRUE(log.contains("treated as no progress"));
-    EXPECT_TRUE(log.contains("treated as absent"));
+    EXPECT_TRUE(log.contains("drawOrder.txt without progress removed"));
 
-    // Entries outside the picture, on no cell, or listed twice are dropped.
+    // Entries outside the picture, on no cell, on a cell not correct, or listed twice are dropped.
+    Bytes progress(17, 0);
+    progress[3] = progress[15] = 3;
+    progress[6] = 1;  // green cell, wrong
+    WriteFile(folder / "maskData.txt", progress);
     eng::codec::Int16List list;
-    list.values = {-1, 3, 16, 9999, 3, 15, 12};
+    list.values = {-1, 3, 16, 9999, 3, 6, 15, 12};
     WriteFile(folder / "drawOrder.txt", *eng::codec::encodeNrbfInt16List(list));
     Forget(p);
     ASSERT_TRUE(store().NewLocalResInitPNG(12));
@@ -216,17 +221,20 @@ TEST_F(PictureFiles, OpeningAgainWhileParsedReadsNoFile) {
     EXPECT_EQ(p.CompleteCount, 1);
 }
 
-TEST_F(PictureFiles, ANewSourceEmptiesTheFolderAndTheGreyImageKeepsFaintPixels) {
+TEST_F(PictureFiles, ANewSourceKeepsOnlyTheProgressAndTheGreyImageKeepsFaintPixels) {
     const auto folder = Folder(40);
     WriteFile(folder / "maskData.txt", Bytes{1, 2, 3});
     WriteFile(folder / "old" / "x.txt", Bytes{1});
+    WriteFile(folder / "gray.png", Bytes{1});
     picture_fixture::Palette palette = {{'a', {200, 100, 50, 255}}, {'f', {200, 100, 50, 100}}};
     auto source = picture_fixture::GridTexture({"af", "fa"}, palette);
     ASSERT_TRUE(store().CreateTruePNG(*source, 40));
     auto listing = eng::Files::list(folder);
     ASSERT_TRUE(listing);
-    ASSERT_EQ(listing->size(), 1u);
-    EXPECT_EQ((*listing)[0].name, "true.png");
+    ASSERT_EQ(listing->size(), 2u);
+    EXPECT_EQ((*listing)[0].name, "maskData.txt") << "progress is never lost to a source made again";
+    EXPECT_EQ((*listing)[1].name, "true.png");
+    EXPECT_EQ(ReadFile(folder / "maskData.txt"), (Bytes{1, 2, 3}));
 
     auto grey = store().CreateGrayPNG(*source, 40);
     ASSERT_TRUE(grey);
@@ -240,7 +248,7 @@ TEST_F(PictureFiles, ANewSourceEmptiesTheFolderAndTheGreyImageKeepsFaintPixels) 
     EXPECT_EQ(store().ThreadLoadGrayPNG(40, 0), ReadFile(folder / "gray.png"));
     EXPECT_EQ(store().ThreadLoadPNG(40, 0), ReadFile(folder / "true.png"));
     EXPECT_TRUE(store().ThreadLoadMaskPNG(40, 0).empty());
-    EXPECT_TRUE(store().ThreadLoadMaskByte(40, 0).empty());
+    EXPECT_EQ(store().ThreadLoadMaskByte(40, 0), (Bytes{1, 2, 3}));
 }
 
 TEST_F(PictureFiles, DeletingProgressKeepsTheSourceOfACataloguePicture) {

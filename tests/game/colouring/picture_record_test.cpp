@@ -166,8 +166,8 @@ TEST(PictureProgress, RestoresNumbersFinishedCellsAndUnfinishedSets) {
     });
     ASSERT_TRUE(t.ok);  // numbers: g 1, r 2, b 3
     // Bottom row: g right, (hole), r wrong (3); middle: r right, b nothing, b right; top: r nothing, r nothing,
-    // b 9 (no such colour: nothing put); milestone 2.
-    const std::vector<std::uint8_t> bytes = {1, 7, 3, 2, 0, 3, 0, 0, 9, 2};
+    // b nothing; milestone 2.
+    const std::vector<std::uint8_t> bytes = {1, 7, 3, 2, 0, 3, 0, 0, 0, 2};
     ASSERT_TRUE(t.p.NewDeserializeMask(bytes));
     EXPECT_EQ(t.p.CompleteCount, 3);
     EXPECT_EQ(t.p.firstFinishFlag, 2);
@@ -175,7 +175,6 @@ TEST(PictureProgress, RestoresNumbersFinishedCellsAndUnfinishedSets) {
     EXPECT_EQ(t.cell(2, 0).curColorIndex, 3) << "a wrong number stays on its cell";
     EXPECT_FALSE(t.cell(2, 0).isFinish);
     EXPECT_EQ(t.cell(1, 0).curColorIndex, 0) << "holes are not read";
-    EXPECT_EQ(t.cell(2, 2).curColorIndex, 0) << "a number outside the palette counts as nothing put";
     EXPECT_EQ(t.p.DudiRuzColorList.at(key(kColours.at('r'))).completeCount, 1);
     EXPECT_TRUE(t.p.CheckSandColorIsFinish(1));
     EXPECT_FALSE(t.p.CheckSandColorIsFinish(2));
@@ -195,20 +194,25 @@ TEST(PictureProgress, RestoresNumbersFinishedCellsAndUnfinishedSets) {
     t.p.AddDontFinishPoint(2, 0);
     EXPECT_EQ(t.p.dontFinishMap.at(key(kColours.at('r'))).size(), 3u);
 
-    // Saving writes the cells back, damaged byte cleared.
+    // Saving writes the cells back, the hole's byte cleared.
     t.p.ParseMaskSaveBytes();
     EXPECT_EQ(t.p.maskSaveBytes, (std::vector<std::uint8_t>{1, 0, 3, 2, 0, 3, 0, 0, 0, 2}));
 }
 
-TEST(PictureProgress, BytesShorterThanThePictureAreNoProgress) {
+TEST(PictureProgress, BytesThatDoNotFitThePictureAreNoProgress) {
     Parsed t({"rb", "br"});
     ASSERT_TRUE(t.ok);
     EXPECT_FALSE(t.p.NewDeserializeMask(std::vector<std::uint8_t>{1, 2, 2}));
     EXPECT_FALSE(t.p.NewDeserializeMask(std::vector<std::uint8_t>{}));
+    EXPECT_FALSE(t.p.NewDeserializeMask(std::vector<std::uint8_t>{1, 2, 2, 1, 0, 0})) << "longer";
+    EXPECT_FALSE(t.p.NewDeserializeMask(std::vector<std::uint8_t>{1, 2, 3, 1, 0})) << "no colour 3";
+    EXPECT_FALSE(t.p.NewDeserializeMask(std::vector<std::uint8_t>{1, 2, 2, 1, 6})) << "no milestone 6";
     EXPECT_EQ(t.p.CompleteCount, 0);
     t.p.CreateDontFinishList();
     EXPECT_EQ(t.p.dontFinishMap.at(key(kColours.at('r'))).size(), 2u);
     EXPECT_EQ(t.p.dontFinishMap.at(key(kColours.at('b'))).size(), 2u);
+    ASSERT_TRUE(t.p.NewDeserializeMask(std::vector<std::uint8_t>{1, 2, 2, 1, 5}));
+    EXPECT_EQ(t.p.CompleteCount, 4);
 }
 
 TEST(PictureProgress, ProgressBytesHoldOneByteACellAndTheMilestone) {
