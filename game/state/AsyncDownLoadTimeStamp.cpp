@@ -123,6 +123,13 @@ eng::Routine AsyncDownLoadTimeStamp::GetWebTime() {
         Fail();
         co_return;
     }
+    if (Upper(TimeServerUrl.substr(0, 8)) != "HTTPS://") {
+        // Only a checked certificate makes the Date worth more than the device clock.
+        eng::Log::warning("network time: the time server is not an HTTPS address; refused");
+        co_await eng::NextFrame{};
+        Fail();
+        co_return;
+    }
     eng::Log::info("network time: GET " + TimeServerUrl);
     eng::HttpRequest request{TimeServerUrl};
     request.timeoutSeconds = RequestTimeoutSeconds;
@@ -152,6 +159,11 @@ eng::Routine AsyncDownLoadTimeStamp::GetWebTime() {
     const eng::DateTime local = FormattingGMT(*date);
     eng::Log::info("network time: " + *date + " -> " + local.toString());
     if (local.isMinValue()) {
+        Fail();
+        co_return;
+    }
+    if (eng::Clock::toUtc(local) < EarliestTime) {
+        eng::Log::warning("network time: " + *date + " lies before this build; refused");
         Fail();
         co_return;
     }

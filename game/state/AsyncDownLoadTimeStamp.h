@@ -25,6 +25,9 @@ public:
     // The older plain-HTTP time service, answering "<name>=<unix seconds>"; empty for none.
     static inline std::string OldTimeServiceUrl;
     static inline double RequestTimeoutSeconds = 10;
+    // A Date before this (universal time) comes from a wrong clock: no build runs before its release.
+    static inline eng::DateTime EarliestTime =
+        eng::DateTime::fromParts(2026, 1, 1, 0, 0, 0, 0, eng::DateTimeKind::Utc).value();
 
     AsyncDownLoadTimeStamp() = default;
 

@@ -98,6 +98,10 @@ bool NetWorManager::Init(const ObjectList& pParas) {
 }
 
 void NetWorManager::Update(float SecTime) {
+    if (settingRetryIn_ > 0.0f) {
+        settingRetryIn_ -= SecTime;
+        if (settingRetryIn_ <= 0.0f && !isUseLocalVersion && downloader) downloader->Retry(settingRetryIndex_);
+    }
     if (FIsTimerCheck) {
         FNetDownLoadTimer -= SecTime;
         if (FNetDownLoadTimer <= 0.0f) {
@@ -221,8 +225,9 @@ void NetWorManager::FirstFetchVersionInfo() {
     FetchText(SettingUrl, [this](DownloadPacket* packet) {
         if (isUseLocalVersion) return;
         if (!packet->CheckIsSuccess()) {
-            // Tried again at once until the fallback timer runs out.
-            downloader->Retry(packet->index);
+            // Tried again after a pause, one request at a time, until the fallback timer runs out.
+            settingRetryIndex_ = packet->index;
+            settingRetryIn_ = SettingRetrySeconds;
             return;
         }
         FStopTimer();
@@ -238,6 +243,7 @@ void NetWorManager::FirstFetchVersionInfo() {
 void NetWorManager::UseLocalSetting() {
     if (isUseLocalVersion) return;
     FStopTimer();
+    settingRetryIn_ = 0.0f;
     ++step_;  // a late server answer is ignored
     eng::Log::info("use local set");
     isUseLocalVersion = true;
@@ -272,9 +278,10 @@ void NetWorManager::SecondFetchTimerStamp() {
         if (global()->isDebug) anchor = anchor.addDays(-p->TestDay);
         const eng::TimeSpan span = t - anchor;
         if (span < eng::TimeSpan::zero()) {
-            eng::Log::warning("network time lies before the content anchor: anchored again");
-            p->SetPicUpdateTime(t);
-            Abandon();
+            // A wrong clock somewhere: the anchor never moves back, which would unlock days early.
+            eng::Log::warning("network time lies before the content anchor: a failed attempt");
+            timeStamper->HaveGetFlag();  // the next attempt may answer
+            if (timeStamper->failAction) timeStamper->failAction();
             return;
         }
         p->DealTime(span);

@@ -32,6 +32,8 @@ public:
     static inline int SettingServerPort = 8088;
 
     // Limits on what server texts may name.
+    // The pause between two settings requests of the first launch.
+    static constexpr float SettingRetrySeconds = 0.5f;
     static constexpr int MaxContentDay = 100000;
     static constexpr int MaxVersion = 1000000;
     static constexpr int MaxNewPicNum = 10000;
@@ -133,6 +135,8 @@ private:
     void MarkDayApplied(int day);
     static void UnlockAnalytics(int day);
 
+    float settingRetryIn_ = 0.0f;  // time left before the first launch asks for the settings again
+    int settingRetryIndex_ = 0;
     uint64_t step_ = 0;           // answers of an older step carry an older value and are ignored
     const char* timerStep_ = "";  // analytics label of the step the step timer covers
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/codec/png.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/files.h"
 #include "game/colouring/PngManager.h"
@@ -153,16 +154,23 @@ TEST_F(LoadersOffline, ReturningLaunchMigratesKindsThenAbandonsWithoutNetworkTim
 TEST_F(LoadersOffline, ReturningLaunchLeavesPresentCalendarPicturesAlone) {
     WriteReturning("\"versionCode\": 1,\"updateDay\": 1,\"FixedKindID3\": true,\"IsCreateDailyPic\": true",
                    ShippedRecords("sd1", 1, 1) + ShippedRecords("daily", 1, 1));
+    // A 2 x 2 picture of other colours than the bundles', so that a remade one shows.
+    eng::codec::Image image = eng::codec::Image::blank(2, 2);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : 17 * i);
+    const std::vector<std::uint8_t> png = eng::codec::encodePng(image).value();
     for (int n = 1; n <= 12; ++n) {
         eng::Files::createDirectories(PicFolder(100000 + n));
-        ASSERT_TRUE(eng::Files::writeText(PicFolder(100000 + n) / "true.png", "kept"));
+        ASSERT_TRUE(eng::Files::writeBytes(PicFolder(100000 + n) / "true.png", png));
+        ASSERT_TRUE(eng::Files::writeBytes(PicFolder(100000 + n) / "gray.png", png));
         ASSERT_TRUE(eng::Files::writeText(PicFolder(100000 + n) / "maskData.txt", "progress"));
     }
     boot();
     ASSERT_TRUE(RunToHome());
     for (int n = 1; n <= 12; ++n) {
         EXPECT_TRUE(store().GetPNGPacket(100000 + n)->isFinish);
-        EXPECT_EQ(eng::Files::readText(PicFolder(100000 + n) / "true.png").value_or(""), "kept");
+        EXPECT_EQ(eng::Files::readBytes(PicFolder(100000 + n) / "true.png").value_or(std::vector<std::uint8_t>{}),
+                  png);
         EXPECT_TRUE(eng::Files::isFile(PicFolder(100000 + n) / "maskData.txt"));
     }
     // The shipped pictures without files were made again from their bundles.

@@ -34,6 +34,9 @@ class NetworkTimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Clock::setTimeZone(eng::TimeZone::fixed(8 * 60));
+        // These answers are dated 1994; the build's earliest date has a test of its own.
+        earliest = AsyncDownLoadTimeStamp::EarliestTime;
+        AsyncDownLoadTimeStamp::EarliestTime = eng::DateTime::minValue();
         pki = net_test::MakePki(dir.path());
         eng::HttpClient::setCaFile(pki.caFile);
         server =
@@ -54,6 +57,7 @@ protected:
         stamper->SetFailCallBack([this] { failedAtFrame.push_back(frames.count()); }, 3.0f);
     }
     void TearDown() override {
+        AsyncDownLoadTimeStamp::EarliestTime = earliest;
         eng::HttpClient::setCaFile("");
         eng::Clock::setTimeZone(eng::TimeZone::system());
     }
@@ -64,6 +68,7 @@ protected:
     }
     bool Ended() const { return !got.empty() || !failedAtFrame.empty(); }
 
+    eng::DateTime earliest;
     testing_support::TempDir dir;
     net_test::Pki pki;
     TimeServerState state;
@@ -190,6 +195,7 @@ TEST_F(NetworkTimeTest, RequestErrorsFailAtOnce) {
              eng::HttpClient::setCaFile(pki.caFile);
              AsyncDownLoadTimeStamp::TimeServerUrl = "ftp://127.0.0.1/";
          }},
+        {"plain HTTP", [this] { AsyncDownLoadTimeStamp::TimeServerUrl = server->url("/", "http"); }},
     };
     for (const Case& c : cases) {
         c.arrange();
@@ -224,6 +230,22 @@ TEST_F(NetworkTimeTest, FailureHandlerMayStartTheNextAttempt) {
     EXPECT_EQ(got[0], Local(1994, 11, 15, 16, 12, 31));
     frames.Run(240);
     EXPECT_EQ(failures, 1);
+}
+
+TEST_F(NetworkTimeTest, ADateBeforeThisBuildIsAFailedAttempt) {
+    AsyncDownLoadTimeStamp::EarliestTime = earliest;
+    testing_support::LogCapture log;
+    stamper->StartLoadTimeStamp();
+    ASSERT_TRUE(frames.Until([&] { return Ended(); }, 170));
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(failedAtFrame.size(), 1u);
+    EXPECT_TRUE(log.contains("lies before this build"));
+    EXPECT_FALSE(stamper->isHaveGetTime) << "a later attempt may still answer";
+
+    SetDate("Thu, 17 Dec 2026 08:00:00 GMT");
+    stamper->StartLoadTimeStamp();
+    ASSERT_TRUE(frames.Until([&] { return !got.empty(); }));
+    EXPECT_EQ(got[0], Local(2026, 12, 17, 16, 0, 0));
 }
 
 TEST_F(NetworkTimeTest, SecondSuccessInARunCallsNoCallback) {

@@ -117,7 +117,7 @@ TEST_F(PictureDownloads, ATapRestartsAPictureThatFailedTwice) {
     EXPECT_EQ(routes.Hits("/pic/1801.png"), 3);
 }
 
-TEST_F(PictureDownloads, ADownloadReplacesTheFolderOfAChangedPicture) {
+TEST_F(PictureDownloads, ADownloadKeepsTheProgressOfItsFolder) {
     PNGPacket& p = Queue(1201);
     eng::Files::createDirectories(Folder(1201));
     ASSERT_TRUE(eng::Files::writeText(Folder(1201) / "maskData.txt", "old progress"));
@@ -125,7 +125,8 @@ TEST_F(PictureDownloads, ADownloadReplacesTheFolderOfAChangedPicture) {
     store().DownLoadPNG();
     Settle(p);
     EXPECT_TRUE(p.isFinish);
-    EXPECT_FALSE(eng::Files::exists(Folder(1201) / "maskData.txt")) << "a new source starts the picture afresh";
+    // Progress that does not fit the new source is set aside when the picture is opened.
+    EXPECT_EQ(eng::Files::readText(Folder(1201) / "maskData.txt").value_or(""), "old progress");
 }
 
 }  // namespace

@@ -111,6 +111,20 @@ TEST_F(SyncTest, FirstLaunchAgainstStalledServersNeverStalls) {
     EXPECT_LT(frameCount, 9 * 60 + 120);
 }
 
+TEST_F(SyncTest, FirstLaunchAsksAFailingSettingsServerAtAPace) {
+    routes.Set("/Setting", {500, "down"});
+    Boot();
+    ASSERT_TRUE(RunToHome());
+    ExpectDayOneInstalled();
+    EXPECT_TRUE(log.contains("use local set"));
+    // One request in flight and half a second between answers, over the 3 s fallback.
+    EXPECT_GE(routes.Hits("/Setting"), 2);
+    EXPECT_LE(routes.Hits("/Setting"), 7);
+    const int hits = routes.Hits("/Setting");
+    Run(120);
+    EXPECT_EQ(routes.Hits("/Setting"), hits) << "nothing more after the fallback";
+}
+
 TEST_F(SyncTest, FirstLaunchWithAnUnreadableSettingsAnswerTakesTheShippedOne) {
     routes.Set("/Setting", {200, "<html>captive portal</html>", "text/html"});
     Boot();

@@ -271,19 +271,20 @@ INSTANTIATE_TEST_SUITE_P(Steps, SyncFailure,
                                                    [](SyncTest& t) { t.SetDate("Tue, 01 Dec 2026 10:00:00 GMT"); },
                                                    7,
                                                    {{"/Setting", 0}},
-                                                   "anchored again",
+                                                   "before the content anchor: a failed attempt",
                                                    13}),
                          [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
-TEST_F(SyncTest, NetworkTimeBeforeTheAnchorAnchorsAgainAndUnlocksNothing) {
-    WriteReturning({"12/20/2026 12:00:00", 1, 2, 0});  // taken from a fast local clock
+TEST_F(SyncTest, NetworkTimeBeforeTheAnchorIsAFailedAttemptAndNeverMovesTheAnchorBack) {
+    WriteReturning({"12/20/2026 12:00:00", 1, 2, 0});
     Boot();
     ASSERT_TRUE(RunToHome());
-    EXPECT_EQ(player().GetPicUpdateTime(), Local(2026, 12, 17, 12, 0, 0));
+    EXPECT_EQ(timeHits, 2) << "tried twice, as after any failed attempt";
+    EXPECT_EQ(player().GetPicUpdateTime(), Local(2026, 12, 20, 12, 0, 0));
     EXPECT_EQ(player().GetCurUpdateDay(), 2);
     EXPECT_EQ(routes.Hits("/Setting"), 0);
     FinishPendingSaves();
-    EXPECT_NE(PlayerFile().find("\"lastMarkTime\": \"12/17/2026 12:00:00\""), std::string::npos) << PlayerFile();
+    EXPECT_NE(PlayerFile().find("\"lastMarkTime\": \"12/20/2026 12:00:00\""), std::string::npos) << PlayerFile();
 }
 
 TEST_F(SyncTest, AStepThatTimesOutIgnoresItsLateAnswer) {
