@@ -18,13 +18,7 @@ using picture_fixture::StoreTest;
 using picture_fixture::WriteFile;
 using Bytes = std::vector<std::uint8_t>;
 
-// 4 x 4, numbers r 1, g 2, b 3 (bottom row first); cell 12 (top left) is a hole.
-const picture_fixture::Grid kPicture = {
-    ".rbb",
-    "gggb",
-    "rrgb",
-    "rgbb",
-};
+const picture_fixture::Grid& kPicture = picture_fixture::kFourByFour;
 
 eng::Color32 pixel32(const Bytes& png, int x, int y) {
     auto image = eng::codec::decodePng(png);

@@ -36,6 +36,14 @@ inline const Palette kColours = {{'r', {255, 0, 0, 255}},     {'g', {0, 255, 0, 
                                  {'w', {255, 255, 255, 255}}, {'k', {0, 0, 0, 255}},   {'h', {0, 0, 255, 100}},
                                  {'y', {255, 255, 0, 255}}};
 
+// 4 x 4, numbers r 1, g 2, b 3 (bottom row first); cell 12 (top left) is a hole.
+inline const Grid kFourByFour = {
+    ".rbb",
+    "gggb",
+    "rrgb",
+    "rgbb",
+};
+
 // The store, initialised over a fresh internal data folder.
 class StoreTest : public ::testing::Test {
 protected:
