@@ -18,6 +18,7 @@
 #include "game/colouring/PngManager.h"
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/GameBoot.h"
+#include "game/home/ThreadLoadManager.h"
 #include "game/frame/Global.h"
 #include "game/state/AsyncDownLoadTimeStamp.h"
 #include "game/state/NetWorManager.h"
@@ -67,7 +68,7 @@ public:
             std::fprintf(stderr, "dudiruz: there is no picture %d\n", id_);
             return;
         }
-        if (!packet->gray) store->LoadGrayAndMask(id_, 0);
+        if (!packet->gray) ThreadLoadManager::m_Instance()->MainThreadLoadGrayAndMask(id_, 0);
         pages->CloseUI("UGUI_Home", false, false, nullptr, 1.0f);
         DudiRuzManager::m_Instance()->StartNormalGame(id_, false);
         if (!DudiRuzManager::m_Instance()->isGaming) std::fprintf(stderr, "dudiruz: picture %d cannot be opened\n", id_);

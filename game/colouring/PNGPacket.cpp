@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
 #include "game/colouring/PictureStubs.h"
+#include "game/home/ThreadLoadManager.h"
 #include "game/colouring/PngManager.h"
 #include "game/state/PlayerData.h"
 #include "game/toolkit/ExtensionColor.h"
@@ -478,16 +479,17 @@ void PNGPacket::SetWaittingDown() {
 
 void PNGPacket::LoadPic() {
     if (unitItem* cell = homeUpdateUI.get()) {
-        PictureStubs::AddLoadEvent(PNGID, cell);
+        ThreadLoadManager::m_Instance()->AddLoadEvent(PNGID, cell, nullptr);
     } else if (unitItem* normal = homeNormalUI.get()) {
-        PictureStubs::AddLoadEvent(PNGID, normal);
+        ThreadLoadManager::m_Instance()->AddLoadEvent(PNGID, normal, nullptr);
     }
 }
 
 void PNGPacket::RealeasePNG() {
     SetEmpty();
-    PictureStubs::AddTexture(std::move(gray));
-    PictureStubs::AddMask(std::move(mask));
+    ThreadLoadManager* loader = ThreadLoadManager::m_Instance();
+    loader->AddTexture(std::move(gray));
+    loader->AddMask(std::move(mask));
     gray.reset();
     mask.reset();
     graySprite.reset();
@@ -496,7 +498,7 @@ void PNGPacket::RealeasePNG() {
 }
 
 void PNGPacket::RealeaseParseInfo() {
-    PictureStubs::AddTexture(std::move(trueColor));
+    ThreadLoadManager::m_Instance()->AddTexture(std::move(trueColor));
     trueColor.reset();
     ClearParsedData();
     isParseData = false;
@@ -513,7 +515,7 @@ void PNGPacket::DeleteData() {
             PictureStubs::MinePageRefreshOnDelete(cell, PNGID, true);
             homeMineUI.reset();
         }
-        if (isParseData) PictureStubs::ForceDeleteParseInfo(*this);
+        if (isParseData) ThreadLoadManager::m_Instance()->ForceDeleteParseInfo(*this);
         eraseId(store->PNGImportDraingList, PNGID);
         eraseId(store->PNGImportFinishList, PNGID);
         PlayerData::m_Instance()->SaveData();
@@ -526,7 +528,7 @@ void PNGPacket::DeleteData() {
     for (const char* name : {"drawOrder.txt", "mask.png", "maskData.txt"}) {
         if (eng::Files::exists(folder / name)) eng::Files::removeFile(folder / name);
     }
-    if (isParseData) PictureStubs::ForceDeleteParseInfo(*this);
+    if (isParseData) ThreadLoadManager::m_Instance()->ForceDeleteParseInfo(*this);
     isStartDraw = false;
     isDrawOver = false;
     CompleteCount = 0;

@@ -11,37 +11,6 @@ void run(const F& f, Args&&... args) {
 }
 }  // namespace
 
-void PictureStubs::AddTexture(std::shared_ptr<eng::Texture2D> texture) {
-    run(addTexture, std::move(texture));
-}
-void PictureStubs::AddMask(std::shared_ptr<eng::Texture2D> texture) {
-    run(addMask, std::move(texture));
-}
-
-std::shared_ptr<eng::Texture2D> PictureStubs::GetAimTexture(int size) {
-    if (getAimTexture) {
-        if (auto t = getAimTexture(size)) return t;
-    }
-    auto t = eng::Texture2D::Create(size, size);
-    if (t) t->setFilterMode(eng::FilterMode::Point);
-    return t;
-}
-
-void PictureStubs::AddParseItem(PNGPacket& packet) {
-    run(addParseItem, packet);
-}
-
-void PictureStubs::ForceDeleteParseInfo(PNGPacket& packet) {
-    if (forceDeleteParseInfo) {
-        forceDeleteParseInfo(packet);
-        return;
-    }
-    packet.RealeaseParseInfo();
-}
-
-void PictureStubs::AddLoadEvent(int id, unitItem* cell) {
-    run(addLoadEvent, id, cell);
-}
 void PictureStubs::CellSetLoaded(unitItem* cell) {
     run(cellSetLoaded, cell);
 }

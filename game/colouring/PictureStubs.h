@@ -1,28 +1,16 @@
 #pragma once
 // STUB: the calls that picture records and the picture store make into parts of the game that are not
-// built yet (thumbnail loader, home cells and rows, the 2D board and the in-game page). Each hook is empty
+// built yet (home cells and rows, the 2D board and the in-game page). Each hook is empty
 // until its owner sets it; the calls then run the default noted below. When the real class lands, its call
 // replaces the hook here and the hook goes.
 #include <functional>
 #include <memory>
-
-#include "engine/render/texture.h"
 
 class PNGPacket;
 class unitItem;
 
 class PictureStubs {
 public:
-    // ThreadLoadManager: the texture pools, the parsed-picture list and the thumbnail jobs.
-    // Defaults: pooled textures are dropped, GetAimTexture makes a new point-filtered texture, the parsed
-    // list is not kept, ForceDeleteParseInfo releases the parsed data at once, no thumbnail job is queued.
-    static inline std::function<void(std::shared_ptr<eng::Texture2D>)> addTexture;
-    static inline std::function<void(std::shared_ptr<eng::Texture2D>)> addMask;
-    static inline std::function<std::shared_ptr<eng::Texture2D>(int)> getAimTexture;
-    static inline std::function<void(PNGPacket&)> addParseItem;
-    static inline std::function<void(PNGPacket&)> forceDeleteParseInfo;
-    static inline std::function<void(int, unitItem*)> addLoadEvent;
-
     // unitItem looks and RowItem::FinishAdd; the Mine and Import pages' RefreshOnDelete (with
     // SpeRowItem::MinePageLoad for a catalogue picture). Defaults: nothing.
     static inline std::function<void(unitItem*)> cellSetLoaded;
@@ -42,12 +30,6 @@ public:
     static inline std::function<void()> forceSaveBoard;
 
     // The calls, each running its hook or its default.
-    static void AddTexture(std::shared_ptr<eng::Texture2D> texture);
-    static void AddMask(std::shared_ptr<eng::Texture2D> texture);
-    static std::shared_ptr<eng::Texture2D> GetAimTexture(int size);
-    static void AddParseItem(PNGPacket& packet);
-    static void ForceDeleteParseInfo(PNGPacket& packet);
-    static void AddLoadEvent(int id, unitItem* cell);
     static void CellSetLoaded(unitItem* cell);
     static void CellSetEmpty(unitItem* cell);
     static void CellSetDownLoading(unitItem* cell);

@@ -13,6 +13,7 @@
 #include "engine/platform/data_folders.h"
 #include "engine/platform/files.h"
 #include "game/colouring/PictureStubs.h"
+#include "game/home/ThreadLoadManager.h"
 #include "game/frame/Global.h"
 #include "game/services/QVSDK.h"
 #include "game/services/SDKManager.h"
@@ -555,7 +556,7 @@ bool PngManager::NewLoadMaskPNG(int id, int picClass) {
         // over it would no longer show what the board paints.
         p->mask.reset();
         p->maskSprite.reset();
-        p->mask = PictureStubs::GetAimTexture(p->PixelHeight);
+        p->mask = ThreadLoadManager::m_Instance()->GetAimTexture(p->PixelHeight);
     }
     // Without saved progress every cell shows initColor.
     if (!restored) p->CreateDontFinishList();
@@ -617,12 +618,12 @@ bool PngManager::InitForPlay(PNGPacket& packet) {
         packet.isFinish = true;
         packet.isDrawOver = packet.CheckOver();
         packet.isParseData = true;
-        PictureStubs::AddParseItem(packet);
+        ThreadLoadManager::m_Instance()->AddParseItem(packet);
         if (layerRepaired || orderRepaired) RewriteRepaired(packet);
     } else if (!packet.mask) {
         // The parsed cells may hold progress of this run: the layer shows them, so that the next save
         // does not write a blank layer over it.
-        packet.mask = PictureStubs::GetAimTexture(packet.PixelHeight);
+        packet.mask = ThreadLoadManager::m_Instance()->GetAimTexture(packet.PixelHeight);
         packet.PaintMaskFromCells();
         packet.CreateSprite();
     }
@@ -817,34 +818,8 @@ void PngManager::InitDailyList() {
     for (std::size_t i = 1; i < DailyFileInfo.size(); ++i) {
         const std::optional<DailyLine> d = ParseDailyLine(DailyFileInfo[i]);
         if (!d || !GetPNGPacket(d->id)) continue;
-        if (mainThreadLoadGrayAndMask) {
-            mainThreadLoadGrayAndMask(d->id, 0);
-        } else {
-            LoadGrayAndMask(d->id, 0);
-        }
+        ThreadLoadManager::m_Instance()->MainThreadLoadGrayAndMask(d->id, 0);
     }
-}
-
-void PngManager::LoadGrayAndMask(int id, int picClass) {
-    PNGPacket* p = GetPacket(id, picClass);
-    if (!p) return;
-    const std::vector<std::uint8_t> grayBytes = ThreadLoadGrayPNG(id, picClass);
-    auto gray = grayBytes.empty() ? nullptr : eng::Texture2D::FromImageBytes(grayBytes, "gray");
-    if (!gray) return;
-    gray->setFilterMode(eng::FilterMode::Point);
-    p->gray = gray;
-    p->graySprite.reset();
-    if (p->CheckIsHaveMaskPng()) {
-        const std::vector<std::uint8_t> maskBytes = ThreadLoadMaskPNG(id, picClass);
-        auto mask = maskBytes.empty() ? nullptr : eng::Texture2D::FromImageBytes(maskBytes, "mask");
-        if (mask && mask->width() == gray->width()) {
-            mask->setFilterMode(eng::FilterMode::Point);
-            p->mask = mask;
-            p->maskSprite.reset();
-        }
-    }
-    p->CreateSprite();
-    ++p->useCount;
 }
 
 // ---- picture creation and downloads ----

@@ -176,9 +176,6 @@ public:
         std::optional<int> paintPot;
     };
     static std::optional<DailyLine> ParseDailyLine(const std::string& line);
-    // STUB for ThreadLoadManager::MainThreadLoadGrayAndMask (id, picture class) until the thumbnail
-    // loader has it; when empty, the grey image and coloured layer are decoded here.
-    static inline std::function<void(int, int)> mainThreadLoadGrayAndMask;
 
     // Picture files from a source texture (the texture is destroyed); false when nothing usable was
     // written: no texture, a source that cannot be played, or a write that failed.
@@ -199,9 +196,6 @@ public:
     void DownLoadPNG();
     void DownLoadCallBack(DownloadPacket* packet);
     void CreateImpPacket(int id);
-    // Decodes one picture's grey image and, when it has progress, its coloured layer on the main thread,
-    // as the home does before it shows the picture.
-    void LoadGrayAndMask(int id, int picClass);
 
 private:
     enum class FeedKind { Set, SecondSet, SecondFixed, SecondLocalFixed };

@@ -6,6 +6,7 @@
 #include "engine/assets/asset_bundle.h"
 #include "game/colouring/PngManager.h"
 #include "game/frame/ABManagerDepend.h"
+#include "game/home/ThreadLoadManager.h"
 #include "picture_fixture.h"
 #include "support/log_capture.h"
 
@@ -79,17 +80,10 @@ TEST_F(DailyTable, StartOfTheHomeAppliesOnlyWhatTheTableAndCatalogueHold) {
     ASSERT_NE(first.gray, nullptr);
     EXPECT_NE(first.graySprite, nullptr);
     EXPECT_EQ(first.useCount, 1);
+    EXPECT_TRUE(ThreadLoadManager::m_Instance()->CheckIsHaveLoad(100001));
     EXPECT_EQ(third.gray, nullptr) << "no files, nothing decoded";
-}
-
-TEST_F(DailyTable, ThumbnailDecodingGoesThroughTheLoaderWhenItIsThere) {
-    std::vector<int> asked;
-    PngManager::mainThreadLoadGrayAndMask = [&](int id, int picClass) { asked.push_back(id * 10 + picClass); };
-    store().DailyFileInfo = {"header", "100002,1,2000,1,u,12,10", "100005,1,2000,1,u,12,10"};
-    store().SetConfig(100002, 1, 1, 2000, 1, "u", 12);
-    store().InitDailyList();
-    PngManager::mainThreadLoadGrayAndMask = nullptr;
-    EXPECT_EQ(asked, (std::vector<int>{1000020})) << "only lines with a record";
+    EXPECT_FALSE(ThreadLoadManager::m_Instance()->CheckIsHaveLoad(100003));
+    EXPECT_TRUE(log.contains("thumbnail of picture 100003 not made"));
 }
 
 }  // namespace
