@@ -292,9 +292,9 @@ void PngManager::SortList() {
     latest.clear();
     const int begin = PlayerData::m_Instance()->NewUpdateBegin;
     const int end = PlayerData::m_Instance()->NewUpdateEnd;
-    for (int d = begin; d <= end; ++d) {
-        auto day = PNGListMap.find(d);
-        if (day == PNGListMap.end()) continue;
+    // Only the days that have lists are walked, however far apart the two ends lie.
+    for (auto day = PNGListMap.lower_bound(begin); day != PNGListMap.end() && day->first <= end; ++day) {
+        const int d = day->first;
         const std::vector<int>& ids = day->second;
         // Day 1 is the install's own day: only its 13th to 18th pictures count as new.
         const std::size_t from = d == 1 ? 12 : 0;
@@ -419,6 +419,40 @@ bool PngManager::WriteTruePNG(const eng::Texture2D& texture, int id, int picClas
         return false;
     }
     return eng::Files::writeFileAtomic(folder / "true.png", png);
+}
+
+int PngManager::RebuildListsFromFolders() {
+    const auto listing = eng::Files::list(rootPath);
+    if (!listing) return 0;
+    int found = 0;
+    for (const eng::DirEntry& e : *listing) {
+        if (!e.isDirectory) continue;
+        const bool imported = e.name.rfind("imp", 0) == 0;
+        const std::string digits = imported ? e.name.substr(3) : e.name;
+        const std::optional<int> id = NetWorManager::ParseBoundedInt(digits, 1, INT_MAX);
+        if (!id || std::to_string(*id) != digits || (*id >= impPicIdBoard()) != imported) continue;
+        const int picClass = imported ? 1 : 0;
+        const auto folder = PNGPacket::FolderOf(*id, picClass);
+        const std::vector<std::uint8_t> progress = ReadWhole(folder / "maskData.txt");
+        if (progress.empty()) continue;
+        // Finished or not is told by the cells, as when the picture is opened.
+        PNGPacket probe(*id, picClass);
+        probe.trueColor = eng::Texture2D::FromImageBytes(ReadWhole(folder / "true.png"), "true");
+        const bool read = probe.trueColor && probe.ParseTrueColorPNG() && probe.NewDeserializeMask(progress);
+        if (probe.trueColor) eng::Object::DestroyAsset(probe.trueColor.get());
+        if (!read) {
+            eng::Log::warning("picture " + std::to_string(*id) + ": progress found but not readable; left as it is");
+            continue;
+        }
+        std::vector<int>& started = imported ? PNGImportDraingList : PNGDraingList;
+        std::vector<int>& finished = imported ? PNGImportFinishList : PNGFinishList;
+        if (contains(started, *id) || contains(finished, *id)) continue;
+        (probe.CheckOver() ? finished : started).push_back(*id);
+        if (!imported && probe.CheckOver()) PlayerData::m_Instance()->havePicIdList.push_back(*id);
+        ++found;
+    }
+    eng::Log::warning("picture lists rebuilt from the folders: " + std::to_string(found) + " pictures with progress");
+    return found;
 }
 
 bool PngManager::KeepsItsFiles(const PNGPacket& packet) const {
@@ -728,6 +762,10 @@ bool PngManager::SerializeConfig() {
         text += '|';
     }
     const std::filesystem::path path = ConfigPath();
+    if (text.empty() && eng::Files::fileSize(path).value_or(0) > 0) {
+        eng::Log::error("catalogue cache not written: the catalogue is empty and the last cache is not");
+        return false;
+    }
     if (!eng::Files::createDirectories(path.parent_path()) || !eng::Files::writeFileAtomic(path, text)) {
         eng::Log::error("catalogue cache not written; the last one stays");
         return false;
@@ -737,14 +775,22 @@ bool PngManager::SerializeConfig() {
 
 void PngManager::DeSerializeConfig() {
     const std::filesystem::path path = ConfigPath();
-    if (!eng::Files::isFile(path)) return;
-    const std::optional<std::string> text = eng::Files::readText(path);
-    if (!text) return;
-    for (const std::string& piece : SplitDropEmpty(*text, '|')) {
+    const std::optional<std::string> text = eng::Files::isFile(path) ? eng::Files::readText(path) : std::nullopt;
+    std::string trouble;
+    if (!text) {
+        trouble = "missing";
+    } else if (text->empty()) {
+        trouble = "empty";
+    } else if (text->back() != '|') {
+        trouble = "cut short";  // every record ends in "|": the text after the last one is lost
+    }
+    int damaged = 0;
+    for (const std::string& piece : text ? SplitDropEmpty(*text, '|') : std::vector<std::string>{}) {
         const std::vector<std::string> fields = SplitDropEmpty(piece, ' ');
         auto packet = std::make_shared<PNGPacket>(0, 0);
         if (!DeSerializeConfigRecord(*packet, fields) || packet->PNGID >= impPicIdBoard()) {
             eng::Log::warning("catalogue cache: damaged record skipped: " + piece.substr(0, 80));
+            ++damaged;
             continue;
         }
         const int id = packet->PNGID;
@@ -757,6 +803,40 @@ void PngManager::DeSerializeConfig() {
         FileUnder(PNGListMap, day, id);
         FileUnder(PNGListKindMap, kind, id);
     }
+    if (trouble.empty() && damaged > 0) trouble = std::to_string(damaged) + " damaged records";
+    if (trouble.empty()) return;
+    eng::Log::warning("catalogue cache " + trouble + "; rebuilt from the shipped lists and the picture folders");
+    if (text && !text->empty()) PlayerData::SetAsideDamagedFile(path.string());
+    RebuildConfig();
+}
+
+void PngManager::RebuildConfig() {
+    const PlayerData& player = *PlayerData::m_Instance();
+    const int reached = std::max(1, player.curUpdateDay);
+    NetWorManager* sync = NetWorManager::m_Instance();
+    const int shippedDays = Global::m_Instance()->localResDay;
+    for (int day = 1; day <= shippedDays && day <= reached; ++day)
+        sync->ApplyShippedDayList(day);
+    if (const std::optional<std::string> daily = NetWorManager::LoadShippedText("daily")) {
+        const std::vector<std::string> lines = SplitKeepEmpty(*daily, '\n');
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            if (const std::optional<DailyLine> d = ParseDailyLine(lines[i]))
+                SetConfig(d->id, 1, d->unlockId, d->unlockCost, d->kind, d->url, d->sortValue);
+    }
+    // A released picture whose record went with the cache: its folder still holds it. Its day and kind
+    // are not known any more; it is filed under the day reached, so that it can be opened.
+    if (const auto listing = eng::Files::list(rootPath)) {
+        for (const eng::DirEntry& e : *listing) {
+            const std::optional<int> id = NetWorManager::ParseBoundedInt(e.name, 1, impPicIdBoard() - 1);
+            if (!e.isDirectory || !id || std::to_string(*id) != e.name || PNGList.Contains(*id)) continue;
+            if (!PictureFilesIntact(*id, 0)) continue;
+            FeedConfig(FeedKind::Set, *id, reached, 0, 0, 1, "-", 0);
+            if (PNGPacket* p = GetPNGPacket(*id)) p->isInterPacket = 0;
+            eng::Log::warning("catalogue cache: picture " + std::to_string(*id) + " found in its folder, filed under day " +
+                              std::to_string(reached));
+        }
+    }
+    SerializeConfig();
 }
 
 void PngManager::AddDailyList() {

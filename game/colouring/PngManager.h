@@ -153,9 +153,13 @@ public:
 
     // The catalogue cache "Config.txt" in the picture root folder: one record per catalogue picture,
     // eight fields parted by single blanks, each record followed by "|". The writer replaces the file in
-    // one step; the reader skips a damaged record with a log line and adds the rest.
+    // one step and never writes an empty catalogue over a cache that is not empty.
     bool SerializeConfig();
+    // A missing, empty, cut short or damaged cache is logged, set aside and rebuilt (RebuildConfig).
     void DeSerializeConfig();
+    // The catalogue from the shipped day lists up to the day reached, the daily table and the picture
+    // folders on disk; then written as the cache.
+    void RebuildConfig();
     // One record's text (without the "|"), and a record's values from the fields of one record; false
     // (record unchanged) when the fields are not a record.
     static std::string SerializeConfigRecord(const PNGPacket& packet);
@@ -186,6 +190,10 @@ public:
     static bool IsPlayableSource(const eng::Texture2D& texture);
     // "true.png" and "gray.png" both decode, to one size of at most MaxPixelSide a side.
     static bool PictureFilesIntact(int id, int picClass);
+    // After the player file was lost: every picture folder holding readable progress goes back on the
+    // started or the finished list (a finished catalogue picture also counts as unlocked). Returns how
+    // many were added.
+    int RebuildListsFromFolders();
     // A shipped picture, or one with progress whose files are intact: no day list replaces it.
     bool KeepsItsFiles(const PNGPacket& packet) const;
     // The files of a picture folder that hold its progress (and a damaged one set aside).

@@ -151,6 +151,8 @@ eng::Routine initCoroutine::FirstInit(initCoroutine* self) {
     PngManager* png = store();
     PlayerData* p = player();
     NetWorManager* net = contentSync();
+    // A first launch after the player file was lost keeps the catalogue that was cached.
+    if (p->playerFileLost) png->DeSerializeConfig();
     png->AddDailyList();
     self->Step(1);
     net->FirstFetchTimerStamp();
@@ -168,6 +170,7 @@ eng::Routine initCoroutine::FirstInit(initCoroutine* self) {
     co_await self->StartCoroutine(MakeDayPictures(self, 1));
     if (!p->IsCreateDailyPic()) co_await self->StartCoroutine(CreateDailyPictures(self));
     self->Step(5);
+    if (p->playerFileLost) png->RebuildListsFromFolders();
     png->SerializeConfig();
     p->SetCurUpdateDay(1);
     p->FinishFirstLogin();

@@ -468,6 +468,13 @@ bool NetWorManager::ParseUpdateVersionInfo(const std::string& text) {
     return true;
 }
 
+bool NetWorManager::ApplyShippedDayList(int day) {
+    const std::optional<std::string> text = LoadShippedText("sd" + std::to_string(day));
+    if (text && ApplyPicInfo(*text, day, PicFeed::Set)) return true;
+    eng::Log::error("the shipped picture list of day " + std::to_string(day) + " is missing or damaged");
+    return false;
+}
+
 bool NetWorManager::FirstParsePicInfo(const std::string& text) {
     return ApplyPicInfo(text, 1, PicFeed::Set);
 }

@@ -119,6 +119,9 @@ public:
     static bool IsDownloadAddress(std::string_view url);
     // The text asset `name` of the shipped bundle "text/" + name; nullopt (with a log line) when missing.
     static std::optional<std::string> LoadShippedText(const std::string& name);
+    // Feeds the shipped list "sd<day>" into the catalogue as the first launch does; false when it is
+    // missing or damaged (logged).
+    bool ApplyShippedDayList(int day);
 
 private:
     enum class PicFeed { Set, SecondSet, SecondFixed, SecondLocalFixed };

@@ -1,6 +1,8 @@
 #include "game/state/PlayerData.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <exception>
 #include <system_error>
 
@@ -17,6 +19,7 @@
 #include "game/services/SDKManager.h"
 #include "game/state/JsonTextReader.h"
 #include "game/state/JsonTextWriter.h"
+#include "game/state/NetWorManager.h"
 
 namespace {
 
@@ -231,6 +234,7 @@ void PlayerData::SetDefaults() {
     mAdShowArray = {};
     mGetModelList.clear();
     modelListRecordEmpty_ = false;
+    playerFileLost = false;
 }
 
 // ---- the player file ----
@@ -332,13 +336,21 @@ void PlayerData::DealFile(const std::string& path) {
     const std::optional<std::string> text = eng::Files::readText(path);
     if (!text) {
         eng::Log::error("player file " + path + " cannot be read; starting from the defaults");
+        playerFileLost = true;
         SetAsideDamagedFile(path);
         return;
     }
-    // An empty file holds nothing: the state stays that of a new player.
-    if (text->empty()) return;
+    // An empty or damaged file holds nothing: the state stays that of a new player, and the first
+    // launch that follows keeps every picture folder and rebuilds the lists from them.
+    if (text->empty()) {
+        eng::Log::error("player file " + path + " is empty; starting from the defaults");
+        playerFileLost = true;
+        SetAsideDamagedFile(path);
+        return;
+    }
     if (!JsonTextReader::Parse(*text)) {
         eng::Log::error("player file " + path + " is damaged; starting from the defaults");
+        playerFileLost = true;
         SetAsideDamagedFile(path);
         return;
     }
@@ -371,82 +383,123 @@ void PlayerData::LoadData(const std::string& text) {
     auto readBool = [&r](const char* key, bool& field) {
         if (auto v = r.GetBool(key)) field = *v;
     };
-    auto readInt = [&r](const char* key, int& field) {
-        if (auto v = r.GetInt(key)) field = *v;
+    // Numbers are held to their sensible ranges: a damaged value must not drive a loop, a size or an
+    // overflow later. A value moved into range is logged.
+    auto readInt = [&r](const char* key, int& field, int lo, int hi) {
+        auto v = r.GetInt(key);
+        if (!v) return;
+        const int held = std::clamp(*v, lo, hi);
+        if (held != *v || (r.Find(key) && r.Find(key)->kind != JsonTextReader::Kind::Number))
+            eng::Log::warning(std::string("player file: ") + key + " " + r.Find(key)->text + " read as " +
+                              std::to_string(held));
+        field = held;
     };
-    // A date that does not parse leaves the earliest date-time; nothing is derived from it.
+    // A date that does not parse leaves its field as it was and is logged; nothing is derived from it.
     auto readDate = [&r](const char* key, eng::DateTime& field) -> bool {
         auto t = r.GetText(key);
         if (!t) return false;
         auto d = parseDate(*t);
-        field = d ? *d : eng::DateTime();
-        return d.has_value();
+        if (!d) {
+            eng::Log::warning(std::string("player file: ") + key + " \"" + t->substr(0, 40) +
+                              "\" is no date; the value it feeds is kept");
+            return false;
+        }
+        field = *d;
+        return true;
     };
+    // The id lists are always written as texts ("<id>|..."): anything else is damage.
+    auto readIdText = [&r](const char* key) -> std::optional<std::string> {
+        const JsonTextReader::Member* m = r.Find(key);
+        if (!m) return std::nullopt;
+        if (m->kind != JsonTextReader::Kind::Text) {
+            eng::Log::warning(std::string("player file: ") + key + " is no id list; skipped");
+            return std::nullopt;
+        }
+        return m->text;
+    };
+    const int maxDay = MaxDayNumber;
+    const int modelCap = g.MaxModelCount - g.StartModelCount + 1;
 
     readBool("isFirstLogin", isFirstLogin);
-    readInt("testDay", TestDay);
-    readInt("goldNum", goldNum);
-    readInt("beginDay", theDayFromBeginDay);
-    // The content anchor.
-    if (readDate("lastMarkTime", UpdateCoolTimer)) {
+    readInt("testDay", TestDay, -maxDay, maxDay);
+    readInt("goldNum", goldNum, 0, MaxCount);
+    readInt("beginDay", theDayFromBeginDay, 0, maxDay);
+    // The content anchor. One that would count more days than any play reaches is damage.
+    eng::DateTime anchor = UpdateCoolTimer;
+    bool anchorRead = readDate("lastMarkTime", anchor);
+    if (anchorRead && std::abs((now - anchor).totalDays()) > maxDay) {
+        eng::Log::warning("player file: lastMarkTime " + anchor.toString() + " is out of reach; the value it feeds is kept");
+        anchorRead = false;
+    }
+    const bool anchorLost = !anchorRead;
+    if (anchorRead) {
+        UpdateCoolTimer = anchor;
         const int days = (now - UpdateCoolTimer).days();
-        if (theDayFromBeginDay < days + 1) theDayFromBeginDay = days + 1;
+        if (theDayFromBeginDay < days + 1) theDayFromBeginDay = std::min(days + 1, maxDay);
         NotifyDate = UpdateCoolTimer.addMinutes(1);
     }
-    readInt("versionCode", versionCode);
-    if (auto t = r.GetText("drawingList")) store.DeSerializeDrawingList(*t);
-    if (auto t = r.GetText("finishList")) store.DeSerializeFinishList(*t);
-    readInt("updateDay", curUpdateDay);
-    if (auto t = r.GetText("buyPic")) {
-        for (int id : parseIdList(*t, "buyPic"))
-            havePicIdList.push_back(id);
+    readInt("versionCode", versionCode, -1, NetWorManager::MaxVersion);
+    if (auto t = readIdText("drawingList")) store.DeSerializeDrawingList(*t);
+    if (auto t = readIdText("finishList")) store.DeSerializeFinishList(*t);
+    readInt("updateDay", curUpdateDay, isFirstLogin ? 0 : 1, maxDay);
+    if (auto t = readIdText("buyPic")) {
+        for (int id : parseIdList(*t, "buyPic")) {
+            if (id >= 1 && id < g.impPicIdBoard)
+                havePicIdList.push_back(id);
+            else
+                eng::Log::warning("buyPic: skipped " + std::to_string(id) + ", no picture id");
+        }
     }
     readBool("isNotify", isnotify);
     readBool("isFirstSelect", isfirstselect);
-    readInt("firstFinishFlag", firstFinishFlag);
+    readInt("firstFinishFlag", firstFinishFlag, 0, 5);
     readBool("isFirstAutoDraw", isfirstAutoDraw);
     readBool("isFirstChangePage", isfirstChangePage);
-    readInt("curGameDay", curgameDay);
-    readInt("FirstDayNewPicNum", firstDayNewPicNum);
+    readInt("curGameDay", curgameDay, 0, maxDay);
+    readInt("FirstDayNewPicNum", firstDayNewPicNum, 0, NetWorManager::MaxNewPicNum);
     readBool("IsSaveFirstLoginDayInUTC", IsSaveFirstLoginDayInUTC);
     readDate("NetTimeBeginDate", NetTimeBeginDate);
-    readInt("NetTimeGameDay", netTimeGameDay);
+    readInt("NetTimeGameDay", netTimeGameDay, 1, maxDay);
     readBool("IsShowRate", IsShowRate);
     readBool("IsHaveTutorial", isHaveTutorial);
     readBool("IsTutorial", isTutorial);
     readBool(FixedKindIdVersion.c_str(), isFixedKindId);
     // The per-day values come before the timer, so that a roll-over missed while the game was
     // closed resets them.
-    readInt("PaintPotNum", paintPotNum);
-    readInt("WatchVideoChanceCount", watchVideoChanceCount);
+    readInt("PaintPotNum", paintPotNum, 0, MaxCount);
+    readInt("WatchVideoChanceCount", watchVideoChanceCount, 0, g.WatchVideoTime);
     readBool("DailyChance", dailyChance);
     readBool("CurLoginIsShowRate", CurLoginIsShowRate);
-    readInt("PaintBoomNum", paintBoomNum);
+    readInt("PaintBoomNum", paintBoomNum, 0, MaxCount);
     readBool("firstEnterModel", isFirstEnterModelDaily);
     if (auto t = r.GetText("watchVideoCountTimer")) {
         if (watchVideoCountTimer.DeserializeExt(*t)) watchVideoCountTimer.CheckTime(now);
     }
     readBool("IsVibrate", isVibrate);
     readBool("IsCreateDailyPic", isCreateDailyPic);
-    readInt("CurDailyIndex", curDailyIndex);
+    readInt("CurDailyIndex", curDailyIndex, 1, g.DailyDays + 1);
     readBool("IsFirstEnterPaintBoard", isFirstEnterPaintBoard);
     readBool("IsShowShareTips", isShowShareTips);
-    readInt("MissingUpdateDayCount", MissingUpdateDayCount);
-    readInt("NewUpdateBegin", NewUpdateBegin);
-    readInt("NewUpdateEnd", NewUpdateEnd);
-    if (auto t = r.GetText("ImportDraw")) store.DeserializeImportDraing(*t);
-    if (auto t = r.GetText("ImportFinish")) store.DeserializeImportFinish(*t);
-    readInt("ImportPicId", importPicId);
+    readInt("MissingUpdateDayCount", MissingUpdateDayCount, 0, maxDay);
+    readInt("NewUpdateBegin", NewUpdateBegin, 1, maxDay);
+    readInt("NewUpdateEnd", NewUpdateEnd, 1, maxDay);
+    if (auto t = readIdText("ImportDraw")) store.DeserializeImportDraing(*t);
+    if (auto t = readIdText("ImportFinish")) store.DeserializeImportFinish(*t);
+    readInt("ImportPicId", importPicId, g.impPicIdBoard, MaxImportPicId);
     readBool("IsClickImport", isClickImport);
     readBool("IsCheckCameraPermission", isCheckCameraPermission);
     readBool("DeleteTips", deleteTips);
+    if (anchorLost && !isFirstLogin) {
+        // Anchored so that today is the day already reached: the next day unlocks tomorrow, none early.
+        SetPicUpdateTime(now.addDays(-std::max(0, curUpdateDay + MissingUpdateDayCount - 1)));
+        eng::Log::warning("player file: content anchor rebuilt as " + UpdateCoolTimer.toString());
+    }
     // The model day moves at most one step per start.
-    readInt("curModelDay", Cur3DDay);
-    if (r.GetText("curModelDate")) {
-        eng::DateTime modelDate;
-        if (readDate("curModelDate", modelDate) && (now - modelDate).totalDays() >= 1.0) {
-            const int cap = g.MaxModelCount - g.StartModelCount + 1;
-            if (Cur3DDay < cap) ++Cur3DDay;
+    readInt("curModelDay", Cur3DDay, 1, modelCap);
+    eng::DateTime modelDate;
+    if (readDate("curModelDate", modelDate)) {
+        if ((now - modelDate).totalDays() >= 1.0) {
+            if (Cur3DDay < modelCap) ++Cur3DDay;
             Cur3DDate = now.date();
             SendAnalytics({"Process", "3D_Unlock", std::to_string(g.StartModelCount + Cur3DDay - 1)});
         } else {
@@ -549,7 +602,8 @@ void PlayerData::SetPicUpdateTime(eng::DateTime t) {
 }
 
 void PlayerData::DealTime(eng::TimeSpan span) {
-    const int R = span.days();
+    // Held to the day bound, so that the day arithmetic below cannot overflow.
+    const int R = static_cast<int>(std::clamp<long long>(span.days(), -MaxDayNumber, MaxDayNumber));
     curRealGameDay = R;
     isPassDay = R >= MissingUpdateDayCount + curUpdateDay;
     updateEndDay = R - MissingUpdateDayCount + 1;

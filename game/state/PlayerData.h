@@ -233,6 +233,13 @@ public:
     static inline std::string dataPrePath;
     static inline std::string dataOutPath;
 
+    // Bounds of the stored numbers: no real play reaches them.
+    static constexpr int MaxDayNumber = 100000;
+    static constexpr int MaxCount = 1000000;
+    static constexpr int MaxImportPicId = 2000000000;
+    // The player file of this start was damaged or empty and was set aside.
+    bool playerFileLost = false;
+
     // Moves a damaged stored file to "<name>.bad" (or ".bad2", ...) beside it, so that the next save
     // does not overwrite what was found; logged either way.
     static void SetAsideDamagedFile(const std::string& path);

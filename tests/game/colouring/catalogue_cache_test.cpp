@@ -106,6 +106,13 @@ TEST_F(CatalogueCache, AWriteCutShortLeavesTheLastCache) {
     EXPECT_EQ(eng::Files::readText(CachePath()).value_or("<none>"), "1203 0 0 3 2 A 5 1|");
     ASSERT_TRUE(store().SerializeConfig());
     EXPECT_EQ(eng::Files::readText(CachePath()).value_or("<none>"), "1203 0 0 3 2 A 5 1|1204 0 0 3 2 B 6 1|");
+
+    // An empty catalogue never goes over a cache that holds records.
+    testing_support::LogCapture log;
+    store().PNGList.clear();
+    EXPECT_FALSE(store().SerializeConfig());
+    EXPECT_TRUE(log.contains("the catalogue is empty and the last cache is not"));
+    EXPECT_EQ(eng::Files::readText(CachePath()).value_or("<none>"), "1203 0 0 3 2 A 5 1|1204 0 0 3 2 B 6 1|");
 }
 
 TEST(CatalogueRecord, FieldsOfOneRecord) {

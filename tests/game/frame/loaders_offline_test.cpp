@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -204,6 +205,77 @@ TEST_F(LoadersOffline, StepFlagsAndTheAbandonPath) {
     EXPECT_EQ(after, before) << "no picture is made after the abandon";
     EXPECT_FALSE(log.contains("sync:"));
     loader->JumpAndEnterHall();  // a second abandon does nothing
+}
+
+}  // namespace
+
+namespace {
+
+class LoadersAfterDamage : public LoadersOffline {
+protected:
+    // Progress of no cell at all, but of the right length for the picture's source.
+    static void WriteBlankProgress(int id) {
+        const auto size = eng::codec::readPngSize(eng::Files::readBytes(PicFolder(id) / "true.png").value());
+        ASSERT_TRUE(size);
+        const std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size->width * size->height + 1), 0);
+        ASSERT_TRUE(eng::Files::writeBytes(PicFolder(id) / "maskData.txt", bytes));
+    }
+};
+
+TEST_F(LoadersAfterDamage, ALostPlayerFileKeepsEveryPictureAndRebuildsTheLists) {
+    Single<ABManagerDepend>::m_Instance()->Init({});
+    ASSERT_TRUE(store().Init({}));
+    store().SetConfig(1101, 1, 0, 0, 1, "pic/1101.png", 1);
+    store().SetConfig(1201, 2, 0, 0, 1, "pic/1201.png", 1);
+    ASSERT_TRUE(initCoroutine::MakeFromPackage(1101, false));
+    ASSERT_TRUE(initCoroutine::MakeFromPackage(1201, false));
+    WriteBlankProgress(1101);
+    WriteBlankProgress(1201);
+    WriteReturning("\"updateDay\": 2", ShippedRecords("sd1", 1, 1) + ShippedRecords("sd2", 2, 1));
+    ASSERT_TRUE(eng::Files::writeText(Internal() / "Data" / "data.txt", "{\"isFirstLogin\": fal"));
+
+    testing_support::LogCapture log;
+    boot();
+    ASSERT_TRUE(RunToHome());
+    EXPECT_TRUE(log.contains("is damaged"));
+    EXPECT_TRUE(log.contains("picture lists rebuilt from the folders: 2 pictures"));
+    for (int id : {1101, 1201}) {
+        EXPECT_TRUE(eng::Files::isFile(PicFolder(id) / "maskData.txt")) << id;
+        EXPECT_NE(std::find(store().PNGDraingList.begin(), store().PNGDraingList.end(), id),
+                  store().PNGDraingList.end())
+            << id;
+    }
+    const std::string cache = eng::Files::readText(Internal() / "Pic" / "Config.txt").value_or("");
+    EXPECT_NE(cache.find("1201 "), std::string::npos) << "the cached catalogue was kept";
+    FinishPendingSaves();
+    EXPECT_NE(eng::Files::readText(Internal() / "Data" / "data.txt").value_or("").find("1101|"), std::string::npos);
+}
+
+TEST_F(LoadersAfterDamage, ACutCatalogueCacheIsRebuiltFromTheShippedListsAndTheFolders) {
+    const std::string whole = ShippedRecords("sd1", 1, 1) + ShippedRecords("sd2", 2, 1);
+    WriteReturning("\"versionCode\": 1,\"updateDay\": 2,\"FixedKindID3\": true,\"IsCreateDailyPic\": true",
+                   whole.substr(0, whole.size() / 2));
+    // A released picture whose record went with the cache.
+    eng::codec::Image image = eng::codec::Image::blank(2, 2);
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+        image.pixels[i] = 255;
+    const std::vector<std::uint8_t> png = eng::codec::encodePng(image).value();
+    eng::Files::createDirectories(PicFolder(5001));
+    ASSERT_TRUE(eng::Files::writeBytes(PicFolder(5001) / "true.png", png));
+    ASSERT_TRUE(eng::Files::writeBytes(PicFolder(5001) / "gray.png", png));
+    testing_support::LogCapture log;
+    boot();
+    ASSERT_TRUE(RunToHome());
+    EXPECT_TRUE(log.contains("catalogue cache cut short; rebuilt from the shipped lists"));
+    for (int id : {1101, 1120, 1201, 1207, 100001})
+        EXPECT_NE(store().GetPNGPacket(id), nullptr) << id;
+    ASSERT_NE(store().GetPNGPacket(5001), nullptr);
+    EXPECT_EQ(store().GetPNGPacket(5001)->DayIndex, 2);
+    EXPECT_TRUE(store().GetPNGPacket(5001)->isFinish);
+    const std::string cache = eng::Files::readText(Internal() / "Pic" / "Config.txt").value_or("");
+    EXPECT_NE(cache.find("1207 "), std::string::npos);
+    EXPECT_NE(cache.find("5001 "), std::string::npos);
+    EXPECT_TRUE(eng::Files::isFile(Internal() / "Pic" / "Config.txt.bad"));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
+#include "game/colouring/PngManager.h"
 #include "game/frame/Global.h"
 #include "game/state/PlayerData.h"
 #include "state_fixture.h"
@@ -152,39 +154,56 @@ TEST_F(StateTest, TolerantReading) {
     EXPECT_FALSE(p.CheckIsFirstLogin());
     EXPECT_EQ(p.GetGoldNum(), 0);
     EXPECT_EQ(p.theDayFromBeginDay, 2);
-    EXPECT_EQ(p.havePicIdList, std::vector<int>{1101});
+    EXPECT_TRUE(p.havePicIdList.empty()) << "an id list is always written as a text";
     EXPECT_FALSE(p.isNotify());
-    EXPECT_EQ(p.PaintPotNum(), -3);
+    EXPECT_EQ(p.PaintPotNum(), 0) << "counts are at least 0";
     EXPECT_FALSE(p.IsVibrate());
-    EXPECT_EQ(p.CurDailyIndex(), 2147483647);
+    EXPECT_EQ(p.CurDailyIndex(), 13) << "one past the last calendar day";
     EXPECT_FALSE(p.DailyChance());
-    EXPECT_EQ(p.GetCurUpdateDay(), 0);
+    EXPECT_EQ(p.GetCurUpdateDay(), 1) << "a returning player has reached day 1";
     // Missing keys keep their defaults.
     EXPECT_EQ(p.PaintBoomNum(), 5);
     EXPECT_TRUE(p.DeleteTips());
     EXPECT_EQ(p.ImportPicId(), 10000000);
     // Numbers are read as their decimal text, and the lists skip pieces that are no ids.
     const std::string text = p.SaveDataToSting();
-    EXPECT_NE(text.find(R"("ImportDraw": "2|",)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("ImportDraw": "",)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("finishList": "1|3|",)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("fl": "12|",)"), std::string::npos) << text;
-    EXPECT_NE(text.find(R"("buyPic": "1101|",)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("buyPic": "",)"), std::string::npos) << text;
     EXPECT_EQ(text.find("futureKey"), std::string::npos);
 }
 
-TEST_F(StateTest, DatesThatDoNotParseLeaveTheEarliestDateAndDeriveNothing) {
-    writePlayerFile(
-        R"({"isFirstLogin": false,"beginDay": 2,"lastMarkTime": "soon","watchVideoCountTimer": "13/45/2026 99:00:00",)"
-        R"("DailyChance": false,"curModelDay": 4,"curModelDate": "not a date"})");
-    ASSERT_TRUE(player().Init({}));
-    EXPECT_TRUE(player().GetPicUpdateTime().isMinValue());
-    EXPECT_EQ(player().theDayFromBeginDay, 2);
-    EXPECT_TRUE(player().GetNotifyDateTime().isMinValue());
-    // The day timer stays at the start of the run, so no roll-over runs now.
-    EXPECT_EQ(player().watchVideoCountTimer.time, local(2026, 12, 17, 9, 30));
-    EXPECT_FALSE(player().DailyChance());
-    EXPECT_EQ(player().GetModelDays(), 4);
-    EXPECT_TRUE(player().Cur3DDate.isMinValue());
+TEST_F(StateTest, DatesThatDoNotParseKeepWhatTheyFeedAndNeverBecomeYearOne) {
+    for (const char* anchor : {"soon", "01/01/0001 00:00:00", "-"}) {
+        SCOPED_TRACE(anchor);
+        // Day 3 reached with 2 days missed: today counts as content day 3, so nothing unlocks early.
+        std::string file = R"({"isFirstLogin": false,"beginDay": 3,"updateDay": 3,"MissingUpdateDayCount": 2,)";
+        if (std::string(anchor) != "-") file += R"("lastMarkTime": ")" + std::string(anchor) + R"(",)";
+        file += R"("watchVideoCountTimer": "13/45/2026 99:00:00","DailyChance": false,"curModelDay": 4,)";
+        file += R"("curModelDate": "not a date"})";
+        writePlayerFile(file);
+        testing_support::LogCapture log;
+        PlayerData p;
+        ASSERT_TRUE(p.Init({}));
+        EXPECT_EQ(p.GetPicUpdateTime(), local(2026, 12, 12, 12, 0, 0));
+        EXPECT_EQ((local(2026, 12, 17, 9, 30) - p.GetPicUpdateTime()).days() - p.MissingUpdateDayCount + 1, 3);
+        EXPECT_EQ(p.theDayFromBeginDay, 3);
+        EXPECT_EQ(p.GetNotifyDateTime(), local(2026, 12, 12, 12, 1, 0));
+        EXPECT_TRUE(log.contains("content anchor rebuilt"));
+        // The day timer stays at the start of the run, so no roll-over runs now.
+        EXPECT_EQ(p.watchVideoCountTimer.time, local(2026, 12, 17, 9, 30));
+        EXPECT_FALSE(p.DailyChance());
+        EXPECT_EQ(p.GetModelDays(), 4);
+        EXPECT_EQ(p.Cur3DDate, local(2026, 12, 17)) << "the model day stays today's";
+        // Saved and read again, the day count does not jump.
+        const std::string saved = p.SaveDataToSting();
+        EXPECT_EQ(saved.find("0001"), std::string::npos) << saved;
+        writePlayerFile(saved);
+        PlayerData again;
+        ASSERT_TRUE(again.Init({}));
+        EXPECT_EQ(again.theDayFromBeginDay, 5) << "4.9 days after the rebuilt anchor";
+    }
 }
 
 TEST_F(StateTest, ContentAnchorRaisesTheDayCount) {
@@ -225,11 +244,14 @@ TEST_F(StateTest, ImportIdSkipsFoldersInUse) {
     EXPECT_EQ(player().GetImportPicId(), 10000002);
 }
 
-TEST_F(StateTest, EmptyPlayerFileIsANewPlayer) {
+TEST_F(StateTest, EmptyPlayerFileIsANewPlayerAndIsSaidSo) {
     writePlayerFile("");
+    testing_support::LogCapture log;
     ASSERT_TRUE(player().Init({}));
     EXPECT_TRUE(player().CheckIsFirstLogin());
-    EXPECT_EQ(readPlayerFile(), "");
+    EXPECT_TRUE(player().playerFileLost) << "the first launch keeps the picture folders";
+    EXPECT_TRUE(log.contains("is empty"));
+    EXPECT_TRUE(eng::Files::isFile(internal() / "Data" / "data.txt.bad"));
     // A player with a file, even an empty one, counts as an existing player for the smoke marker.
     EXPECT_EQ(record("smoke"), R"({"smokeModel": 0})");
 }
@@ -377,6 +399,60 @@ TEST_F(StateTest, CalendarClaimNeedsTheDaysChanceAndADayLeft) {
     p.CurDailyIndex(12);
     p.DailyChance(false);
     EXPECT_FALSE(p.CheckIsCouldDailyLogin());
+}
+
+}  // namespace
+
+namespace {
+
+// A stored number out of its range is held to it on reading and logged.
+struct Clamp {
+    const char* file;
+    std::function<int(const PlayerData&)> value;
+    int expected;
+};
+
+class PlayerFileRanges : public StateTest {};
+
+TEST_F(PlayerFileRanges, NumbersAreHeldToTheirRangesOnReading) {
+    const std::vector<Clamp> cases = {
+        {R"("PaintPotNum": 1e300)", [](const PlayerData& p) { return p.PaintPotNum(); }, PlayerData::MaxCount},
+        {R"("PaintBoomNum": -4)", [](const PlayerData& p) { return p.PaintBoomNum(); }, 0},
+        {R"("goldNum": -2147483648)", [](const PlayerData& p) { return p.GetGoldNum(); }, 0},
+        {R"("updateDay": -7)", [](const PlayerData& p) { return p.GetCurUpdateDay(); }, 1},
+        {R"("beginDay": 2147483647)", [](const PlayerData& p) { return p.theDayFromBeginDay; },
+         PlayerData::MaxDayNumber},
+        {R"("MissingUpdateDayCount": -2147483648)", [](const PlayerData& p) { return p.MissingUpdateDayCount; }, 0},
+        {R"("NewUpdateEnd": 2147483647)", [](const PlayerData& p) { return p.NewUpdateEnd; }, PlayerData::MaxDayNumber},
+        {R"("curModelDay": 2147483647)", [](const PlayerData& p) { return p.GetModelDays(); }, 72},
+        {R"("curModelDay": 0)", [](const PlayerData& p) { return p.GetModelDays(); }, 1},
+        {R"("firstFinishFlag": 9)", [](const PlayerData& p) { return p.firstFinishFlag; }, 5},
+        {R"("WatchVideoChanceCount": 500)", [](const PlayerData& p) { return p.WatchVideoChanceCount(); }, 3},
+        {R"("ImportPicId": 2147483647)", [](const PlayerData& p) { return p.ImportPicId(); },
+         PlayerData::MaxImportPicId},
+        {R"("ImportPicId": 5)", [](const PlayerData& p) { return p.ImportPicId(); }, 10000000},
+    };
+    for (const Clamp& c : cases) {
+        SCOPED_TRACE(c.file);
+        writePlayerFile(std::string(R"({"isFirstLogin": false,"lastMarkTime": "12/15/2026 12:00:00",)") + c.file + "}");
+        testing_support::LogCapture log;
+        PlayerData p;
+        ASSERT_TRUE(p.Init({}));
+        EXPECT_EQ(c.value(p), c.expected);
+        EXPECT_TRUE(log.contains("read as")) << "the repair is logged";
+    }
+}
+
+TEST_F(PlayerFileRanges, DamagedValuesDriveNoLoopOrSize) {
+    // No "GetModel" record: a player from before it gets the models of the days played, at most 81.
+    writePlayerFile(R"({"isFirstLogin": false,"curModelDay": 300000000,"NewUpdateBegin": 1,)"
+                    R"("NewUpdateEnd": 2147483647,"drawingList": 5})");
+    ASSERT_TRUE(player().Init({}));
+    EXPECT_EQ(player().mGetModelList.size(), 81u);
+    EXPECT_TRUE(PngManager::m_Instance()->PNGDraingList.empty()) << "a number is no id list";
+    PngManager::m_Instance()->SetConfig(1101, 3, 0, 0, 1, "u", 0);
+    PngManager::m_Instance()->SortList();  // walks the days that have lists, not two billion
+    EXPECT_EQ(PngManager::m_Instance()->GetPngIdByKindId(0), std::vector<int>{1101});
 }
 
 }  // namespace
