@@ -70,6 +70,9 @@ void GameMain::OnApplicationFocus(bool focused) {
         }
         return;
     }
+    // The return interstitial belongs to the plans below 2; the save on losing focus above does not
+    // depend on the plan.
+    if (Single<LineAdsManager>::m_Instance()->PlanId() >= 2) return;
     if (!g->resumeNeedPlayBigAd) {
         g->ArmResumeInterstitial();
         return;

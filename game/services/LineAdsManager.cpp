@@ -1,5 +1,8 @@
 #include "game/services/LineAdsManager.h"
 
+#include <string>
+
+#include "engine/core/log.h"
 #include "game/services/QVSDK.h"
 #include "game/services/SDKManager.h"
 
@@ -23,13 +26,38 @@ void LineAdsManager::placementUnitItem::RegisterAds() {
 }
 
 void LineAdsManager::InitPlaceMent(int id) {
-    unitItem = std::make_unique<placementUnitItem>(id);
-    unitItem->BanerPlacementId = BannerUnitId;
-    unitItem->isInitBanner = true;
-    unitItem->AddBigAdPlacementId(Placement_BigAd_Resume, InterstitialUnitId);
-    unitItem->isInitBigAd = true;
-    unitItem->AddRewardPlacementId(Placement_Reward_HomePic, RewardedUnitId);
-    unitItem->isInitVideo = true;
+    switch (id) {
+        case 0:
+            unitItem = std::make_unique<placementUnitItem>(id);
+            unitItem->BanerPlacementId = BannerUnitId;
+            unitItem->isInitBanner = true;
+            unitItem->AddBigAdPlacementId(Placement_BigAd_Resume, InterstitialUnitId);
+            unitItem->isInitBigAd = true;
+            unitItem->AddRewardPlacementId(Placement_Reward_HomePic, RewardedUnitId);
+            unitItem->isInitVideo = true;
+            break;
+        case 1:
+            unitItem = std::make_unique<placementUnitItem>(id);
+            unitItem->BanerPlacementId = PlanBannerUnitId;
+            unitItem->AddBigAdPlacementId(Placement_BigAd_Entergame, PlanEnterUnitId);
+            unitItem->AddBigAdPlacementId(Placement_BigAd_BackHome, PlanBackHomeUnitId);
+            unitItem->AddBigAdPlacementId(Placement_BigAd_Resume, PlanResumeUnitId);
+            unitItem->AddRewardPlacementId(Placement_Reward_HomePic, PlanRewardHomeUnitId);
+            unitItem->AddRewardPlacementId(Placement_Reward_PaintPot, PlanRewardSecondUnitId);
+            break;
+        case 2:
+            unitItem = std::make_unique<placementUnitItem>(id);
+            unitItem->BanerPlacementId = PlanBannerUnitId;
+            unitItem->AddBigAdPlacementId(Placement_BigAd_Entergame, PlanEnterUnitId);
+            unitItem->AddBigAdPlacementId(Placement_BigAd_Finish, PlanFinishUnitId);
+            unitItem->AddRewardPlacementId(Placement_Reward_HomePic, PlanRewardHomeUnitId);
+            unitItem->AddRewardPlacementId(Placement_Reward_PaintPot, PlanRewardSecondUnitId);
+            break;
+        default:
+            eng::Log::warning("advert plan " + std::to_string(id) + " is unknown; no plan built");
+            isInitAds = true;
+            return;
+    }
     unitItem->RegisterAds();
     isInitAds = true;
 }

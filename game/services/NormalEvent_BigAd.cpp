@@ -1,5 +1,7 @@
 #include "game/services/NormalEvent_BigAd.h"
 
+#include "game/services/UGUI_Ads.h"
+
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/Global.h"
 #include "game/services/LineAdsManager.h"
@@ -52,7 +54,7 @@ bool NormalEvent_FirstPlayBigAd::Run(float) {
     if (isfinished || Single<Global>::m_Instance()->isFirstPlayBigAdFlag) return true;
     if (isShowUI) return false;
     if (!ready()) return false;
-    Single<ABUIManagerDepend>::m_Instance()->OpenUI<UIBase>("UGUI_Ads", false, nullptr, 1.0f, true,
+    Single<ABUIManagerDepend>::m_Instance()->OpenUI<UGUI_Ads>("UGUI_Ads", false, nullptr, 1.0f, true,
                                                             {shared_from_this(), 1});
     isShowUI = true;
     return false;

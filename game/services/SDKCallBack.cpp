@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/Global.h"
 #include "game/services/SDKManager.h"
 
@@ -11,7 +12,6 @@ struct Receivers {
     std::map<int, SDKCallBack::ResultHandler> rewards;
     std::function<void(const std::string&)> album;
     std::function<void(const std::string&)> consent;
-    std::function<void()> adBreakCloser;
 };
 
 Receivers& receivers() {
@@ -45,7 +45,6 @@ void route(int source, bool watched) {
 void SDKCallBack::SetRewardReceiver(int source, ResultHandler handler) { receivers().rewards[source] = std::move(handler); }
 void SDKCallBack::SetAlbumReceiver(std::function<void(const std::string&)> h) { receivers().album = std::move(h); }
 void SDKCallBack::SetConsentReceiver(std::function<void(const std::string&)> h) { receivers().consent = std::move(h); }
-void SDKCallBack::SetAdBreakCloser(std::function<void()> c) { receivers().adBreakCloser = std::move(c); }
 
 void SDKCallBack::Awake() {
     registerMessageHandler("AwardVideoSuccessCallBack", [this](const std::string& s) { AwardVideoSuccessCallBack(s); });
@@ -80,7 +79,8 @@ void SDKCallBack::AwardVideoUnSuccessCallBack(const std::string&) {
 }
 
 void SDKCallBack::BigADShowCallBack() {
-    if (receivers().adBreakCloser) receivers().adBreakCloser();
+    ABUIManagerDepend* ui = Single<ABUIManagerDepend>::m_Instance();
+    if (ui->CheckIsActive("UGUI_AdBreak")) ui->CloseUI("UGUI_AdBreak", false, false, nullptr, 1.0f);
 }
 
 void SDKCallBack::BigADHideCallBack() { Single<Global>::m_Instance()->ResetBigAdTimer(); }

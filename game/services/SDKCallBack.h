@@ -28,7 +28,6 @@ public:
     static void SetRewardReceiver(int source, ResultHandler handler);
     static void SetAlbumReceiver(std::function<void(const std::string&)> handler);
     static void SetConsentReceiver(std::function<void(const std::string&)> handler);
-    static void SetAdBreakCloser(std::function<void()> closer);
 
     static void RegisterType();
 };

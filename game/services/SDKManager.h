@@ -111,6 +111,10 @@ public:
     void PromletInit();
     bool PromletCheck() const;
     bool PromletAllScreenCheck() const { return false; }
+    // The full-screen promotion of the test tag: nothing is fetched, so nothing is ever shown.
+    void FetchPromlet() {}
+    bool CheckPromletIsFetch() const { return false; }
+    void ShowPromlet() {}
 
     // App settings of the build.
     static inline std::string StorePackageId = "com.dudiruz.colorbynumber";
