@@ -97,10 +97,19 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, 
         Log::warning("bundle file " + path + " could not be opened");
         return nullptr;
     }
+    return LoadFromFiles(std::move(*files), keyPath);
+}
+
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFiles(std::map<std::string, std::vector<uint8_t>> files,
+                                                        const std::string& keyPath) {
+    if (openBundles().count(keyPath)) {
+        Log::warning("bundle " + keyPath + " is already open");
+        return nullptr;
+    }
     std::shared_ptr<AssetBundle> b(new AssetBundle());
     b->setName(keyPath);
     b->keyPath_ = keyPath;
-    b->files_ = std::move(*files);
+    b->files_ = std::move(files);
     openBundles()[keyPath] = b.get();
     return b;
 }

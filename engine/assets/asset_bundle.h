@@ -29,6 +29,10 @@ public:
     // or when a bundle of that key path is already open.
     static std::shared_ptr<AssetBundle> LoadFromKeyPath(const std::string& keyPath);
     static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, const std::string& keyPath);
+    // A bundle made of the files given (name -> bytes) instead of an archive, under a key path of its
+    // own; the built-in resources folder opens its folders this way.
+    static std::shared_ptr<AssetBundle> LoadFromFiles(std::map<std::string, std::vector<uint8_t>> files,
+                                                      const std::string& keyPath);
     // An open bundle by key path, or null.
     static AssetBundle* FindLoaded(const std::string& keyPath);
 

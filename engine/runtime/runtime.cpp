@@ -6,6 +6,7 @@
 #include "engine/anim/anim.h"
 #include "engine/anim/anim_module.h"
 #include "engine/assets/asset_bundle.h"
+#include "engine/assets/resources.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -55,7 +56,10 @@ void bootEngine(const EngineOptions& options) {
     World& world = World::current();
     Screen::setSize(options.screenWidth, options.screenHeight);
     Device::setScreenSize(options.screenWidth, options.screenHeight);
-    if (!options.contentDir.empty()) AssetBundle::setRoot((options.contentDir / "bundles").string());
+    if (!options.contentDir.empty()) {
+        AssetBundle::setRoot((options.contentDir / "bundles").string());
+        Resources::setRoot((options.contentDir / "resources").string());
+    }
     // Step 1 of the frame: the phone's services move on before their messages are delivered.
     world.addHook(Phase::Platform, [] {
         NativeDevice::shared().update(Time::unscaledDeltaTime);

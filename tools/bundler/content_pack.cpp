@@ -91,6 +91,7 @@ public:
             uiArt();
         }
         scenes();
+        resources();
         return finish();
     }
 
@@ -549,6 +550,21 @@ private:
         }
     }
 
+    // The built-in resources folder is copied as it is, sub-folders included.
+    void resources() {
+        const fs::path dir = opt_.content / "resources";
+        if (!fs::is_directory(dir)) return;
+        std::vector<fs::path> files;
+        for (const auto& e : fs::recursive_directory_iterator(dir))
+            if (e.is_regular_file() && e.path().filename().string().front() != '.') files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& p : files) {
+            Bytes data = toBytes(readFile(p));
+            if (p.extension() == ".json") checkJson(rel(p), data);
+            files_["resources/" + fs::relative(p, dir).generic_string()] = std::move(data);
+        }
+    }
+
     // The full dependency list of a bundle, dependencies of dependencies first, each once.
     void closure(const std::string& key, std::vector<std::string>& out, std::set<std::string>& onPath) {
         const Bundle& b = bundles_.at(key);
@@ -614,7 +630,7 @@ std::map<std::string, Bytes> buildPack(const PackOptions& options, Issues& issue
 }
 
 void writePack(const fs::path& out, const std::map<std::string, Bytes>& files) {
-    for (const char* sub : {"bundles", "scenes"}) {
+    for (const char* sub : {"bundles", "scenes", "resources"}) {
         fs::path dir = out / sub;
         if (!fs::exists(dir)) continue;
         std::vector<fs::path> stale;
@@ -643,7 +659,7 @@ void writePack(const fs::path& out, const std::map<std::string, Bytes>& files) {
         fs::rename(tmp, p);
     }
     // Folders emptied by removed bundles go too, deepest first.
-    for (const char* sub : {"bundles", "scenes"}) {
+    for (const char* sub : {"bundles", "scenes", "resources"}) {
         fs::path dir = out / sub;
         if (!fs::exists(dir)) continue;
         std::vector<fs::path> dirs;
