@@ -23,39 +23,44 @@ eng::Vec3 clTimerBetweenValue::VectorAt(float f) const {
             mvBeginValue.z + (mvEndValue.z - mvBeginValue.z) * f};
 }
 
-float clTimerBetweenValue::Advance(float dt) {
-    float t = mfCurTime + dt;
-    mfCurTime = t;
-    if (!(mfAllTime > 0.0f)) {
+float AdvanceTimerPass(float dt, float& curTime, float allTime, bool loop, bool& forward, bool& finished,
+                       int32_t& finishes) {
+    float t = curTime + dt;
+    curTime = t;
+    if (!(allTime > 0.0f)) {
         // Nothing to run through: the run is over at once, looping or not.
-        mfCurTime = 0.0f;
-        mbIsFinished = true;
-        miFinished += 1;
-        return mbIsForward ? 1.0f : 0.0f;
+        curTime = 0.0f;
+        finished = true;
+        finishes += 1;
+        return forward ? 1.0f : 0.0f;
     }
-    if (t >= mfAllTime) {
-        if (mbIsLoop) {
+    if (t >= allTime) {
+        if (loop) {
             int turns = 0;
-            while (t >= mfAllTime) {
+            while (t >= allTime) {
                 if (++turns > kMaxWrapTurns) {
-                    double passes = std::floor(static_cast<double>(t) / mfAllTime);
-                    t = std::fmod(t, mfAllTime);
-                    if (std::fmod(passes, 2.0) != 0.0) mbIsForward = !mbIsForward;
+                    double passes = std::floor(static_cast<double>(t) / allTime);
+                    t = std::fmod(t, allTime);
+                    if (std::fmod(passes, 2.0) != 0.0) forward = !forward;
                     break;
                 }
-                t = t - mfAllTime;
-                mbIsForward = !mbIsForward;
+                t = t - allTime;
+                forward = !forward;
             }
-            mfCurTime = t;
+            curTime = t;
         } else {
-            mfCurTime = mfAllTime;
-            mbIsFinished = true;
-            miFinished += 1;
-            t = mfAllTime;
+            curTime = allTime;
+            finished = true;
+            finishes += 1;
+            t = allTime;
         }
     }
-    float x = t / mfAllTime;
-    return mbIsForward ? x : 1.0f - x;
+    float x = t / allTime;
+    return forward ? x : 1.0f - x;
+}
+
+float clTimerBetweenValue::Advance(float dt) {
+    return AdvanceTimerPass(dt, mfCurTime, mfAllTime, mbIsLoop, mbIsForward, mbIsFinished, miFinished);
 }
 
 float clTimerBetweenValue::AdvanceTimeLimit(float dt) {

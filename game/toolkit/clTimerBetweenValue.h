@@ -11,6 +11,12 @@
 
 class CurveMono;
 
+// One step of a pass from begin to end, shared by the interpolators of this family: time moves on by
+// dt; in loop mode it wraps and turns, otherwise it clamps at the end, finishes and counts. Returns the
+// fraction along begin -> end after the direction.
+float AdvanceTimerPass(float dt, float& curTime, float allTime, bool loop, bool& forward, bool& finished,
+                       int32_t& finishes);
+
 class clTimerBetweenValue {
 public:
     enum TE_TBV_TYPE : int32_t { eFloat = 0, eVector = 1 };
