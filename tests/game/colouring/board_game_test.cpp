@@ -175,6 +175,8 @@ TEST_P(InterstitialRule, Decides) {
     const AdCase& c = GetParam();
     Global* g = Global::m_Instance();
     LineAdsManager::m_Instance()->Init({});
+    // The start-up plan 0 registers the units with the SDK; a remote-config plan may replace it later.
+    LineAdsManager::m_Instance()->InitPlaceMent(0);
     LineAdsManager::m_Instance()->InitPlaceMent(c.plan);
     if (c.ready) eng::NativeDevice::shared().update(5.0f);
     SDKManager::m_Instance()->isShowBigAd = true;

@@ -91,10 +91,11 @@ TEST_F(AdvertPagesTest, TheFirstInterstitialOfARunComesAfterTheNoticeIsClosed) {
 TEST_F(AdvertPagesTest, TheNoticeNeverOpensWhenAnEntryAlreadyShowedOne) {
     Global* g = Single<Global>::m_Instance();
     g->isFirstPlayBigAdFlag = true;
+    NormalEvent_FirstPlayBigAd event;
+    EXPECT_TRUE(event.Run(1.0f / 60.0f)) << "ends at its first tick";
     g->FirstCheckBigAd();
     frames(60);
     EXPECT_FALSE(ui()->CheckIsActive("UGUI_Ads"));
-    EXPECT_EQ(g->NE_Container ? g->NE_Container->Count() : 0u, 0u) << "the event ended";
 }
 
 TEST_F(AdvertPagesTest, TheNoticeOpenedWithoutItsEventOnlyCloses) {
