@@ -13,6 +13,7 @@
 #include "tools/bundler/png_writer.h"
 #include "tools/bundler/tables.h"
 #include "tools/bundler/text_util.h"
+#include "tools/skelart/skel_art.h"
 #include "tools/synth/synth.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +90,7 @@ public:
             sounds();
             fonts();
             uiArt();
+            skeletalArt();
         }
         scenes();
         resources();
@@ -541,6 +543,26 @@ private:
         }
     }
 
+    // Skeletal animations go into the bundles of the pages that play them; the promotion sample is a folder as a
+    // downloaded promoted game holds it.
+    void skeletalArt() {
+        if (!fontPresent(opt_.fonts.latinBold, "fonts-dejavu-core")) return;
+        try {
+            for (const skelart::Skeletal& s : skelart::buildSkeletalArt({opt_.fonts.latinBold.string()})) {
+                addAsset(s.keyPath, s.name + ".skeleton.json", toBytes(s.skeletonJson), "tools/skelart");
+                addAsset(s.keyPath, s.name + ".atlas.txt", toBytes(s.atlasText), "tools/skelart");
+                addAsset(s.keyPath, s.name + ".png", encodePng(s.page), "tools/skelart");
+            }
+            skelart::Skeletal p = skelart::buildPromotionSample();
+            const std::string folder = "promotion/Jelly Hop/";
+            files_[folder + p.name + ".json"] = toBytes(p.skeletonJson);
+            files_[folder + p.name + ".atlas"] = toBytes(p.atlasText);
+            files_[folder + p.name + ".png"] = encodePng(p.page);
+        } catch (const std::exception& e) {
+            issues_.add("tools/skelart", 0, e.what());
+        }
+    }
+
     void scenes() {
         for (const fs::path& p : sortedEntries(opt_.content / "scenes")) {
             if (p.extension() != ".json" || !fs::is_regular_file(p)) continue;
@@ -630,7 +652,7 @@ std::map<std::string, Bytes> buildPack(const PackOptions& options, Issues& issue
 }
 
 void writePack(const fs::path& out, const std::map<std::string, Bytes>& files) {
-    for (const char* sub : {"bundles", "scenes", "resources"}) {
+    for (const char* sub : {"bundles", "scenes", "resources", "promotion"}) {
         fs::path dir = out / sub;
         if (!fs::exists(dir)) continue;
         std::vector<fs::path> stale;
@@ -659,7 +681,7 @@ void writePack(const fs::path& out, const std::map<std::string, Bytes>& files) {
         fs::rename(tmp, p);
     }
     // Folders emptied by removed bundles go too, deepest first.
-    for (const char* sub : {"bundles", "scenes", "resources"}) {
+    for (const char* sub : {"bundles", "scenes", "resources", "promotion"}) {
         fs::path dir = out / sub;
         if (!fs::exists(dir)) continue;
         std::vector<fs::path> dirs;
