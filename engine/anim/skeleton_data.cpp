@@ -361,14 +361,16 @@ private:
             // Parent texture coordinates are over the parent's region; map them onto ours.
             const AtlasRegion* pr = atlas_.findRegion(parent->path);
             a.meshUvs.clear();
+            // An empty region (zero width or height) maps everything onto its corner.
+            auto fraction = [](float x, float from, float to) { return to != from ? (x - from) / (to - from) : 0.0f; };
             for (const Vec2& uv : parent->meshUvs) {
                 float s = 0, t = 0;
                 if (pr->degrees == 90) {
-                    t = (uv.x - pr->u) / (pr->u2 - pr->u);
-                    s = (uv.y - pr->v) / (pr->v2 - pr->v);
+                    t = fraction(uv.x, pr->u, pr->u2);
+                    s = fraction(uv.y, pr->v, pr->v2);
                 } else {
-                    s = (uv.x - pr->u) / (pr->u2 - pr->u);
-                    t = (pr->v2 - uv.y) / (pr->v2 - pr->v);
+                    s = fraction(uv.x, pr->u, pr->u2);
+                    t = fraction(uv.y, pr->v2, pr->v);
                 }
                 a.meshUvs.push_back(regionUv(*l.region, s, t));
             }

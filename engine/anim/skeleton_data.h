@@ -1,13 +1,16 @@
 #pragma once
 // The setup data of a 2D skeletal animation, read from the skeleton JSON that skeletal animation tools export
-// (the 3.x and 4.x forms; "skeleton.spine" tells them apart), with its regions taken from an Atlas.
+// (the 3.x and 4.x forms, told apart by the exporter version in the skeleton header), with its regions taken from
+// an Atlas.
 //
 // Read: bones (parent, length, x, y, rotation, scaleX, scaleY, shearX, shearY, transform/inherit), slots (bone,
 // colour, setup attachment), skins (array form and the older object form) with region, mesh and linked mesh
 // attachments, events, and animations with bone timelines (rotate, translate, scale, shear and their one-axis
 // forms), slot timelines (attachment, color/rgba, rgb, alpha), draw order and events; curves linear, stepped and
 // Bezier. Attachment types that draw nothing here (bounding box, point, path, clipping) are skipped, as are
-// constraints, deform timelines and dark colours: a file that holds them still loads and plays its bones and slots.
+// constraints, deform timelines, dark colours and slot blend modes (every slot blends normally): a file that holds
+// them still loads and plays its bones and slots. Mesh texture coordinates span the packed region (regions of
+// meshes are expected untrimmed).
 //
 // `scale` multiplies every length read (bone positions and lengths, translations, attachment sizes and vertices).
 //

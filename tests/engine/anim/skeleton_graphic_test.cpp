@@ -141,6 +141,33 @@ TEST_F(SkeletonDraw, MissingDataDrawsNothing) {
     EXPECT_EQ(eng::SkeletonDataAsset::CreateRuntimeInstance("{", nullptr, 0.01f), nullptr);
 }
 
+// A weighted mesh follows the bones that hold its vertices: the top edge's bone moves up and the mesh stretches.
+TEST_F(SkeletonDraw, WeightedMeshFollowsItsBones) {
+    std::string json = R"({
+      "bones": [{"name": "root"}, {"name": "top", "parent": "root"}],
+      "slots": [{"name": "skin", "bone": "root", "attachment": "red"}],
+      "skins": [{"name": "default", "attachments": {"skin": {"red": {"type": "mesh", "width": 8, "height": 8,
+        "uvs": [0, 1, 1, 1, 1, 0, 0, 0], "triangles": [0, 1, 2, 0, 2, 3],
+        "vertices": [1, 0, -4, -4, 1, 1, 0, 4, -4, 1, 2, 1, 4, 4, 0.5, 0, 4, 4, 0.5, 1, 1, -4, 4, 1]}}}}],
+      "animations": {"grow": {"bones": {"top": {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 1, "x": 0, "y": 24}]}}}}
+    })";
+    auto atlas = eng::SkeletonAtlasAsset::CreateRuntimeInstance(skeltest::kAtlas, {skeltest::pageTexture()}, "");
+    graphic->skeletonDataAsset = eng::SkeletonDataAsset::CreateRuntimeInstance(json, atlas, 0.01f);
+    ASSERT_TRUE(graphic->skeletonDataAsset);
+    graphic->startingAnimation = "grow";
+    graphic->Initialize(true);
+    draw();
+    EXPECT_EQ(rgb(20, 52), Color32(255, 0, 0, 255));
+    EXPECT_EQ(rgb(20, 56), Color32(0, 0, 0, 255));
+    graphic->Update(1.0f);
+    draw();
+    // The third vertex is half held by the moved bone (12 up), the fourth fully (24 up).
+    EXPECT_EQ(rgb(22, 58), Color32(255, 0, 0, 255));
+    EXPECT_EQ(rgb(17, 75), Color32(255, 0, 0, 255));
+    EXPECT_EQ(rgb(20, 45), Color32(0, 0, 0, 255));
+    EXPECT_EQ(rgb(23, 75), Color32(0, 0, 0, 255));
+}
+
 TEST(SkeletonRegions, RotatedRegionCornersFollowThePage) {
     auto tex = skeltest::pageTexture();
     std::string error;

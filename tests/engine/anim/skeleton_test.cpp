@@ -135,6 +135,42 @@ TEST(SkeletonSkins, SwitchedByNameAndBackToSetup) {
     EXPECT_EQ(body.attachment->path, "red");
 }
 
+// A linked mesh takes its parent's vertices and triangles and lays the parent's texture coordinates over its own
+// region.
+TEST(SkeletonSkins, LinkedMeshUsesItsParentOverItsOwnRegion) {
+    std::string json = R"({
+      "bones": [{"name": "root"}],
+      "slots": [{"name": "s", "bone": "root", "attachment": "m"}],
+      "skins": [
+        {"name": "default", "attachments": {"s": {"m": {"type": "mesh", "path": "red", "uvs": [0, 1, 1, 1, 0.5, 0],
+          "triangles": [0, 1, 2], "vertices": [-4, -4, 4, -4, 0, 4]}}}},
+        {"name": "alt", "attachments": {"s": {"m": {"type": "linkedmesh", "path": "green", "parent": "m",
+          "skin": "default"}}}}]
+    })";
+    auto d = skeltest::data(json);
+    ASSERT_TRUE(d);
+    const Attachment* parent = d->defaultSkin()->find(0, "m");
+    const Attachment* linked = d->findSkin("alt")->find(0, "m");
+    ASSERT_TRUE(parent && linked);
+    EXPECT_EQ(linked->vertices, parent->vertices);
+    EXPECT_EQ(linked->triangles, parent->triangles);
+    // red spans u 0..0.5, green 0.5..1, both v 0.5..1.
+    EXPECT_FLOAT_EQ(parent->meshUvs[2].x, 0.25f);
+    EXPECT_FLOAT_EQ(linked->meshUvs[2].x, 0.75f);
+    EXPECT_FLOAT_EQ(linked->meshUvs[2].y, 1.0f);
+    EXPECT_FLOAT_EQ(linked->meshUvs[0].y, 0.5f);
+    Skeleton sk(d);
+    ASSERT_TRUE(sk.SetSkin("alt"));
+    EXPECT_EQ(sk.FindSlot("s")->attachment, linked);
+    std::vector<eng::Vec2> world;
+    EXPECT_EQ(sk.ComputeWorldVertices(*sk.FindSlot("s"), world), 3);
+    EXPECT_FLOAT_EQ(world[2].y, 4.0f);
+
+    std::string orphan = json;
+    orphan.replace(orphan.find(R"("parent": "m")"), 13, R"("parent": "x")");
+    EXPECT_EQ(skeltest::data(orphan), nullptr);
+}
+
 TEST(SkeletonSlots, AttachmentAndColourTimelines) {
     auto d = skeltest::data();
     ASSERT_TRUE(d);
@@ -235,6 +271,45 @@ TEST(SkeletonState, QueuedEntriesAndTimeScale) {
     EXPECT_EQ(st.GetCurrent(0), next);
     EXPECT_EQ(st.SetAnimation(-1, "pop", true), nullptr);
     EXPECT_EQ(st.SetAnimation(AnimationState::kMaxTracks, "pop", true), nullptr);
+}
+
+// Events fire once per pass over their key, also across a loop's end; draw order keys reorder the slots.
+TEST(SkeletonState, EventsAndDrawOrder) {
+    std::string json = R"({
+      "bones": [{"name": "root"}],
+      "slots": [{"name": "a", "bone": "root"}, {"name": "b", "bone": "root"}, {"name": "c", "bone": "root"}],
+      "events": {"step": {"int": 3, "string": "left"}},
+      "animations": {"walk": {
+        "slots": {"a": {"attachment": [{"time": 1, "name": null}]}},
+        "events": [{"time": 0, "name": "step"}, {"time": 0.5, "name": "step", "int": 7}],
+        "drawOrder": [{"time": 0.25, "offsets": [{"slot": "a", "offset": 2}]}, {"time": 0.75}]
+      }}
+    })";
+    auto d = skeltest::data(json);
+    ASSERT_TRUE(d);
+    Skeleton sk(d);
+    AnimationState st(d);
+    std::vector<std::pair<float, int>> fired;
+    st.Event = [&](TrackEntry& e, const EventKey& k) {
+        fired.push_back({e.trackTime, k.intValue});
+        EXPECT_EQ(d->events[static_cast<size_t>(k.event)].stringValue, "left");
+    };
+    st.SetAnimation(0, "walk", true);
+    st.Update(0);  // the key at 0 fires on the first update
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0].second, 3);
+    st.Update(0.3f);
+    st.Apply(sk);
+    EXPECT_EQ(sk.drawOrder(), (std::vector<int>{1, 2, 0}));
+    st.Update(0.3f);  // passes 0.5
+    ASSERT_EQ(fired.size(), 2u);
+    EXPECT_EQ(fired[1].second, 7);
+    st.Update(0.3f);  // 0.9
+    st.Apply(sk);
+    EXPECT_EQ(sk.drawOrder(), (std::vector<int>{0, 1, 2}));  // an empty key is the setup order
+    st.Update(0.2f);  // over the loop's end: the key at 0 again
+    ASSERT_EQ(fired.size(), 3u);
+    EXPECT_EQ(fired[2].second, 3);
 }
 
 struct Refused {
