@@ -108,6 +108,8 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0.0f;
     if (keys_.size() == 1 || !std::isfinite(time)) return keys_.front().value;
     float start = keys_.front().time, end = keys_.back().time;
+    // All keys at one time: a step there, holding the last key from that time on.
+    if (!(end > start)) return time < start ? keys_.front().value : keys_.back().value;
     if (time < start)
         time = wrapTime(time, start, end, preWrapMode);
     else if (time > end)

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/core/layers.h"
@@ -74,6 +75,12 @@ public:
         Component* comp = nullptr;
         auto made = type->create();
         if (auto t = std::dynamic_pointer_cast<Transform>(made)) {
+            // One transform an object: a second entry would free the first while fields queued for it
+            // are still to be set.
+            if (!replaced_.insert(&obj).second) {
+                warn(here, "a second " + typeName + " entry is left out");
+                return;
+            }
             comp = obj.ReplaceTransform(t);
         } else {
             comp = obj.AddComponentShared(made);
@@ -271,6 +278,7 @@ private:
     std::string source_;
     AssetBundle* bundle_;
     std::vector<PendingField> pending_;
+    std::unordered_set<const GameObject*> replaced_;  // objects whose transform came from the document
     const std::vector<std::shared_ptr<GameObject>>* roots_ = nullptr;
     bool sceneRoots_ = false;
 };

@@ -3,8 +3,9 @@
 //   {"a": 1,"b": true,"c": "1|2|"}
 // members in the order they are added, no blank after a comma, one blank after each colon, numbers in
 // plain decimal. A text value that reads as a JSON number, true, false or null is written as that value
-// (so the text "1" becomes the number 1); every other text is quoted. Quotes, backslashes and control
-// characters are escaped, so that no text can make the file unreadable.
+// (so the text "1" becomes the number 1), unless the number does not fit a double (1e400); every other
+// text is quoted. Quotes, backslashes and control characters are escaped and bytes that are not UTF-8
+// become U+FFFD, so that no text can make the file unreadable.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -59,6 +59,17 @@ TEST(AnimationCurve, WrapModesBeforeAndAfter) {
     }
 }
 
+TEST(AnimationCurve, KeysOfOneTimeAreAStepThere) {
+    auto c = AnimationCurve::parse(R"({"keys":[[0,0],[0,5]]})");
+    ASSERT_TRUE(c);
+    for (CurveWrap post : {CurveWrap::Clamp, CurveWrap::Loop, CurveWrap::PingPong}) {
+        c->postWrapMode = post;
+        EXPECT_EQ(c->Evaluate(-1.0f), 0.0f);
+        EXPECT_EQ(c->Evaluate(0.0f), 5.0f) << "the step takes effect at its time";
+        EXPECT_EQ(c->Evaluate(2.0f), 5.0f) << "and holds after it";
+    }
+}
+
 TEST(AnimationCurve, AddKeyKeepsTimeOrder) {
     AnimationCurve c;
     c.AddKey({2, 2, 0, 0});

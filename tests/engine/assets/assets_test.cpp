@@ -151,6 +151,14 @@ TEST_F(AssetsTest, BadDocumentsAreLoggedAndLeftOut) {
     EXPECT_TRUE(log.contains("has no field nope"));
     EXPECT_TRUE(log.contains("does not fit"));
     EXPECT_TRUE(log.contains("missing does not resolve"));
+
+    // A second transform entry on one object is left out; the first keeps its fields.
+    auto twice = eng::PrefabDocument::parse(
+        R"({"name": "T", "components": [{"type": "Transform", "localPosition": [2, 1]}, {"type": "Transform"}]})",
+        "twice.prefab.json");
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->transform()->localPosition().x, 2.0f);
+    EXPECT_TRUE(log.contains("a second Transform entry is left out"));
 }
 
 TEST_F(AssetsTest, SceneDocumentBuildsRootsAndWakesThem) {

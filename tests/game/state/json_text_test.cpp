@@ -21,6 +21,30 @@ TEST(JsonTextWriter, NumberLiterals) {
         EXPECT_FALSE(JsonTextWriter::IsNumberLiteral(no)) << no;
 }
 
+TEST(JsonTextWriter, WhateverTheTextTheFileReadsBack) {
+    struct Case {
+        const char* text;
+        const char* stored;  // what the reader gives back
+    };
+    const Case cases[] = {
+        {"1e400", "1e400"},                       // does not fit a double: stored as a text
+        {"-1e999", "-1e999"},                     //
+        {"1e-400", "1e-400"},                     // a number that reads as 0: still a number
+        {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // well-formed UTF-8 stays
+        {"a\xff\xfe" "b", "a\xef\xbf\xbd\xef\xbf\xbd" "b"},         // stray bytes
+        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},                // an overlong "/"
+        {"\xed\xa0\x80", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},  // a surrogate
+        {"\xe2\x82", "\xef\xbf\xbd\xef\xbf\xbd"},                // cut short
+    };
+    for (const Case& c : cases) {
+        JsonTextWriter w;
+        w.Text("t", c.text);
+        auto r = JsonTextReader::Parse(w.ToString());
+        ASSERT_TRUE(r) << w.ToString();
+        EXPECT_EQ(r->GetText("t"), c.stored) << w.ToString();
+    }
+}
+
 TEST(JsonTextReader, ReadsWhatTheWriterWrites) {
     JsonTextWriter w;
     w.Bool("a", false).Number("b", 2147483647).Text("c", "1|2|").Text("e", "12").Text("j", "q\"\\\t");

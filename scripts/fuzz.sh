@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer programs with clang (AddressSanitizer and UndefinedBehaviorSanitizer) and runs each
+# for a set time on a working copy of its seed corpus. New crashes land in build/fuzz/findings/<target>/;
+# copy a fixed one into fuzz/corpus/<target>/ so that CI replays it.
+#   scripts/fuzz.sh [seconds per target, default 60] [target ...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+command -v clang++ >/dev/null || { echo "fuzz: clang++ is needed (apt-get install clang libclang-rt-14-dev)"; exit 1; }
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  -DCMAKE_CXX_COMPILER=clang++ -DDUDIRUZ_FUZZ=ON -DDUDIRUZ_TESTS=OFF -DDUDIRUZ_BENCH=OFF >/dev/null
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in fuzz/targets/*.cpp; do targets+=("$(basename "$f" .cpp)"); done
+fi
+cmake --build build/fuzz -j "${FUZZ_JOBS:-4}" --target "${targets[@]/#/fuzz_}"
+for t in "${targets[@]}"; do
+  work=build/fuzz/corpus/$t
+  findings=build/fuzz/findings/$t
+  mkdir -p "$work" "$findings"
+  cp -n fuzz/corpus/"$t"/* "$work"/ 2>/dev/null || true
+  echo "fuzz: $t for ${seconds}s"
+  ASAN_OPTIONS=detect_leaks=0 build/fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -max_len=65536 \
+    -artifact_prefix="$findings"/ -print_final_stats=1 "$work" 2>&1 | grep -E "^(stat::number_of_executed_units|==|SUMMARY|fuzz check)" || true
+done
+echo "fuzz: findings, if any, in build/fuzz/findings/"
