@@ -359,7 +359,8 @@ void EventSystem::cancelPointers() {
     cancelPending_ = false;
     auto pointers = std::move(pointers_);
     pointers_.clear();
-    for (auto& [id, d] : pointers) {
+    for (auto& entry : pointers) {
+        auto& d = entry.second;  // a plain reference: lambdas of older compilers cannot capture a binding
         if (d->dragging && d->pointerDrag.get())
             ExecuteEvents::Execute<IEndDragHandler>(d->pointerDrag.get(), [&](IEndDragHandler& h) { h.OnEndDrag(*d); });
         d->dragging = false;
