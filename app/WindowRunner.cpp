@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -12,15 +11,9 @@
 #include "engine/input/input.h"
 #include "engine/platform/url_opener.h"
 #include "engine/render/screen.h"
+#include "engine/ui/event_system.h"
 
 namespace app {
-
-bool WindowRunner::available() const {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-    bool ok = SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return ok;
-}
 
 namespace {
 
@@ -34,126 +27,228 @@ std::optional<eng::KeyCode> mapKey(SDL_Keycode k) {
     return std::nullopt;
 }
 
+// SDL buttons to the game's mouse buttons (0 left, 1 right, 2 middle).
+int buttonIndex(Uint8 b) {
+    switch (b) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+constexpr float kCtrlPinchStart = 400.0f;  // finger spread of a ctrl-drag pinch at a 1920-pixel-high screen
+
 }  // namespace
 
-int WindowRunner::run(const std::function<void(float)>& step, const std::function<void()>& onClose) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
-        eng::Log::error(std::string("SDL could not start: ") + SDL_GetError());
-        return 1;
+WindowRunner::WindowRunner(WindowOptions options) : options_(options) {}
+
+WindowRunner::~WindowRunner() { close(); }
+
+uint32_t WindowRunner::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+bool WindowRunner::open() {
+    if (window_) return true;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (SDL_GetNumVideoDisplays() <= 0) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
     }
-    const int fw = eng::Screen::width(), fh = eng::Screen::height();
-    const int wh = options_.windowHeight;
-    const int ww = std::max(1, wh * fw / std::max(1, fh));
-    SDL_Window* window = SDL_CreateWindow("Dudiruz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-                                    : nullptr;
-    if (!renderer && window) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!window || !renderer) {
+    window_ = SDL_CreateWindow("Dudiruz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, options_.width),
+                               std::max(1, options_.height), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (!renderer_ && window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!window_ || !renderer_) {
         eng::Log::error(std::string("no window: ") + SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
+        close();
+        return false;
     }
-    SDL_RenderSetLogicalSize(renderer, fw, fh);
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, fw, fh);
+    resized();
+    eng::Input::setTouchEmulation(true);
+    last_ = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void WindowRunner::close() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    const bool wasOpen = window_ != nullptr;
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    textureW_ = textureH_ = 0;
+    if (wasOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowRunner::resized() {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (SDL_GetRendererOutputSize(renderer_, &dw, &dh) != 0 || dw <= 0 || dh <= 0) {
+        dw = ww;
+        dh = wh;
+    }
+    // The game draws at the window's pixel size; only a window beyond the frame buffer's limit is
+    // shown scaled (with bars where the aspect then differs).
+    const int side = eng::FrameBuffer::kMaxSide;
+    int fw = dw, fh = dh;
+    if (fw > side || fh > side) {
+        const float s = std::min(static_cast<float>(side) / fw, static_cast<float>(side) / fh);
+        fw = std::clamp(static_cast<int>(static_cast<float>(fw) * s), 1, side);
+        fh = std::clamp(static_cast<int>(static_cast<float>(fh) * s), 1, side);
+    }
+    if (fw != eng::Screen::width() || fh != eng::Screen::height()) eng::Screen::setSize(fw, fh);
+    viewport_ = {ww, wh, dw, dh, eng::Screen::width(), eng::Screen::height()};
+}
+
+bool WindowRunner::pointerBusy() const { return held_[0] || held_[1] || held_[2] || ctrlPinch_; }
+
+void WindowRunner::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: running_ = false; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != windowId()) break;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                running_ = false;
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                resized();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                eng::World::current().applicationFocus(false);
+                eng::World::current().applicationPause(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                eng::World::current().applicationPause(false);
+                eng::World::current().applicationFocus(true);
+            }
+            break;
+        case SDL_MOUSEMOTION: {
+            if (ctrlPinch_) {
+                ctrlDistance_ = std::max(20.0f, ctrlDistance_ + static_cast<float>(e.motion.yrel) * viewport_.scale() * 2.0f);
+                eng::Input::pinchMove(ctrlCentre_, ctrlDistance_);
+            } else if (pointerBusy()) {
+                eng::Input::mouseMove(viewport_.toScreenClamped(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            } else if (auto p = viewport_.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))) {
+                eng::Input::mouseMove(*p);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN: {
+            if (wheel_.active()) {
+                // The wheel's fingers lift first; the press follows at the next frame.
+                wheel_.end();
+                deferred_.push_back(e);
+                break;
+            }
+            const int b = buttonIndex(e.button.button);
+            auto p = viewport_.toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (b < 0 || !p || pointerBusy()) break;  // the bars take no taps
+            if (b == 0 && (ctrl_ || (SDL_GetModState() & KMOD_CTRL))) {
+                ctrlPinch_ = true;
+                ctrlCentre_ = *p;
+                ctrlDistance_ = kCtrlPinchStart * static_cast<float>(viewport_.frameH) / 1920.0f;
+                eng::Input::pinchBegin(ctrlCentre_, ctrlDistance_);
+                break;
+            }
+            held_[b] = true;
+            eng::Input::mouseMove(*p);
+            eng::Input::mouseDown(b);
+            break;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            const int b = buttonIndex(e.button.button);
+            if (b == 0 && ctrlPinch_) {
+                ctrlPinch_ = false;
+                eng::Input::pinchEnd();
+            } else if (b >= 0 && held_[b]) {
+                held_[b] = false;
+                eng::Input::mouseMove(viewport_.toScreenClamped(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                eng::Input::mouseUp(b);
+            }
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (pointerBusy()) break;
+            float notches = static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (auto p = viewport_.toScreen(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)))
+                wheel_.wheel(*p, notches);
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL) ctrl_ = true;
+            if (!e.key.repeat)
+                if (auto k = mapKey(e.key.keysym.sym)) eng::Input::keyDown(*k);
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL) ctrl_ = false;
+            if (auto k = mapKey(e.key.keysym.sym)) eng::Input::keyUp(*k);
+            break;
+        default: break;
+    }
+}
+
+void WindowRunner::present() {
+    const eng::FrameBuffer& fb = eng::Screen::frameBuffer();
+    const int fw = fb.width(), fh = fb.height();
+    if (fw <= 0 || fh <= 0) return;
+    if (!texture_ || textureW_ != fw || textureH_ != fh) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, fw, fh);
+        textureW_ = texture_ ? fw : 0;
+        textureH_ = texture_ ? fh : 0;
+        if (!texture_) return;
+    }
+    // The frame buffer keeps row 0 at the bottom; the texture wants the top row first.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+        for (int y = 0; y < fh; ++y)
+            std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
+                        fb.data() + static_cast<size_t>(fh - 1 - y) * fw * 4, static_cast<size_t>(fw) * 4);
+        SDL_UnlockTexture(texture_);
+    }
+    Viewport shown = viewport_;
+    shown.frameW = fw;
+    shown.frameH = fh;
+    const Viewport::Rect r = shown.frameRect();
+    const SDL_Rect dest{r.x, r.y, r.w, r.h};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+    SDL_RenderPresent(renderer_);
+}
+
+bool WindowRunner::pump(const std::function<void(float)>& step, float dt) {
+    if (!window_) return false;
+    std::vector<SDL_Event> later;
+    later.swap(deferred_);
+    for (const SDL_Event& e : later) handle(e);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    const eng::ui::EventSystem* es = eng::ui::EventSystem::current();
+    wheel_.frame(es ? es->pixelDragThreshold : 10, eng::Screen::width(), eng::Screen::height());
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (dt <= 0.0f) {
+        dt = std::min(0.1f, static_cast<float>(now - last_) / static_cast<float>(SDL_GetPerformanceFrequency()));
+    }
+    last_ = now;
+    if (step) step(dt);
+    present();
+    return running_;
+}
+
+int WindowRunner::run(const std::function<void(float)>& step, const std::function<void()>& onClose) {
+    if (!open()) return 1;
     eng::SdlAudioBackend audio(eng::AudioMixer::shared());
     audio.open();
     eng::UrlOpener::setLaunch(true);
-    eng::Input::setTouchEmulation(true);
-
-    auto toScreen = [&](int x, int y) {
-        // Window pixels to frame pixels, y up from the bottom.
-        float lx = 0, ly = 0;
-        SDL_RenderWindowToLogical(renderer, x, y, &lx, &ly);
-        return eng::Vec2{lx, static_cast<float>(fh) - ly};
-    };
-    bool running = true;
-    bool pinching = false;
-    float pinchDistance = 400.0f;
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (running) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                        eng::World::current().applicationFocus(false);
-                        eng::World::current().applicationPause(true);
-                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                        eng::World::current().applicationPause(false);
-                        eng::World::current().applicationFocus(true);
-                    }
-                    break;
-                case SDL_MOUSEMOTION: {
-                    eng::Vec2 p = toScreen(e.motion.x, e.motion.y);
-                    if (pinching) {
-                        pinchDistance = std::max(20.0f, pinchDistance + static_cast<float>(e.motion.yrel) * 2.0f);
-                        eng::Input::pinchMove(p, pinchDistance);
-                    } else {
-                        eng::Input::mouseMove(p);
-                    }
-                    break;
-                }
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT && (SDL_GetModState() & KMOD_CTRL)) {
-                        pinching = true;
-                        pinchDistance = 400.0f;
-                        eng::Input::pinchBegin(toScreen(e.button.x, e.button.y), pinchDistance);
-                    } else {
-                        eng::Input::mouseMove(toScreen(e.button.x, e.button.y));
-                        eng::Input::mouseDown(e.button.button == SDL_BUTTON_LEFT ? 0 : 1);
-                    }
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (pinching) {
-                        pinching = false;
-                        eng::Input::pinchEnd();
-                    } else {
-                        eng::Input::mouseMove(toScreen(e.button.x, e.button.y));
-                        eng::Input::mouseUp(e.button.button == SDL_BUTTON_LEFT ? 0 : 1);
-                    }
-                    break;
-                case SDL_MOUSEWHEEL: eng::Input::scroll({static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)}); break;
-                case SDL_KEYDOWN:
-                    if (!e.key.repeat)
-                        if (auto k = mapKey(e.key.keysym.sym)) eng::Input::keyDown(*k);
-                    break;
-                case SDL_KEYUP:
-                    if (auto k = mapKey(e.key.keysym.sym)) eng::Input::keyUp(*k);
-                    break;
-                default: break;
-            }
-        }
-        Uint64 now = SDL_GetPerformanceCounter();
-        float dt = static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
-        last = now;
-        step(std::min(dt, 0.1f));
-        const eng::FrameBuffer& fb = eng::Screen::frameBuffer();
-        if (fb.width() == fw && fb.height() == fh) {
-            // The frame buffer keeps row 0 at the bottom; the texture wants the top row first.
-            void* pixels = nullptr;
-            int pitch = 0;
-            if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-                for (int y = 0; y < fh; ++y)
-                    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
-                                fb.data() + static_cast<size_t>(fh - 1 - y) * fw * 4, static_cast<size_t>(fw) * 4);
-                SDL_UnlockTexture(texture);
-            }
-        }
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
+    while (pump(step)) {
     }
     // A phone that closes the app reports the focus loss first; the game saves on it.
     eng::World::current().applicationFocus(false);
     eng::World::current().applicationPause(true);
     if (onClose) onClose();
     audio.close();
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    close();
     SDL_Quit();
     return 0;
 }

@@ -1,5 +1,6 @@
 // dudiruz: the colour-by-number game. Opens a window when a display is present, else runs the headless
 // demo (or an input script) and writes screenshots.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "engine/assets/prefab_document.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
+#include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
 #include "game/colouring/DudiRuzManager.h"
 #include "game/colouring/PNGPacket.h"
@@ -90,10 +92,23 @@ void usage() {
         "  --content DIR         the content pack (default: the build's pack)\n"
         "  --device-profile FILE how the simulated phone behaves (JSON)\n"
         "  --settle N            frames to run after the script ends\n"
-        "  --window-height N     window height in pixels (default 960)\n"
+        "  --size WxH            window size (default 540x960), or the headless screen (default 1080x1920)\n"
+        "  --window-height N     a 9:16 window this many pixels high\n"
         "  --settings-host HOST  the content server (plain HTTP, port 8088); none by default\n"
         "  --time-server URL     an HTTPS address whose Date header gives network time; none by default\n"
         "  --picture ID          open this picture once the home page is up\n");
+}
+
+// "WxH" with both sides within the frame buffer's limits.
+bool parseSize(const std::string& v, int& w, int& h) {
+    const auto x = v.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    auto side = [](const std::string& t, int& out) {
+        if (t.empty() || t.size() > 5 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(t);
+        return out >= 1 && out <= eng::FrameBuffer::kMaxSide;
+    };
+    return side(v.substr(0, x), w) && side(v.substr(x + 1), h);
 }
 
 bool readFile(const std::string& path, std::string& out) {
@@ -110,7 +125,7 @@ bool readFile(const std::string& path, std::string& out) {
 int main(int argc, char** argv) {
     bool headless = false, demo = false;
     std::string script, screenshots = "screenshots", dataDir, content, profile, settingsHost, timeServer;
-    int settle = 0, windowHeight = 960, picture = 0;
+    int settle = 0, picture = 0, width = 0, height = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](std::string& out) {
@@ -148,7 +163,21 @@ int main(int argc, char** argv) {
         else if (a == "--settle") number(settle);
         else if (a == "--settings-host") value(settingsHost);
         else if (a == "--time-server") value(timeServer);
-        else if (a == "--window-height") number(windowHeight);
+        else if (a == "--size") {
+            std::string v;
+            value(v);
+            if (!parseSize(v, width, height)) {
+                std::fprintf(stderr, "dudiruz: --size takes WIDTHxHEIGHT, each 1 to %d\n", eng::FrameBuffer::kMaxSide);
+                return 2;
+            }
+        } else if (a == "--window-height") {
+            number(height);
+            if (height < 1 || height > eng::FrameBuffer::kMaxSide) {
+                std::fprintf(stderr, "dudiruz: --window-height takes 1 to %d\n", eng::FrameBuffer::kMaxSide);
+                return 2;
+            }
+            width = std::max(1, height * 9 / 16);
+        }
         else if (a == "--picture") number(picture);
         else if (a == "--help" || a == "-h") {
             usage();
@@ -165,8 +194,11 @@ int main(int argc, char** argv) {
     if (!settingsHost.empty()) NetWorManager::SettingServerHost = settingsHost;
     if (!timeServer.empty()) AsyncDownLoadTimeStamp::TimeServerUrl = timeServer;
 
-    app::WindowRunner window({windowHeight});
-    const bool useWindow = !headless && window.available();
+    app::WindowOptions windowSize;
+    if (width > 0) windowSize = {width, height};
+    app::WindowRunner window(windowSize);
+    // The window opens first: the game starts at the window's pixel size.
+    const bool useWindow = !headless && window.open();
     if (!headless && !useWindow) {
         std::fprintf(stderr, "dudiruz: no display; running the headless demo\n");
         demo = true;
@@ -175,6 +207,13 @@ int main(int argc, char** argv) {
     eng::EngineOptions opts;
     opts.contentDir = content.empty() ? eng::defaultContentDir() : std::filesystem::path(content);
     opts.nullAudio = !useWindow;
+    if (useWindow) {
+        opts.screenWidth = eng::Screen::width();
+        opts.screenHeight = eng::Screen::height();
+    } else if (width > 0) {
+        opts.screenWidth = width;
+        opts.screenHeight = height;
+    }
     eng::bootEngine(opts);
     RegisterGameComponents();
     LoadGameFonts();
