@@ -21,6 +21,8 @@ struct Size {
     int w, h;
 };
 
+Grid LightPicture();
+
 class WindowGame : public ingame_test::InGameTest {
 protected:
     void OpenWindow(Size s) {
@@ -100,6 +102,7 @@ protected:
         Open(1301);
         Pump(2);
     }
+    eng::Camera* LookAtLightPicture(int id, float size, eng::Vec3 centre);
     eng::Vec2 BoardMiddle() const {
         return WindowOf({eng::Screen::width() / 2.0f, eng::Screen::height() / 2.0f});
     }
@@ -186,21 +189,29 @@ Grid LightPicture() {
 
 float Luma(eng::Color32 c) { return (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) / 255.0f; }
 
-TEST_F(WindowGame, AZoomedInFrameAt540x960ShowsEveryGridLine) {
+// The light picture open in a 540 x 960 window, the board camera at a half-height of `size` over `centre`
+// (relative to the first cell); null when it could not be set up.
+eng::Camera* WindowGame::LookAtLightPicture(int id, float size, eng::Vec3 centre) {
     OpenWindow({540, 960});
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure()) return nullptr;
     BootGame();
-    AddPicture(1302, LightPicture());
-    Open(1302);
+    AddPicture(id, LightPicture());
+    Open(id);
     ControlManager& control = *ControlManager::m_Instance();
     eng::Camera* cam = control.camera.get();
-    ASSERT_TRUE(cam);
-    // The closest zoom, lines at full strength; cells of 0.01 world units, 80 pixels here.
-    control.SetViewSize(0.06f);
-    const eng::Vec3 centre = board().BeginPos + eng::Vec3{0.152f, 0.153f, 0.0f};
-    cam->transform()->setPosition({centre.x, centre.y, -10.0f});
+    if (!cam) return nullptr;
+    control.SetViewSize(size);
+    const eng::Vec3 at = board().BeginPos + centre;
+    cam->transform()->setPosition({at.x, at.y, -10.0f});
     control.isNeedFixedCameraWorldPosX = true;
     control.isNeedFixedCameraWorldPosY = true;
+    return cam;
+}
+
+TEST_F(WindowGame, AZoomedInFrameAt540x960ShowsEveryGridLine) {
+    // The closest zoom, lines at full strength; cells of 0.01 world units, 80 pixels here.
+    eng::Camera* cam = LookAtLightPicture(1302, 0.06f, {0.152f, 0.153f, 0.0f});
+    ASSERT_TRUE(cam);
     Pump(2);
     const eng::FrameBuffer& fb = eng::Screen::frameBuffer();
     ASSERT_EQ(fb.width(), 540);
@@ -233,19 +244,9 @@ TEST_F(WindowGame, AZoomedInFrameAt540x960ShowsEveryGridLine) {
 }
 
 TEST_F(WindowGame, APaintedCellOfTheChosenColourShowsItsTrueColour) {
-    OpenWindow({540, 960});
-    if (HasFatalFailure()) return;
-    BootGame();
-    PNGPacket& p = AddPicture(1303, LightPicture());
-    Open(1303);
-    ControlManager& control = *ControlManager::m_Instance();
-    eng::Camera* cam = control.camera.get();
+    eng::Camera* cam = LookAtLightPicture(1303, 0.1f, {0.15f, 0.15f, 0.0f});
     ASSERT_TRUE(cam);
-    control.SetViewSize(0.1f);
-    const eng::Vec3 centre = board().BeginPos + eng::Vec3{0.15f, 0.15f, 0.0f};
-    cam->transform()->setPosition({centre.x, centre.y, -10.0f});
-    control.isNeedFixedCameraWorldPosX = true;
-    control.isNeedFixedCameraWorldPosY = true;
+    PNGPacket& p = *store().GetPNGPacket(1303);
     // Row 15 from the top is white, row 16 the pale yellow; two cells of each painted.
     auto pixelOf = [&](int x, int y) {
         // Off the cell's middle, where nothing but its colour is drawn.
