@@ -3,6 +3,7 @@
 #include "game/toolkit/CurveMono.h"
 #include "game/toolkit/EventTriggerListener.h"
 #include "game/toolkit/OnButtonPressed.h"
+#include "game/toolkit/UGUINONE_SuperBonus.h"
 #include "game/toolkit/ValueChangeEvent.h"
 
 void RegisterToolkitComponents() {
@@ -10,4 +11,5 @@ void RegisterToolkitComponents() {
     OnButtonPressed::registerType();
     ValueChangeEvent::registerType();
     CurveMono::registerType();
+    UGUICtrl_SuperBonus::registerType();
 }
