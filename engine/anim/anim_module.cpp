@@ -4,6 +4,7 @@
 
 #include "engine/anim/animation_curve.h"
 #include "engine/anim/animator.h"
+#include "engine/anim/particle_system.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/assets/asset_loaders.h"
@@ -19,6 +20,7 @@ void registerAnimComponents() {
     Animator::registerType();
     registerUiComponents();
     SkeletonGraphic::registerType();
+    ParticleSystem::registerType();
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/rasterizer.h"
 #include "engine/render/screen.h"
+#include "engine/render/particle_renderer.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace eng {
@@ -50,7 +51,7 @@ uint8_t unitByte(float v) {
 // What one camera draws, gathered from the scene tree in sibling order.
 struct Drawable {
     Renderer* renderer;
-    bool sprite;
+    bool sprite;  // drawn blended with no depth test: sprites and particles
     int queue;
     int order;
     float distance;
@@ -64,7 +65,7 @@ void gather(const GameObject& o, int mask, std::vector<Drawable>& opaque, std::v
         for (const auto& c : o.components()) {
             auto* r = dynamic_cast<Renderer*>(c.get());
             if (!r || r->destroyed() || !r->enabled()) continue;
-            const bool sprite = dynamic_cast<SpriteRenderer*>(r) != nullptr;
+            const bool sprite = dynamic_cast<SpriteRenderer*>(r) != nullptr || dynamic_cast<ParticleSystemRenderer*>(r);
             if (!sprite && !dynamic_cast<MeshRenderer*>(r)) continue;
             const Material* m = r->sharedMaterial().get();
             const float distance = -view.MultiplyPoint3x4(o.transform()->position()).z;
@@ -133,6 +134,38 @@ void drawSprite(FrameBuffer& fb, SpriteRenderer& sr, const Mat4& viewProj, Rect 
     }
     raster::clipTriangle(fb, cv[0], cv[1], cv[2], vp, paint);
     raster::clipTriangle(fb, cv[0], cv[2], cv[3], vp, paint);
+}
+
+void drawParticles(FrameBuffer& fb, ParticleSystemRenderer& pr, const Mat4& viewProj, Rect vp, const raster::Clip& clip) {
+    const Sprite* sprite = pr.sprite.get();
+    if (!sprite || sprite->destroyed() || !sprite->texture() || pr.particles.empty()) return;
+    const std::array<Vec2, 4> uv = sprite->uv();
+    const Material* m = pr.sharedMaterial().get();
+    const Color tint = m && !m->destroyed() ? m->GetColor("_Color") : Color::white();
+    raster::Paint paint;
+    paint.texture = sprite->texture()->texels();
+    paint.clip = clip;
+    for (const RenderParticle& p : pr.particles) {
+        const float h = p.size * 0.5f;
+        if (!(h > 0.0f)) continue;
+        const float rad = p.rotation * 3.14159265f / 180.0f;
+        const float c = std::cos(rad) * h, s = std::sin(rad) * h;
+        const Vec3 corner[4] = {{-c + s, -s - c, 0}, {-c - s, -s + c, 0}, {c - s, s + c, 0}, {c + s, s - c, 0}};
+        const Color col = p.color * tint;
+        raster::ClipVertex cv[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vec3 w{p.position.x + corner[i].x, p.position.y + corner[i].y, p.position.z};
+            cv[i].pos = viewProj * Vec4{w.x, w.y, w.z, 1.0f};
+            cv[i].u = uv[i].x;
+            cv[i].v = uv[i].y;
+            cv[i].r = colorByte(col.r);
+            cv[i].g = colorByte(col.g);
+            cv[i].b = colorByte(col.b);
+            cv[i].a = colorByte(col.a);
+        }
+        raster::clipTriangle(fb, cv[0], cv[1], cv[2], vp, paint);
+        raster::clipTriangle(fb, cv[0], cv[2], cv[3], vp, paint);
+    }
 }
 
 void drawMesh(FrameBuffer& fb, MeshRenderer& mr, const Mat4& viewProj, Rect vp, const raster::Clip& clip) {
@@ -300,7 +333,9 @@ void RenderPipeline::renderCamera(Camera& cam) {
     });
     for (const auto* list : {&opaque, &blended})
         for (const Drawable& d : *list) {
-            if (d.sprite)
+            if (auto* ps = dynamic_cast<ParticleSystemRenderer*>(d.renderer))
+                drawParticles(*target, *ps, viewProj, pr, clip);
+            else if (d.sprite)
                 drawSprite(*target, static_cast<SpriteRenderer&>(*d.renderer), viewProj, pr, clip);
             else
                 drawMesh(*target, static_cast<MeshRenderer&>(*d.renderer), viewProj, pr, clip);

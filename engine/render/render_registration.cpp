@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/sprite.h"
+#include "engine/render/particle_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
 
@@ -175,6 +176,7 @@ void registerRenderComponents() {
     Camera::registerType();
     Renderer::registerType();
     SpriteRenderer::registerType();
+    ParticleSystemRenderer::registerType();
     MeshFilter::registerType();
     MeshRenderer::registerType();
     registerRenderAssetLoaders();
