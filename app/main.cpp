@@ -96,7 +96,8 @@ void usage() {
         "  --window-height N     a 9:16 window this many pixels high\n"
         "  --settings-host HOST  the content server (plain HTTP, port 8088); none by default\n"
         "  --time-server URL     an HTTPS address whose Date header gives network time; none by default\n"
-        "  --picture ID          open this picture once the home page is up\n");
+        "  --picture ID          open this picture once the home page is up\n"
+        "  --scene NAME          run a developer scene (content/scenes/NAME.scene.json) instead of the game\n");
 }
 
 // "WxH" with both sides within the frame buffer's limits.
@@ -124,7 +125,8 @@ bool readFile(const std::string& path, std::string& out) {
 
 int main(int argc, char** argv) {
     bool headless = false, demo = false;
-    std::string script, screenshots = "screenshots", dataDir, content, profile, settingsHost, timeServer;
+    std::string script, screenshots = "screenshots", dataDir, content, profile, settingsHost, timeServer,
+        scene = "main";
     int settle = 0, picture = 0, width = 0, height = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -179,6 +181,16 @@ int main(int argc, char** argv) {
             width = std::max(1, height * 9 / 16);
         }
         else if (a == "--picture") number(picture);
+        else if (a == "--scene") {
+            value(scene);
+            // A scene is named, never a path: letters, digits and '_' only.
+            const bool named = !scene.empty() && scene.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") ==
+                                                     std::string::npos;
+            if (!named) {
+                std::fprintf(stderr, "dudiruz: --scene takes a scene name such as dev_toolkit\n");
+                return 2;
+            }
+        }
         else if (a == "--help" || a == "-h") {
             usage();
             return 0;
@@ -217,11 +229,13 @@ int main(int argc, char** argv) {
     eng::bootEngine(opts);
     RegisterGameComponents();
     LoadGameFonts();
-    auto roots = eng::PrefabDocument::loadSceneFile((opts.contentDir / "scenes" / "main.scene.json").string());
+    auto roots = eng::PrefabDocument::loadSceneFile((opts.contentDir / "scenes" / (scene + ".scene.json")).string());
     if (roots.empty()) {
-        std::fprintf(stderr, "dudiruz: the main scene could not be loaded from %s\n", opts.contentDir.c_str());
+        std::fprintf(stderr, "dudiruz: the scene %s could not be loaded from %s\n", scene.c_str(),
+                     opts.contentDir.c_str());
         return 1;
     }
+    if (scene != "main") demo = false;
     if (demo && script.empty() && picture == 0) picture = kDemoPicture;
     PictureOpener opener(picture);
     auto step = [&opener](float dt) {
@@ -233,6 +247,10 @@ int main(int argc, char** argv) {
 
     app::HeadlessOptions h;
     h.script = demo && script.empty() ? kDemoScript : script;
+    // A developer scene without a script runs its keys once and is pictured.
+    if (scene != "main" && script.empty())
+        h.script = "wait 30\nkey A\nwait 30\nkey S\nkey D\nkey J\nwait 2s\nkey X\nwait 10\nscreenshot " + scene +
+                   ".png\nquit\n";
     h.screenshotDir = screenshots;
     h.settleFrames = settle;
     app::HeadlessRunner runner(h);

@@ -1,7 +1,9 @@
 #include "game/toolkit/ToolkitComponents.h"
 
 #include "game/toolkit/CurveMono.h"
+#include "game/toolkit/DeveloperTestComponents.h"
 #include "game/toolkit/EventTriggerListener.h"
+#include "game/toolkit/LayoutTestComponents.h"
 #include "game/toolkit/OnButtonPressed.h"
 #include "game/toolkit/UGUINONE_SuperBonus.h"
 #include "game/toolkit/ValueChangeEvent.h"
@@ -12,4 +14,6 @@ void RegisterToolkitComponents() {
     ValueChangeEvent::registerType();
     CurveMono::registerType();
     UGUICtrl_SuperBonus::registerType();
+    RegisterDeveloperTestComponents();
+    RegisterLayoutTestComponents();
 }

@@ -145,7 +145,7 @@ TEST_F(BoardEffectsTest, TheShippedClickEffectDrawsAndGoesAway) {
     camObj->transform()->setPosition({0, 0, -10});
     auto* cam = camObj->AddComponent<eng::Camera>();
     cam->orthographic = true;
-    cam->orthographicSize = 2;
+    cam->orthographicSize = 0.06f;  // zoomed in on the board: 12 cells from top to bottom
     cam->backgroundColor = {0, 0, 0, 1};
     eng::GameObject* fx = eng::GameObject::Instantiate(tmpl.get(), nullptr, false);
     fx->transform()->setPosition({0, 0, 6});
