@@ -107,7 +107,8 @@ TEST_F(Overlay, AZoomedInFrameShowsOutlinesAndNumbers) {
     board().StopDraw();
     // The corner between cells (8, 8) and (9, 9) in the middle of the screen, at the closest zoom.
     Look(0.06f, board().BeginPos + Vec3{0.085f, 0.085f, 0.0f});
-    Frame();
+    // The sparks of the two taps are over first.
+    for (int i = 0; i < 45; ++i) Frame();
     // Cell (8, 9) holds a wrong number (its wrong colour, outline and "99"); (9, 9) "100", three digits;
     // (8, 8) "89"; (9, 8) is right: its own colour, no number, no outline of its own.
     const std::string expected =
