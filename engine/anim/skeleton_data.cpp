@@ -1,6 +1,7 @@
 #include "engine/anim/skeleton_data.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -97,6 +98,18 @@ Vec2 regionUv(const AtlasRegion& r, float s, float t) {
     return {r.u + s * (r.u2 - r.u), r.v2 - t * (r.v2 - r.v)};
 }
 
+// The format's version field: the skeleton member whose text is a dotted version number ("4.1.20").
+std::string versionOf(const json& sk) {
+    for (auto it = sk.begin(); it != sk.end(); ++it) {
+        if (!it->is_string()) continue;
+        const std::string v = it->get<std::string>();
+        if (!v.empty() && std::isdigit(static_cast<unsigned char>(v[0])) &&
+            v.find_first_not_of("0123456789.-") == std::string::npos && v.find('.') != std::string::npos)
+            return v;
+    }
+    return {};
+}
+
 class Reader {
 public:
     Reader(const Atlas& atlas, float scale) : atlas_(atlas), scale_(scale) {}
@@ -108,7 +121,7 @@ public:
         auto d = std::make_shared<SkeletonData>();
         data_ = d.get();
         const json& sk = objectOf(root, "skeleton", "skeleton");
-        d->version = str(sk, "spine", "", "skeleton");
+        d->version = versionOf(sk);
         v4_ = !d->version.empty() && d->version[0] >= '4';
         d->x = num(sk, "x", 0, "skeleton");
         d->y = num(sk, "y", 0, "skeleton");

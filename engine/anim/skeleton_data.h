@@ -157,7 +157,7 @@ public:
     static std::shared_ptr<SkeletonData> parse(const std::string& json, const Atlas& atlas, float scale,
                                                std::string* error);
 
-    std::string version;  // "skeleton.spine", "" when absent
+    std::string version;  // the format version of the file ("4.1.20"), "" when absent
     float x = 0, y = 0, width = 0, height = 0;
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;

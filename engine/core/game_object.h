@@ -30,7 +30,7 @@ public:
     // point to the copies. The copy goes under `parent` (or becomes a root) and wakes up there.
     static GameObject* Instantiate(const GameObject* source, GameObject* parent = nullptr,
                                    bool worldPositionStays = false);
-    // Unity-style: first active object at a slash path from the roots ("Canvas/UI").
+    // As scripts expect: the first active object at a slash path from the roots ("Canvas/UI").
     static GameObject* Find(std::string_view path);
 
     Transform* transform() const { return transform_; }

@@ -103,7 +103,7 @@ private:
     bool focused_ = true;
 };
 
-// Unity-style helpers on the current world.
+// Helpers on the current world, as scripts call them.
 inline void Destroy(GameObject* o) { World::current().destroy(o); }
 inline void Destroy(Component* c) { World::current().destroy(c); }
 inline void DestroyImmediate(GameObject* o) { World::current().destroyImmediate(o); }

@@ -80,7 +80,7 @@ TEST(SkeletonCurves, LinearSteppedAndBezier) {
 // poses like the 3.x form.
 TEST(SkeletonCurves, NewerFormMatchesOlderForm) {
     std::string newer = R"({
-      "skeleton": {"spine": "4.1.20"},
+      "skeleton": {"version": "4.1.20"},
       "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 10, "length": 20},
                 {"name": "hand", "parent": "arm", "x": 20}],
       "slots": [{"name": "hand", "bone": "hand", "attachment": "blue"}],
