@@ -1,20 +1,165 @@
 #pragma once
-// The home page: the gallery of picture kinds, the Mine and Import pages and the 3D row.
+// The home page: the gallery. A vertical list of horizontal rows of picture cells (one per picture kind,
+// the 3D row on line 1) under the top bar, the tab bar All / Mine / Import, and the full-screen big
+// pages shown in place of the rows: a kind's page or the 3D page (a row's "more"), the Mine and the
+// Import page (the tabs). The page lives for the whole run; a game hides it and its state stays.
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/core/math.h"
 #include "game/frame/UIBase.h"
+#include "game/toolkit/clTimerBetweenValue.h"
+
+namespace eng {
+class GridLayoutGroup;
+class Image;
+class Text;
+class RectTransform;
+}  // namespace eng
+
+class CurveMono;
+class ImportRowItem;
+class RowItem;
+class SpeRowItem;
+class UGUICtrl_FreeScrollHost;
 
 class UGUI_Home : public UIBase {
 public:
+    static constexpr int NoBigPage = -100;
+    static constexpr int MinePageId = -5;
+    static constexpr int ImpPageId = -10;
+
+    UGUI_Home();
+
     void Init() override;
     void OnEnter(const ObjectList& paras) override;
     void Run(float SecTime) override;
 
-    void VideoBoardRefresh() {}
-    void RefreshCalendarRedPoint() {}
+    void AddCheckRow(int kindId);
+    void AfterImportImageDeal();
+    void RefreshCalendarRedPoint();
+    void VideoBoardRefresh();
     void VideoTimerTextUpdate() {}
+    void ShowCalendarByCheck();
 
+    // Big pages and tabs.
+    void ShowBigPage(int kindId);
+    void HideBigPage();
+    void ShowMinePage();
+    void HideMinePage();
+    void ShowImpPage();
+    void HideImpPage();
+    void ShowMinePageFromBigPage();
+    void ShowImpPageFromBigPage();
+    void ShowMinePageFromImpPage();
+    void ShowImpPageFromMinePage();
+    void ShowBigPageFromMinePage();
+    void ShowBigPageFromImpPage();
+    void HomeEscapeBack();
+    bool BottomTransform(int index);
+    void CreateKindBigPage(int KindId, int speValue);
+    void LightSelectIcon(int i);
+    void DarkSelectIcon(int i);
+    void LigthSelectIconWithAnimation(int i);
+    void DarkSelectIconWithAnimation(int i);
+    void UpdateSelectAnimation(float SecTime);
+    void TipsInit();
+    void ShowTips();
+    void HideTips();
+    void CheckTips();
+    void ClickMine();
+    void ClickImport();
+
+    // Page parts.
+    eng::Ref<UGUICtrl_FreeScrollHost> mSr;
+    eng::Ref<eng::RectTransform> contentBoard;
+    eng::Ref<eng::GameObject> rowRoot;
+    eng::Ref<eng::GridLayoutGroup> mGrid;
+    eng::Ref<eng::GameObject> rowPre;
+    eng::Ref<eng::GameObject> itemPre;
+    eng::Ref<eng::GameObject> modelPre;
+    eng::Ref<eng::GameObject> importerPre;
+    eng::Ref<eng::GameObject> nativePage;
+    eng::Ref<eng::GameObject> RedPoint_Calendar;
+    std::map<int, std::shared_ptr<RowItem>> mRowsMap;
+    std::set<int> mNeedUpdateList;
+    std::vector<int> needRemoveList;
     bool isNeedRefreshMinePage = false;
     bool isNeedRefreshImpPage = false;
+    bool isHideTitleBoard = false;
+
+    // Tab bar and highlight.
+    eng::Ref<eng::GameObject> bottomRoot;
+    eng::Ref<eng::GameObject> bottomGrid;
+    std::vector<eng::Ref<eng::Image>> SelectImageList;
+    std::vector<eng::Ref<eng::Text>> SelectTextList;
+    std::vector<float> bottomItemPosList;
+    eng::Ref<eng::GameObject> selectHighlight;
+    eng::Ref<CurveMono> curveMono;
+    clTimerBetweenValue bottomPos{0.35f, 0.0f, 0.0f};
+    int CurSelectIndex = 0;
+    int AimSelectIndex = -1;
+    int UpAnimationIndex = 0;
+    int DownAnimationIndex = 0;
+    clTimerBetweenValue selectIconUpTbv{0.25f, 0.0f, 0.0f};
+    clTimerBetweenValue selectIconUpSacleTbv{0.25f, 0.0f, 0.0f};
+    clTimerBetweenValue selectIconDownTbv{0.25f, 0.0f, 0.0f};
+    clTimerBetweenValue selectIconDownScaleTbv{0.25f, 0.0f, 0.0f};
+    eng::Color imageLightColor;
+    eng::Color imageDarkColor;
+    float imageLightScale = 1.0f;
+    float imageDarkScale = 0.8f;
+    eng::Color textLightColor;
+    eng::Color textDarkColor;
+    float imageLigthPosY = 38.0f;
+    float imageDarkPosY = 14.75f;
+
+    // Big pages.
+    eng::Ref<eng::GameObject> bigPagePre;
+    eng::Ref<eng::GameObject> bigPageItemPre;
+    eng::Ref<eng::GameObject> bigPageModelItemPre;
+    eng::Ref<eng::GameObject> bigPageRoot;
+    std::map<int, std::shared_ptr<SpeRowItem>> mRowsBigPageMap;
+    std::shared_ptr<ImportRowItem> mRowImpBigPage;
+    int CurBigPageIndex = NoBigPage;
+    int hideBigPageIndex = NoBigPage;
+    int lastBigPageIndex = NoBigPage;
+    bool isTransformFromBigPageToMinePage = false;
+    bool isTransformFromBigPageToImpPage = false;
+    eng::Ref<eng::GameObject> smallPageRoot;
+    eng::Ref<eng::GameObject> smallPageTop;
+    eng::Ref<eng::GameObject> kindPageTop;
+    eng::Ref<eng::Text> kindPageTopDes;
+    eng::Ref<eng::GameObject> MindPageTop;
+    eng::Ref<eng::GameObject> ImpPageTop;
+    eng::Ref<eng::GameObject> tipsRoot;
+
+    // The Mine page (made on first showing), or null.
+    SpeRowItem* MinePage() const;
 
 private:
-    bool built_ = false;
+    eng::GameObject* Find(const std::string& path) const;
+    void CreateRow(int kind);
+    void Create3DRow();
+    void FirstDownLoadSet();
+    void FirstEnterSet(int num);
+    void HideTitleBoard();
+    void ShowNativePage(bool show);
+    void LocalSet();
+    void BindTopBar();
+    void InitTabs();
+    void OnEnterFinish();
+    void RestoreTabLooks();
+    // Opens a page of the top bar with the home locked; a page that cannot open gives the home back.
+    void OpenLocked(const std::string& page, const ObjectList& paras = {});
+    void ShowKindTop(int kindId);
+    SpeRowItem* MakeOrRefreshMinePage();
+    ImportRowItem* MakeOrRefreshImpPage();
+    void SetIcon(int i, bool light, bool animate);
+
+    std::vector<int> rowOrder_;
 };

@@ -1,0 +1,199 @@
+#include "game/home/RowItem.h"
+
+#include <algorithm>
+
+#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/colouring/PNGPacket.h"
+#include "game/colouring/PngManager.h"
+#include "game/frame/CoroutineHelper.h"
+#include "game/frame/Global.h"
+#include "game/home/ThreadLoadManager.h"
+#include "game/home/UGUI_Home.h"
+#include "game/home/unitItem.h"
+#include "game/state/LocalizationManager.h"
+#include "game/toolkit/Extension.h"
+#include "game/toolkit/UGUICtrl.h"
+#include "game/toolkit/UGUICtrl_FreeScrollChild.h"
+#include "game/toolkit/UGUICtrl_GridHorazontal.h"
+
+namespace {
+
+eng::GameObject* Child(eng::GameObject* obj, const char* path) {
+    eng::Transform* t = Extension::ExtFindChild(obj, path);
+    return t ? t->gameObject() : nullptr;
+}
+
+ThreadLoadManager* Loader() {
+    return ThreadLoadManager::m_Instance();
+}
+
+}  // namespace
+
+std::string KindTitle(int kindId) {
+    if (kindId == RowItem::ModelKindId) return "3D";
+    LocalizationManager* l = LocalizationManager::m_Instance();
+    return l->GetDataByDictionary("picturekind", std::to_string(kindId), l->CheckIsCN() ? 2 : 1);
+}
+
+RowItem::RowItem(eng::GameObject* obj, int kindId, eng::GameObject* itemPre, UGUI_Home* home) {
+    if (!obj) return;
+    isModePage = kindId == ModelKindId;
+    mKindId = kindId;
+    mainObj = obj;
+    mItemPre = itemPre;
+    mHome = home;
+    if (eng::GameObject* t = Child(obj, "title")) mTitle = t->GetComponent<eng::Text>();
+    if (eng::GameObject* m = Child(obj, "more")) mMore = m->GetComponent<eng::Text>();
+    if (eng::GameObject* sv = Child(obj, "rowItem")) {
+        mSr = sv->GetComponent<UGUICtrl_FreeScrollChild>();
+        if (eng::GameObject* g = Child(sv, "grid")) mGrid = g->GetComponent<eng::GridLayoutGroup>();
+    }
+    if (mMore) mMore->setText(LocalizationManager::m_Instance()->GetText(1001));
+    if (mTitle) {
+        mTitle->setText(KindTitle(kindId));
+        if (eng::GameObject* icon = Child(mTitle->gameObject(), "icon"))
+            if (auto* img = icon->GetComponent<eng::Image>()) img->setEnabled(false);
+    }
+    if (mMore) Extension::AddLocalPosX(mMore->gameObject(), Global::m_Instance()->realWidth - 1080.0f);
+    if (UGUICtrl_FreeScrollChild* sr = mSr.get()) {
+        sr->ChildBeginMoveCallBack = [this] {
+            if (mHome) mHome->AddCheckRow(mKindId);
+            isTriggerEnd = false;
+        };
+        sr->ChildEndMoveCallBack = [this] { isTriggerEnd = true; };
+    }
+    if (isModePage) InitModelChild();
+    else InitChilds();
+}
+
+RowItem::~RowItem() = default;
+
+unitItem* RowItem::MakeCell(int pictureId, bool isLatestLayer, int index, int role, bool isNeedInitMat,
+                            eng::GameObject* parent) {
+    PngManager* store = PngManager::m_Instance();
+    PNGPacket* packet =
+        pictureId >= Global::m_Instance()->impPicIdBoard ? store->GetImpPNGPacket(pictureId) : store->GetPNGPacket(pictureId);
+    if (!packet || !mItemPre || !parent) return nullptr;
+    eng::GameObject* obj = eng::GameObject::Instantiate(mItemPre.get(), parent, false);
+    obj->SetActive(true);
+    Extension::NormalLize(obj);
+    auto cell = unitItem::Create(obj, packet, isLatestLayer, index, this, role, isNeedInitMat);
+    unitItem* raw = cell.get();
+    mItemList.push_back(std::move(cell));
+    return raw;
+}
+
+void RowItem::InitChilds() {
+    eng::GameObject* gridObj = mGrid ? mGrid->gameObject() : nullptr;
+    for (int id : PngManager::m_Instance()->GetPngIdByKindId(mKindId))
+        MakeCell(id, mKindId == 0, static_cast<int>(mItemList.size()), 0, true, gridObj);
+    mChildCount = static_cast<int>(mItemList.size());
+    UGUICtrl::FixedGridRangeHorizontal(mGrid.get(), mChildCount, isfull, 15.0f);
+    mSrEasy = std::make_shared<UGUICtrl_GridHorazontal>(mGrid.get(), mChildCount, 1,
+                                                        Global::m_Instance()->realWidthInUI, 1, 0);
+    mSrEasy->isFull = isfull;
+    std::weak_ptr<UGUICtrl_GridHorazontal> weak = mSrEasy;
+    CoroutineHelper::Instance()->DelayRunByFrame(2, [weak] {
+        if (auto m = weak.lock()) m->StartMaskNoViewSubItem();
+    });
+}
+
+void RowItem::InitModelChild() {
+    // The model tiles come with the model game; until then the row stands with its title only.
+    mChildCount = 0;
+}
+
+bool RowItem::Update() {
+    NoReturnUpdate();
+    return isTriggerEnd && mSr && mSr->velocity().x == 0.0f;
+}
+
+void RowItem::NoReturnUpdate() {
+    if (mSrEasy) mSrEasy->MaskNoBiewSubItemUpdate();
+    if (isModePage) UpdateResForModel();
+    else UpdateRes();
+}
+
+void RowItem::FinishAdd(unitItem* item) {
+    if (!item || !item->mAimPacket) return;
+    if (loadList.count(item->mIndex)) return;
+    ++item->mAimPacket->useCount;
+    loadList[item->mIndex] = item;
+}
+
+void RowItem::FinishModelAdd(unitItem* item) {
+    (void)item;
+}
+
+void RowItem::LoadInFront(int num) {
+    const int n = std::min(num, static_cast<int>(mItemList.size()));
+    for (int i = 0; i < n; ++i) {
+        unitItem* cell = mItemList[static_cast<std::size_t>(i)].get();
+        PNGPacket* p = cell ? cell->mAimPacket : nullptr;
+        if (!p) continue;
+        if (p->isFinish) {
+            cell->SetEmpty();
+            Loader()->AddLoadEvent(p->PNGID, cell, this);
+        } else if (p->isDownloading) {
+            cell->SetDownLoading();
+        } else {
+            cell->SetWaitDownLoad();
+        }
+    }
+}
+
+std::vector<int> RowItem::VisitOrder(int low, int high) {
+    std::vector<int> order;
+    if (high < low) {
+        preBegin = low;
+        return order;
+    }
+    const bool back = preBegin != -1 && preBegin > low;
+    for (int i = 0; i <= high - low; ++i)
+        order.push_back(back ? high - i : low + i);
+    preBegin = low;
+    return order;
+}
+
+void RowItem::LetGo(int low, int high) {
+    std::vector<int> keys;
+    for (const auto& [index, cell] : loadList)
+        keys.push_back(index);
+    for (int index : keys) {
+        if (index >= low && index <= high) continue;
+        unitItem* cell = loadList[index];
+        PNGPacket* p = cell ? cell->mAimPacket : nullptr;
+        if (p && Loader()->RemoveAndCheck(p->PNGID)) p->RealeasePNG();
+        loadList.erase(index);
+    }
+}
+
+void RowItem::VisitCell(int index, unitItem* cell) {
+    PNGPacket* p = cell ? cell->mAimPacket : nullptr;
+    if (!p) return;
+    if (Loader()->CheckIsHaveLoad(p->PNGID)) {
+        if (!loadList.count(index)) {
+            Loader()->AddUseCount(p->PNGID);
+            loadList[index] = cell;
+            cell->SetLoaded();
+            p->isHaveLoaded = true;
+        }
+    } else if (p->isFinish) {
+        Loader()->AddLoadEvent(p->PNGID, cell, this);
+    }
+}
+
+void RowItem::UpdateRes() {
+    if (!isfull || !mSrEasy || mSrEasy->preBeginIndex == UGUICtrl_GridBand::kNoBand) return;
+    const int low = std::max(0, mSrEasy->preBeginIndex - ViewAddDistance);
+    const int high = std::min(mSrEasy->preEndIndex + ViewAddDistance, static_cast<int>(mItemList.size()) - 1);
+    LetGo(low, high);
+    for (int i : VisitOrder(low, high))
+        VisitCell(i, mItemList[static_cast<std::size_t>(i)].get());
+}
+
+void RowItem::UpdateResForModel() {
+    // No model tiles yet.
+}

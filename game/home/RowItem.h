@@ -1,0 +1,80 @@
+#pragma once
+// One horizontal row of the home: the cells of one picture kind in catalogue order, or (kind 10000) the
+// 3D row. It sizes its grid, masks the columns out of view and, while it moves, keeps the thumbnails of
+// the cells near the view: it asks the loader for cells that enter its load window and gives back the
+// ones that leave it. Base of the big pages, which reuse its cells, load list and window.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace eng {
+class GridLayoutGroup;
+class ScrollRect;
+class Text;
+}  // namespace eng
+
+class UGUI_Home;
+class unitItem;
+class UGUICtrl_GridHorazontal;
+class UGUICtrl_FreeScrollChild;
+
+// The title of a kind: "3D" for the 3D row, else the kind's name in the UI language.
+std::string KindTitle(int kindId);
+
+class RowItem {
+public:
+    static constexpr int ViewAddDistance = 4;
+    static constexpr int ModelViewAddDistance = 1;
+    static constexpr int ModelKindId = 10000;
+
+    RowItem(eng::GameObject* obj, int kindId, eng::GameObject* itemPre, UGUI_Home* home);
+    virtual ~RowItem();
+    RowItem(const RowItem&) = delete;
+    RowItem& operator=(const RowItem&) = delete;
+
+    UGUI_Home* mHome = nullptr;
+    int mKindId = 0;
+    bool isModePage = false;
+    eng::Ref<eng::GameObject> mainObj;
+    eng::Ref<eng::Text> mTitle;
+    eng::Ref<eng::Text> mMore;
+    eng::Ref<UGUICtrl_FreeScrollChild> mSr;
+    eng::Ref<eng::GridLayoutGroup> mGrid;
+    eng::Ref<eng::GameObject> mItemPre;
+    std::vector<std::shared_ptr<unitItem>> mItemList;
+    int mChildCount = 0;
+    std::shared_ptr<UGUICtrl_GridHorazontal> mSrEasy;
+    bool isfull = false;
+    std::map<int, unitItem*> loadList;
+    bool isTriggerEnd = false;
+    int preBegin = -1;
+    std::set<int> tempSet;
+
+    virtual void InitModelChild();
+    virtual void InitChilds();
+    virtual bool Update();
+    virtual void FinishAdd(unitItem* item);
+    virtual void FinishModelAdd(unitItem* item);
+    virtual void LoadInFront(int num);
+    virtual void UpdateRes();
+    virtual void UpdateResForModel();
+    void NoReturnUpdate();
+
+    // The window's cells in visiting order: upward, or downward when the window moved back.
+    std::vector<int> VisitOrder(int low, int high);
+    // Gives back the uses of the cells in the load list outside low..high.
+    void LetGo(int low, int high);
+    // Files a decoded cell or asks for its thumbnail; `cell` is at `index`.
+    void VisitCell(int index, unitItem* cell);
+
+protected:
+    // The big pages build themselves after this (no row object).
+    explicit RowItem(int kindId) : mKindId(kindId) {}
+    unitItem* MakeCell(int pictureId, bool isLatestLayer, int index, int role, bool isNeedInitMat,
+                       eng::GameObject* parent);
+};

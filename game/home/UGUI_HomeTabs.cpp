@@ -1,0 +1,421 @@
+// The home's tab bar with its sliding highlight, the big pages and the way between them, the back
+// key's step back and the delete hint bar.
+#include <algorithm>
+
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/colouring/PngManager.h"
+#include "game/home/ImportRowItem.h"
+#include "game/home/SpeRowItem.h"
+#include "game/home/UGUI_Home.h"
+#include "game/services/SDKManager.h"
+#include "game/state/PlayerData.h"
+#include "game/toolkit/CurveMono.h"
+#include "game/toolkit/Extension.h"
+
+namespace {
+
+void SetActive(const eng::Ref<eng::GameObject>& obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+
+eng::RectTransform* RectOf(eng::GameObject* obj) {
+    return obj ? dynamic_cast<eng::RectTransform*>(obj->transform()) : nullptr;
+}
+
+float LocalX(eng::GameObject* obj) {
+    return obj ? obj->transform()->localPosition().x : 0.0f;
+}
+
+}  // namespace
+
+void UGUI_Home::InitTabs() {
+    bottomGrid = Find("bottomboard/grid");
+    SelectImageList.clear();
+    SelectTextList.clear();
+    bottomItemPosList.clear();
+    for (const char* tab : {"allClick", "mineClick", "import"}) {
+        eng::Transform* t = bottomGrid ? Extension::ExtFindChild(bottomGrid.get(), tab) : nullptr;
+        eng::GameObject* obj = t ? t->gameObject() : nullptr;
+        eng::Transform* icon = obj ? Extension::ExtFindChild(obj, "icon") : nullptr;
+        eng::Transform* text = obj ? Extension::ExtFindChild(obj, "text") : nullptr;
+        SelectImageList.emplace_back(icon ? icon->gameObject()->GetComponent<eng::Image>() : nullptr);
+        SelectTextList.emplace_back(text ? text->gameObject()->GetComponent<eng::Text>() : nullptr);
+        bottomItemPosList.push_back(LocalX(obj));
+    }
+    selectHighlight = Find("bottomboard/select");
+    if (selectHighlight) curveMono = selectHighlight->GetComponent<CurveMono>();
+
+    bigPagePre = Find("bigPagePre");
+    bigPageItemPre = Find("itemPre");
+    bigPageModelItemPre = Find("modelItemPre");
+    bigPageRoot = Find("kindHost");
+    kindPageTop = Find("kindHostTop");
+    if (eng::GameObject* t = Find("kindHostTop/title")) kindPageTopDes = t->GetComponent<eng::Text>();
+    MindPageTop = Find("mineHostTop");
+    ImpPageTop = Find("impHostTop");
+    SetActive(kindPageTop, false);
+    SetActive(MindPageTop, false);
+    SetActive(ImpPageTop, false);
+
+    auto bind = [this](const char* path, std::function<void()> action) {
+        if (eng::GameObject* obj = Find(path))
+            Extension::AttachUGUIOnClick(obj, [this, action](eng::GameObject*) {
+                if (CheckIsLock()) return;
+                action();
+            });
+    };
+    bind("bottomboard/grid/allClick", [this] {
+        gameAnalyticsButton("Total");
+        HomeEscapeBack();
+    });
+    bind("bottomboard/grid/mineClick", [this] { ClickMine(); });
+    bind("bottomboard/grid/import", [this] { ClickImport(); });
+    bind("kindHostTop/back/click", [this] { HideBigPage(); });
+}
+
+void UGUI_Home::CreateKindBigPage(int KindId, int speValue) {
+    if (!bigPagePre || !bigPageRoot) return;
+    const float r = Extension::VerticalScreenGetScaleRateWithoutLimit(1080, 1920);
+    eng::GameObject* page = eng::GameObject::Instantiate(bigPagePre.get(), bigPageRoot.get(), false);
+    Extension::NormalLize(page);
+    eng::Transform* sv = Extension::ExtFindChild(page, "sv");
+    if (eng::RectTransform* svRect = sv ? RectOf(sv->gameObject()) : nullptr) {
+        const float w = svRect->rect().width();
+        Extension::SetSize(svRect, r * w, svRect->rect().height());
+        if (eng::Transform* g = Extension::ExtFindChild(sv, "grid")) {
+            eng::RectTransform* gridRect = RectOf(g->gameObject());
+            if (gridRect) Extension::SetSize(gridRect, r * w, gridRect->rect().height());
+            if (auto* grid = g->gameObject()->GetComponent<eng::GridLayoutGroup>()) {
+                grid->cellSize = grid->cellSize * r;
+                grid->spacing = grid->spacing * r;
+            }
+        }
+    }
+    if (KindId != ImpPageId) {
+        eng::GameObject* templ = KindId == RowItem::ModelKindId ? bigPageModelItemPre.get() : bigPageItemPre.get();
+        mRowsBigPageMap[KindId] = std::make_shared<SpeRowItem>(page, KindId, templ, this, speValue);
+    } else {
+        mRowImpBigPage = std::make_shared<ImportRowItem>(page, KindId, bigPageItemPre.get(), this, speValue);
+    }
+}
+
+void UGUI_Home::ShowKindTop(int kindId) {
+    SetActive(kindPageTop, true);
+    if (kindPageTopDes) kindPageTopDes->setText(KindTitle(kindId));
+}
+
+void UGUI_Home::ShowBigPage(int kindId) {
+    SetActive(smallPageRoot, false);
+    SetActive(smallPageTop, false);
+    if (!mRowsBigPageMap.count(kindId)) CreateKindBigPage(kindId, 2);
+    if (auto it = mRowsBigPageMap.find(kindId); it != mRowsBigPageMap.end()) it->second->Open();
+    ShowKindTop(kindId);
+    CurBigPageIndex = kindId;
+}
+
+void UGUI_Home::HideBigPage() {
+    SetActive(smallPageRoot, true);
+    SetActive(smallPageTop, true);
+    if (auto it = mRowsBigPageMap.find(CurBigPageIndex); it != mRowsBigPageMap.end()) it->second->Close();
+    SetActive(kindPageTop, false);
+    CurBigPageIndex = NoBigPage;
+}
+
+SpeRowItem* UGUI_Home::MakeOrRefreshMinePage() {
+    if (!MinePage()) {
+        CreateKindBigPage(MinePageId, 1);
+        isNeedRefreshMinePage = false;
+        PngManager::m_Instance()->ClearBackList();
+    } else if (isNeedRefreshMinePage) {
+        MinePage()->RefreshMinePage();
+        isNeedRefreshMinePage = false;
+    }
+    return MinePage();
+}
+
+ImportRowItem* UGUI_Home::MakeOrRefreshImpPage() {
+    if (!mRowImpBigPage) {
+        CreateKindBigPage(ImpPageId, 1);
+        isNeedRefreshImpPage = false;
+        PngManager::m_Instance()->ClearBackImpList();
+    } else if (isNeedRefreshImpPage) {
+        mRowImpBigPage->RefreshMinePage();
+        isNeedRefreshImpPage = false;
+    }
+    return mRowImpBigPage.get();
+}
+
+void UGUI_Home::ShowMinePage() {
+    SetActive(smallPageRoot, false);
+    SetActive(smallPageTop, false);
+    if (SpeRowItem* page = MakeOrRefreshMinePage()) page->Open();
+    SetActive(MindPageTop, true);
+    CurBigPageIndex = MinePageId;
+}
+
+void UGUI_Home::ShowImpPage() {
+    SetActive(smallPageRoot, false);
+    SetActive(smallPageTop, false);
+    if (ImportRowItem* page = MakeOrRefreshImpPage()) page->Open();
+    SetActive(ImpPageTop, true);
+    CurBigPageIndex = ImpPageId;
+}
+
+void UGUI_Home::HideMinePage() {
+    SetActive(smallPageRoot, true);
+    SetActive(smallPageTop, true);
+    if (SpeRowItem* page = MinePage()) page->Close();
+    SetActive(MindPageTop, false);
+    CurBigPageIndex = NoBigPage;
+}
+
+void UGUI_Home::HideImpPage() {
+    SetActive(smallPageRoot, true);
+    SetActive(smallPageTop, true);
+    if (mRowImpBigPage) mRowImpBigPage->Close();
+    SetActive(ImpPageTop, false);
+    CurBigPageIndex = NoBigPage;
+}
+
+void UGUI_Home::ShowMinePageFromImpPage() {
+    if (isTransformFromBigPageToImpPage) {
+        isTransformFromBigPageToMinePage = true;
+        isTransformFromBigPageToImpPage = false;
+    }
+    if (mRowImpBigPage) mRowImpBigPage->Close();
+    SetActive(ImpPageTop, false);
+    if (SpeRowItem* page = MakeOrRefreshMinePage()) page->Open();
+    SetActive(MindPageTop, true);
+    CurBigPageIndex = MinePageId;
+}
+
+void UGUI_Home::ShowImpPageFromMinePage() {
+    if (isTransformFromBigPageToMinePage) {
+        isTransformFromBigPageToImpPage = true;
+        isTransformFromBigPageToMinePage = false;
+    }
+    if (SpeRowItem* page = MinePage()) page->Close();
+    SetActive(MindPageTop, false);
+    if (ImportRowItem* page = MakeOrRefreshImpPage()) page->Open();
+    SetActive(ImpPageTop, true);
+    CurBigPageIndex = ImpPageId;
+}
+
+void UGUI_Home::ShowMinePageFromBigPage() {
+    lastBigPageIndex = CurBigPageIndex;
+    if (auto it = mRowsBigPageMap.find(CurBigPageIndex); it != mRowsBigPageMap.end()) it->second->Close();
+    SetActive(kindPageTop, false);
+    if (SpeRowItem* page = MakeOrRefreshMinePage()) page->Open();
+    SetActive(MindPageTop, true);
+    CurBigPageIndex = MinePageId;
+}
+
+void UGUI_Home::ShowImpPageFromBigPage() {
+    lastBigPageIndex = CurBigPageIndex;
+    if (auto it = mRowsBigPageMap.find(CurBigPageIndex); it != mRowsBigPageMap.end()) it->second->Close();
+    SetActive(kindPageTop, false);
+    if (ImportRowItem* page = MakeOrRefreshImpPage()) page->Open();
+    SetActive(ImpPageTop, true);
+    CurBigPageIndex = ImpPageId;
+}
+
+void UGUI_Home::ShowBigPageFromMinePage() {
+    if (SpeRowItem* page = MinePage()) page->Close();
+    SetActive(MindPageTop, false);
+    if (!mRowsBigPageMap.count(lastBigPageIndex)) CreateKindBigPage(lastBigPageIndex, 2);
+    if (auto it = mRowsBigPageMap.find(lastBigPageIndex); it != mRowsBigPageMap.end()) it->second->Open();
+    ShowKindTop(lastBigPageIndex);
+    CurBigPageIndex = lastBigPageIndex;
+}
+
+void UGUI_Home::ShowBigPageFromImpPage() {
+    if (mRowImpBigPage) mRowImpBigPage->Close();
+    SetActive(ImpPageTop, false);
+    if (!mRowsBigPageMap.count(lastBigPageIndex)) CreateKindBigPage(lastBigPageIndex, 2);
+    if (auto it = mRowsBigPageMap.find(lastBigPageIndex); it != mRowsBigPageMap.end()) it->second->Open();
+    ShowKindTop(lastBigPageIndex);
+    CurBigPageIndex = lastBigPageIndex;
+}
+
+void UGUI_Home::ClickMine() {
+    gameAnalyticsButton("Mine");
+    PlayerData* pd = PlayerData::m_Instance();
+    if (pd->isFirstChangePage()) {
+        gameAnalyticsEvent({std::string("Process"), std::string("ChangeList"), std::string("Change")});
+        pd->isFirstChangePage(false);
+        pd->SaveData();
+    }
+    if (CurBigPageIndex < 0 || isTransformFromBigPageToMinePage) {
+        if (BottomTransform(1)) {
+            if (CurSelectIndex == 2) ShowMinePageFromImpPage();
+            else ShowMinePage();
+            CheckTips();
+        }
+    } else if (BottomTransform(1)) {
+        ShowMinePageFromBigPage();
+        CheckTips();
+        isTransformFromBigPageToMinePage = true;
+    }
+}
+
+void UGUI_Home::ClickImport() {
+    SDKManager::m_Instance()->gameAnalyticsButton("Import", "Add");
+    PlayerData* pd = PlayerData::m_Instance();
+    if (!pd->IsClickImport()) {
+        gameAnalyticsButton("Import");
+        pd->IsClickImport(true);
+        pd->SaveData();
+    }
+    if (CurBigPageIndex < 0 || isTransformFromBigPageToImpPage) {
+        if (BottomTransform(2)) {
+            if (CurBigPageIndex == MinePageId) ShowImpPageFromMinePage();
+            else ShowImpPage();
+            CheckTips();
+        }
+    } else if (BottomTransform(2)) {
+        CheckTips();
+        ShowImpPageFromBigPage();
+        isTransformFromBigPageToImpPage = true;
+    }
+}
+
+void UGUI_Home::HomeEscapeBack() {
+    HideTips();
+    if (isTransformFromBigPageToMinePage) {
+        if (BottomTransform(0)) {
+            ShowBigPageFromMinePage();
+            isTransformFromBigPageToMinePage = false;
+        }
+        return;
+    }
+    const bool moved = BottomTransform(0);
+    if (isTransformFromBigPageToImpPage) {
+        if (moved) {
+            ShowBigPageFromImpPage();
+            isTransformFromBigPageToImpPage = false;
+        }
+        return;
+    }
+    if (moved) {
+        if (CurSelectIndex == 2) HideImpPage();
+        else if (CurSelectIndex == 1) HideMinePage();
+    } else if (CurBigPageIndex >= 0) {
+        HideBigPage();
+    }
+}
+
+bool UGUI_Home::BottomTransform(int index) {
+    if (index == CurSelectIndex || bottomPos.isHaveStart()) return false;
+    const float from = LocalX(selectHighlight.get());
+    const float to = index < static_cast<int>(bottomItemPosList.size()) ? bottomItemPosList[static_cast<std::size_t>(index)]
+                                                                        : from;
+    bottomPos.resetFloat(from, to);
+    bottomPos.mbIsStarted = true;
+    AimSelectIndex = index;
+    DarkSelectIconWithAnimation(CurSelectIndex);
+    return true;
+}
+
+void UGUI_Home::SetIcon(int i, bool light, bool animate) {
+    if (i < 0 || i >= static_cast<int>(SelectImageList.size())) return;
+    eng::Image* icon = SelectImageList[static_cast<std::size_t>(i)].get();
+    eng::Text* text = SelectTextList[static_cast<std::size_t>(i)].get();
+    if (icon) icon->setColor(light ? imageLightColor : imageDarkColor);
+    if (text) text->setColor(light ? textLightColor : textDarkColor);
+    if (!icon) return;
+    eng::GameObject* obj = icon->gameObject();
+    if (!animate) {
+        Extension::SetLocalScale(obj, light ? imageLightScale : imageDarkScale);
+        Extension::SetLocalPosY(obj, light ? imageLigthPosY : imageDarkPosY);
+        (light ? selectIconUpTbv : selectIconDownTbv).mbIsStarted = false;
+        return;
+    }
+    const float y = obj->transform()->localPosition().y;
+    if (light) {
+        UpAnimationIndex = i;
+        Extension::SetLocalScale(obj, imageLightScale);
+        selectIconUpTbv.resetFloat(y, imageLigthPosY);
+        selectIconUpTbv.mbIsStarted = true;
+        selectIconUpSacleTbv.resetFloat(imageLightScale, imageLightScale);
+    } else {
+        DownAnimationIndex = i;
+        selectIconDownTbv.resetFloat(y, imageDarkPosY);
+        selectIconDownTbv.mbIsStarted = true;
+        selectIconDownScaleTbv.resetFloat(obj->transform()->localScale().x, imageDarkScale);
+    }
+}
+
+void UGUI_Home::LightSelectIcon(int i) {
+    SetIcon(i, true, false);
+}
+void UGUI_Home::DarkSelectIcon(int i) {
+    SetIcon(i, false, false);
+}
+void UGUI_Home::LigthSelectIconWithAnimation(int i) {
+    SetIcon(i, true, true);
+}
+void UGUI_Home::DarkSelectIconWithAnimation(int i) {
+    SetIcon(i, false, true);
+}
+
+void UGUI_Home::UpdateSelectAnimation(float SecTime) {
+    auto step = [&](clTimerBetweenValue& pos, clTimerBetweenValue& scale, int index) {
+        if (!pos.isHaveStart()) return;
+        const float y = pos.fRunWithCurveMono(SecTime, curveMono.get());
+        if (index >= 0 && index < static_cast<int>(SelectImageList.size()))
+            if (eng::Image* icon = SelectImageList[static_cast<std::size_t>(index)].get()) {
+                Extension::SetLocalPosY(icon->gameObject(), y);
+                Extension::SetLocalScale(icon->gameObject(), scale.GetFloatByRate(pos.getRate()));
+            }
+        if (pos.isFinished()) pos.mbIsStarted = false;
+    };
+    step(selectIconUpTbv, selectIconUpSacleTbv, UpAnimationIndex);
+    step(selectIconDownTbv, selectIconDownScaleTbv, DownAnimationIndex);
+    if (bottomPos.isHaveStart()) {
+        bottomPos.fRun(SecTime);
+        const float rate = bottomPos.getRate();
+        const float eased = curveMono ? curveMono->GetCurveValue(rate) : rate;
+        Extension::SetLocalPosX(selectHighlight.get(), bottomPos.GetFloatByRate(eased));
+        if (bottomPos.isFinished()) {
+            bottomPos.mbIsStarted = false;
+            CurSelectIndex = AimSelectIndex;
+            LigthSelectIconWithAnimation(CurSelectIndex);
+        }
+    }
+}
+
+void UGUI_Home::RestoreTabLooks() {
+    if (AimSelectIndex != -1) CurSelectIndex = AimSelectIndex;
+    for (int i = 0; i < static_cast<int>(SelectImageList.size()); ++i) {
+        if (i == CurSelectIndex) LightSelectIcon(i);
+        else DarkSelectIcon(i);
+    }
+}
+
+void UGUI_Home::TipsInit() {
+    tipsRoot = Find("bottomboard/tips");
+    if (tipsRoot) {
+        Extension::AttachUGUIOnClick(tipsRoot.get(), [this](eng::GameObject*) {
+            if (CheckIsLock()) return;
+            HideTips();
+            PlayerData* pd = PlayerData::m_Instance();
+            pd->DeleteTips(false);
+            pd->SaveData();
+        });
+    }
+    HideTips();
+}
+
+void UGUI_Home::ShowTips() {
+    SetActive(tipsRoot, true);
+}
+
+void UGUI_Home::HideTips() {
+    SetActive(tipsRoot, false);
+}
+
+void UGUI_Home::CheckTips() {
+    if (PlayerData::m_Instance()->DeleteTips()) ShowTips();
+}
