@@ -27,13 +27,13 @@
 
 namespace {
 
-// The demo a newcomer sees without a display: start-up, the home page, a picture opened and coloured.
-// The demo opens kDemoPicture once the home is up (as --picture does), chooses the second colour, zooms in
-// with a first tap, colours two cells and floods a region with the paint pot, then goes back home.
-constexpr int kDemoPicture = 1101;
+// The demo a newcomer sees without a display: start-up to the gallery, a day-1 picture picked by tapping
+// its cell, the second colour chosen, a zoom with a first tap, two cells coloured and a region flooded
+// with the paint pot; back home, where the cell shows the progress, and the Mine tab with the picture first.
 const char* kDemoScript = R"(# built-in demo
 wait 150
 screenshot 01-home.png
+tap Canvas/UI/UGUI_Home/host/content/board/rowPre/rowItem/grid/itemPre
 wait 90
 screenshot 02-picture.png
 tap Canvas/UI/UGUI_NormalRun/board/sr/grid/2
@@ -52,6 +52,9 @@ screenshot 03-colouring.png
 key Escape
 wait 90
 screenshot 04-home-again.png
+tap Canvas/UI/UGUI_Home/bottomboard/grid/mineClick
+wait 60
+screenshot 05-mine.png
 quit
 )";
 
@@ -236,7 +239,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (scene != "main") demo = false;
-    if (demo && script.empty() && picture == 0) picture = kDemoPicture;
     PictureOpener opener(picture);
     auto step = [&opener](float dt) {
         eng::World::current().frame(dt);

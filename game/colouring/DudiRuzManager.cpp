@@ -353,7 +353,8 @@ void DudiRuzManager::StopNormalGame() {
             if (BoardStubs::isShowRate) {
                 if (data->CheckIsInRate()) {
                     Pages()->LockUI("UGUI_Home");
-                    Pages()->OpenUI<UIBase>("UGUI_Rate", false, nullptr, 1.0f, true);
+                    // A rating page that cannot open must not leave the home locked.
+                    if (!Pages()->OpenUI<UIBase>("UGUI_Rate", false, nullptr, 1.0f, true)) Pages()->UnLockUI("UGUI_Home");
                 } else {
                     SDKManager::m_Instance()->ShowRateNew();
                     data->FinishShowRateInSuccess();

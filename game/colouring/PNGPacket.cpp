@@ -7,8 +7,10 @@
 #include "engine/codec/nrbf.h"
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
-#include "game/colouring/PictureStubs.h"
+#include "game/home/RowItem.h"
+#include "game/home/SpeRowItem.h"
 #include "game/home/ThreadLoadManager.h"
+#include "game/home/unitItem.h"
 #include "game/colouring/PngManager.h"
 #include "game/state/PlayerData.h"
 #include "game/toolkit/ExtensionColor.h"
@@ -457,32 +459,30 @@ std::array<unitItem*, 4> PNGPacket::HomeCells() const {
 void PNGPacket::SetLoaded() {
     for (unitItem* cell : HomeCells()) {
         if (!cell) continue;
-        PictureStubs::CellSetLoaded(cell);
-        PictureStubs::RowFinishAdd(cell);
+        cell->SetLoaded();
+        if (cell->mRowItem) cell->mRowItem->FinishAdd(cell);
     }
 }
 
 void PNGPacket::SetEmpty() {
     for (unitItem* cell : HomeCells())
-        if (cell) PictureStubs::CellSetEmpty(cell);
+        if (cell) cell->SetEmpty();
 }
 
 void PNGPacket::SetDownLoading() {
     for (unitItem* cell : HomeCells())
-        if (cell) PictureStubs::CellSetDownLoading(cell);
+        if (cell) cell->SetDownLoading();
 }
 
 void PNGPacket::SetWaittingDown() {
     for (unitItem* cell : HomeCells())
-        if (cell) PictureStubs::CellSetWaitDownLoad(cell);
+        if (cell) cell->SetWaitDownLoad();
 }
 
 void PNGPacket::LoadPic() {
-    if (unitItem* cell = homeUpdateUI.get()) {
-        ThreadLoadManager::m_Instance()->AddLoadEvent(PNGID, cell, nullptr);
-    } else if (unitItem* normal = homeNormalUI.get()) {
-        ThreadLoadManager::m_Instance()->AddLoadEvent(PNGID, normal, nullptr);
-    }
+    unitItem* cell = homeUpdateUI.get();
+    if (!cell) cell = homeNormalUI.get();
+    if (cell) ThreadLoadManager::m_Instance()->AddLoadEvent(PNGID, cell, cell->mRowItem);
 }
 
 void PNGPacket::RealeasePNG() {
@@ -512,7 +512,7 @@ void PNGPacket::DeleteData() {
             eng::Log::warning("picture folder not removed: " + folder.string());
         }
         if (unitItem* cell = homeMineUI.get()) {
-            PictureStubs::MinePageRefreshOnDelete(cell, PNGID, true);
+            if (auto* page = dynamic_cast<SpeRowItem*>(cell->mRowItem)) page->RefreshOnDelete(cell->mIndex);
             homeMineUI.reset();
         }
         if (isParseData) ThreadLoadManager::m_Instance()->ForceDeleteParseInfo(*this);
@@ -537,10 +537,16 @@ void PNGPacket::DeleteData() {
     if (maskSprite) eng::Object::DestroyAsset(maskSprite.get());
     maskSprite.reset();
     if (unitItem* cell = homeMineUI.get()) {
-        PictureStubs::MinePageRefreshOnDelete(cell, PNGID, false);
+        if (auto* page = dynamic_cast<SpeRowItem*>(cell->mRowItem)) {
+            page->MinePageLoad.erase(PNGID);
+            page->RefreshOnDelete(cell->mIndex);
+        }
         homeMineUI.reset();
     }
-    SetLoaded();
+    // When the Mine page held the last use its thumbnail went back to the pool: the other cells ask
+    // for a new one.
+    if (gray) SetLoaded();
+    else LoadPic();
     eraseId(store->PNGDraingList, PNGID);
     eraseId(store->PNGFinishList, PNGID);
     PlayerData::m_Instance()->SaveData();

@@ -14,6 +14,7 @@
 #include "engine/platform/files.h"
 #include "game/colouring/PictureStubs.h"
 #include "game/home/ThreadLoadManager.h"
+#include "game/home/UGUI_Home.h"
 #include "game/frame/Global.h"
 #include "game/services/QVSDK.h"
 #include "game/services/SDKManager.h"
@@ -346,7 +347,7 @@ void PngManager::StartListCheck(int id) {
     ++PNGBackCount;
     p->isStartDraw = true;
     PlayerData::m_Instance()->SaveData();
-    PictureStubs::NeedRefreshMinePage();
+    if (auto& home = Global::m_Instance()->newHome) home->isNeedRefreshMinePage = true;
 }
 
 void PngManager::StartImpListCheck(int id) {
@@ -355,7 +356,7 @@ void PngManager::StartImpListCheck(int id) {
     PNGBackImpDrawList.push_back(id);
     ++PNGBackImpCount;
     p->isStartDraw = true;
-    PictureStubs::NeedRefreshMinePage();
+    if (auto& home = Global::m_Instance()->newHome) home->isNeedRefreshMinePage = true;
 }
 
 void PngManager::StartFinishCheck(PNGPacket& packet) {
@@ -370,7 +371,7 @@ void PngManager::StartFinishCheck(PNGPacket& packet) {
         packet.isDrawOver = true;
         eraseId(PNGImportDraingList, id);
         if (!eraseFirst(PNGBackImpDrawList, id)) ++PNGBackImpCount;
-        PictureStubs::NeedRefreshImpPage();
+        if (auto& home = Global::m_Instance()->newHome) home->isNeedRefreshImpPage = true;
     } else {
         if (!contains(PNGFinishList, id)) PNGFinishList.push_back(id);
         if (!contains(PNGBackFinishList, id)) PNGBackFinishList.push_back(id);
@@ -379,7 +380,7 @@ void PngManager::StartFinishCheck(PNGPacket& packet) {
         PlayerData::m_Instance()->BuyPic(id);
         packet.isBuy = true;
         if (!eraseFirst(PNGBackDrawList, id)) ++PNGBackCount;
-        PictureStubs::NeedRefreshMinePage();
+        if (auto& home = Global::m_Instance()->newHome) home->isNeedRefreshMinePage = true;
     }
     PictureStubs::ShowFinishOnBoard(packet);
     PlayerData::m_Instance()->SaveData();

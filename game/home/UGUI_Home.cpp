@@ -1,6 +1,7 @@
 #include "game/home/UGUI_Home.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -36,6 +37,17 @@ void SetTextAt(eng::GameObject* root, const char* path, const std::string& text)
     eng::Transform* t = Extension::ExtFindChild(root, path);
     if (!t) return;
     if (auto* c = t->gameObject()->GetComponent<eng::Text>()) c->setText(text);
+}
+
+// The page's bundle is in the pack: a page still to come is not opened by itself.
+bool PageShipped(const std::string& page) {
+    auto& manifest = ABManagerDepend::m_Instance()->manifest;
+    if (!manifest) return true;
+    std::string key = "multi/";
+    for (char c : page)
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto all = manifest->GetAllAssetBundles();
+    return std::find(all.begin(), all.end(), key) != all.end();
 }
 
 eng::RectTransform* RectOf(eng::GameObject* obj) {
@@ -92,8 +104,8 @@ void UGUI_Home::Init() {
     bool isFull = false;
     UGUICtrl::FixedGridRange(mGrid.get(), 1, static_cast<int>(kinds.size()) + 1, isFull);
     if (eng::RectTransform* board = RectOf(rowRoot.get()); board && contentBoard) {
-        const float boardHeight = board->rect().height();
-        if (boardHeight >= contentBoard->rect().height())
+        const float boardHeight = board->rect().height;
+        if (boardHeight >= contentBoard->rect().height)
             Extension::ExpandBottomBoard(contentBoard.get(), boardHeight - 1500.0f);
     }
     const float t = std::clamp(Extension::VerticalScreenBetweenPercentRate(1080, 1920, 1125, 2436), 0.0f, 1.0f);
@@ -264,7 +276,7 @@ void UGUI_Home::OnEnterFinish() {
 void UGUI_Home::ShowCalendarByCheck() {
     PlayerData* pd = PlayerData::m_Instance();
     if (pd->gameCount <= 0) return;
-    if (pd->CheckIsCouldDailyLogin() && !pd->isShowCalendar) {
+    if (pd->CheckIsCouldDailyLogin() && !pd->isShowCalendar && PageShipped("UGUI_Daily")) {
         ABUIManagerDepend* pages = ABUIManagerDepend::m_Instance();
         OpenLocked("UGUI_Daily");
         pages->PushUp("UGUI_Daily");

@@ -2,6 +2,7 @@
 // key's step back and the delete hint bar.
 #include <algorithm>
 
+#include "engine/ui/grid_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -82,11 +83,11 @@ void UGUI_Home::CreateKindBigPage(int KindId, int speValue) {
     Extension::NormalLize(page);
     eng::Transform* sv = Extension::ExtFindChild(page, "sv");
     if (eng::RectTransform* svRect = sv ? RectOf(sv->gameObject()) : nullptr) {
-        const float w = svRect->rect().width();
-        Extension::SetSize(svRect, r * w, svRect->rect().height());
+        const float w = svRect->rect().width;
+        Extension::SetSize(svRect, r * w, svRect->rect().height);
         if (eng::Transform* g = Extension::ExtFindChild(sv, "grid")) {
             eng::RectTransform* gridRect = RectOf(g->gameObject());
-            if (gridRect) Extension::SetSize(gridRect, r * w, gridRect->rect().height());
+            if (gridRect) Extension::SetSize(gridRect, r * w, gridRect->rect().height);
             if (auto* grid = g->gameObject()->GetComponent<eng::GridLayoutGroup>()) {
                 grid->cellSize = grid->cellSize * r;
                 grid->spacing = grid->spacing * r;

@@ -10,6 +10,7 @@
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/Global.h"
 #include "game/home/UGUI_Home.h"
+#include "game/home/UGUI_PicInfo.h"
 #include "game/services/SDKManager.h"
 #include "game/state/LocalizationManager.h"
 #include "game/state/NetWorManager.h"
@@ -205,7 +206,7 @@ void unitItem::LongPressed(const std::string& str) {
     if (!p || !p->isFinish || !p->isHaveLoaded) return;
     g->newHome->Lock();
     SDKManager::m_Instance()->gameAnalyticsEvent({"Process", "Delete_Show"});
-    auto page = ABUIManagerDepend::m_Instance()->OpenUI<UIBase>("UGUI_PicInfo", false, nullptr, 1.0f, true,
+    auto page = ABUIManagerDepend::m_Instance()->OpenUI<UGUI_PicInfo>("UGUI_PicInfo", false, nullptr, 1.0f, true,
                                                                 {p->PNGID, p->PicClass});
     if (!page) g->newHome->UnLock();
 }

@@ -2,6 +2,7 @@
 
 #include "game/toolkit/CurveMono.h"
 #include "game/toolkit/DeveloperTestComponents.h"
+#include "game/toolkit/UGUICtrl_FreeScrollChild.h"
 #include "game/toolkit/EventTriggerListener.h"
 #include "game/toolkit/LayoutTestComponents.h"
 #include "game/toolkit/OnButtonPressed.h"
@@ -16,4 +17,6 @@ void RegisterToolkitComponents() {
     UGUICtrl_SuperBonus::registerType();
     RegisterDeveloperTestComponents();
     RegisterLayoutTestComponents();
+    UGUICtrl_FreeScrollHost::registerType();
+    UGUICtrl_FreeScrollChild::registerType();
 }

@@ -591,6 +591,63 @@ void addClickSheet(std::vector<Atlas>& out) {
     out.push_back(b.pack("single/particle/click", "clickfx"));
 }
 
+// The home page's own sheet (bundle of the page): the title word marks, the calendar button, the tab
+// highlight, the add cell's plus and the placeholder of a tile still to come.
+void addHomeSheet(std::vector<Atlas>& out, const ArtFonts& fonts) {
+    SheetBuilder b;
+    auto wordMark = [&](Canvas& c, bool withPixels) {
+        const float w = static_cast<float>(c.width()), h = static_cast<float>(c.height());
+        c.shadow(roundRect(8, 12, w - 16, h - 22, (h - 22) / 2), kShadow, 10);
+        c.fill(roundRect(8, 8, w - 16, h - 22, (h - 22) / 2), kWhite);
+        drawText(c, fonts.bold, "Dudiruz", w / 2 + 3, h / 2 - 1, h * 0.5f, hex("#1e2a4a", 0.22f));
+        drawText(c, fonts.bold, "Dudiruz", w / 2, h / 2 - 4, h * 0.5f, kBlueDark);
+        // Pixel squares at both ends, as if the word were being coloured in.
+        const Colour px[] = {kCoral, kYellow, kGreen, kPink};
+        const float s = h * 0.11f, gap = h * 0.13f;
+        for (int i = 0; i < 4; ++i) {
+            const float dx = (i % 2) * gap, dy = (i / 2) * gap;
+            c.fill(roundRect(h * 0.3f + dx, h * 0.32f + dy, s, s, 3), px[i]);
+            c.fill(roundRect(w - h * 0.3f - gap - s + dx, h * 0.32f + dy, s, s, 3), withPixels ? px[3 - i] : px[i]);
+        }
+    };
+    b.add("title", 440, 130, [&](Canvas& c) { wordMark(c, true); });
+    b.add("title_cn", 440, 130, [&](Canvas& c) { wordMark(c, false); });
+    b.add("icon_calendar", 120, 120, [](Canvas& c) {
+        roundButton(c);
+        c.fill(roundRect(32, 38, 56, 50, 10), kCoral);
+        c.fill(roundRect(32, 52, 56, 36, 8), kWhite);
+        for (float x : {44.0f, 76.0f})
+            c.fill(capsule({x, 30}, {x, 44}, 7), kInk);
+        for (int i = 0; i < 6; ++i)
+            c.fill(roundRect(40 + (i % 3) * 14.0f, 58 + (i / 3) * 12.0f, 9, 8, 2), i == 4 ? kCoral : kGreyDark);
+    });
+    b.add("icon_set", 120, 120, [](Canvas& c) {
+        roundButton(c);
+        for (int i = 0; i < 8; ++i)
+            c.fill(rotated(roundRect(54, 26, 12, 20, 4), 60, 60, i * 45.0f), kInk);
+        c.fill(circle(60, 60, 24), kInk);
+        c.erase(circle(60, 60, 10));
+        c.fill(circle(60, 60, 10), kWhite);
+    });
+    b.add("icon_question", 120, 120, [&fonts](Canvas& c) {
+        roundButton(c);
+        drawText(c, fonts.bold, "?", 60, 60, 64, kInk);
+    });
+    b.add("tab_select", 240, 150, [](Canvas& c) {
+        c.shadow(roundRect(20, 22, 200, 110, 55), hex("#2e78ff", 0.35f), 10);
+        c.fillVertical(roundRect(20, 16, 200, 110, 55), hex("#6aa1ff"), 16, hex("#2e78ff"), 126);
+    }, {60, 55, 60, 55});
+    b.add("add_plus", 160, 160, [](Canvas& c) {
+        c.fill(circle(80, 80, 70), hex("#5b8def", 0.14f));
+        c.fill(capsule({80, 44}, {80, 116}, 16), kBlue);
+        c.fill(capsule({44, 80}, {116, 80}, 16), kBlue);
+    });
+    b.add("video_board", 240, 120, [](Canvas& c) {
+        c.fillVertical(roundRect(4, 4, 232, 112, 30), hex("#ffb38f"), 4, kCoral, 116);
+    }, {40, 40, 40, 40});
+    out.push_back(b.pack("multi/ugui_home", "home_art"));
+}
+
 }  // namespace
 
 std::vector<Atlas> buildUiArt(const ArtFonts& fonts) {
@@ -600,6 +657,7 @@ std::vector<Atlas> buildUiArt(const ArtFonts& fonts) {
     addCommonSheet(out, fonts);
     addNumberSheet(out, fonts);
     addClickSheet(out);
+    addHomeSheet(out, fonts);
     return out;
 }
 

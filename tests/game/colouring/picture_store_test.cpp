@@ -6,6 +6,8 @@
 #include "engine/core/random.h"
 #include "game/colouring/PictureStubs.h"
 #include "game/frame/Global.h"
+#include "game/home/UGUI_Home.h"
+#include "game/frame/Global.h"
 #include "game/state/PlayerData.h"
 #include "picture_fixture.h"
 #include "support/log_capture.h"
@@ -158,11 +160,9 @@ TEST_F(PictureStore, ListsFollowFirstChangesFinishesAndImports) {
     Feed(10, 1, 1, 0);
     Feed(11, 1, 1, 0);
     Feed(12, 1, 1, 0);
-    int mineRefreshes = 0;
-    int impRefreshes = 0;
     int boardFinishes = 0;
-    PictureStubs::needRefreshMinePage = [&] { ++mineRefreshes; };
-    PictureStubs::needRefreshImpPage = [&] { ++impRefreshes; };
+    auto home = std::make_shared<UGUI_Home>();
+    Global::m_Instance()->newHome = home;
     PictureStubs::forceSaveBoard = [&] { ++boardFinishes; };
 
     // 11 was started before the home was last rebuilt.
@@ -170,10 +170,14 @@ TEST_F(PictureStore, ListsFollowFirstChangesFinishesAndImports) {
     store().ClearBackList();
     ASSERT_TRUE(SaveRequested());
 
+    home->isNeedRefreshMinePage = false;
     store().StartListCheck(10);
     EXPECT_TRUE(SaveRequested());
+    EXPECT_TRUE(home->isNeedRefreshMinePage);
+    home->isNeedRefreshMinePage = false;
     store().StartListCheck(10);  // already started: nothing, no save
     EXPECT_FALSE(SaveRequested());
+    EXPECT_FALSE(home->isNeedRefreshMinePage);
     EXPECT_EQ(store().PNGDraingList, (Ids{11, 10}));
     EXPECT_EQ(store().PNGBackDrawList, (Ids{10}));
     EXPECT_EQ(store().PNGBackCount, 1);
@@ -203,14 +207,16 @@ TEST_F(PictureStore, ListsFollowFirstChangesFinishesAndImports) {
     store().StartImpListCheck(imp);
     EXPECT_EQ(store().PNGBackImpDrawList, (Ids{imp}));
     EXPECT_EQ(store().PNGBackImpCount, 1);
+    EXPECT_FALSE(home->isNeedRefreshImpPage);  // a started import is shown by the Mine flag
+    EXPECT_TRUE(home->isNeedRefreshMinePage);
     store().StartFinishCheck(*store().GetImpPNGPacket(imp));
     EXPECT_EQ(store().PNGImportFinishList, (Ids{imp}));
     EXPECT_TRUE(store().PNGImportDraingList.empty());
     EXPECT_EQ(store().PNGBackImpFinishList, (Ids{imp}));
     EXPECT_EQ(store().PNGBackImpCount, 1);
     EXPECT_EQ(store().SerializeImportFinish(), "5|");
-    EXPECT_EQ(impRefreshes, 1);
-    EXPECT_EQ(mineRefreshes, 5);
+    EXPECT_TRUE(home->isNeedRefreshImpPage);
+    Global::m_Instance()->newHome.reset();
 
     store().ClearBackImpList();
     EXPECT_EQ(store().PNGBackImpCount, 0);

@@ -1,0 +1,2 @@
+#pragma once
+#include "game/toolkit/UGUICtrl_FreeScrollChild.h"
