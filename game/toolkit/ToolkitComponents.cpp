@@ -3,6 +3,7 @@
 #include "game/toolkit/CurveMono.h"
 #include "game/toolkit/DeveloperTestComponents.h"
 #include "game/toolkit/UGUICtrl_FreeScrollChild.h"
+#include "game/toolkit/UGUICtrl_FreeScrollHost.h"
 #include "game/toolkit/EventTriggerListener.h"
 #include "game/toolkit/LayoutTestComponents.h"
 #include "game/toolkit/OnButtonPressed.h"

@@ -1,56 +1,83 @@
 #include "game/toolkit/UGUICtrl_FreeScrollChild.h"
 
+#include <cmath>
+
 #include "engine/core/core.h"
 #include "engine/core/registry.h"
-
-void UGUICtrl_FreeScrollHost::registerType() {
-    eng::ComponentRegistry::add<UGUICtrl_FreeScrollHost>("UGUICtrl_FreeScrollHost").inherit<eng::ScrollRect>();
-}
+#include "engine/render/screen.h"
+#include "game/toolkit/UGUICtrl_FreeScrollHost.h"
 
 void UGUICtrl_FreeScrollChild::registerType() {
-    eng::ComponentRegistry::add<UGUICtrl_FreeScrollChild>("UGUICtrl_FreeScrollChild").inherit<eng::ScrollRect>();
+    eng::ComponentRegistry::add<UGUICtrl_FreeScrollChild>("UGUICtrl_FreeScrollChild")
+        .inherit<eng::ScrollRect>()
+        .field("moveType", &UGUICtrl_FreeScrollChild::moveType)
+        .field("xCheckValue", &UGUICtrl_FreeScrollChild::xCheckValue)
+        .field("yCheckValue", &UGUICtrl_FreeScrollChild::yCheckValue)
+        .field("parent", &UGUICtrl_FreeScrollChild::parent)
+        .field("parentDistanceLevel", &UGUICtrl_FreeScrollChild::parentDistanceLevel);
+}
+
+void UGUICtrl_FreeScrollChild::Awake() {
+    eng::ScrollRect::Awake();
+    yRealCheckValue = yCheckValue * (static_cast<float>(eng::Screen::height()) / 1920.0f);
+    xRealCheckValue = yCheckValue != 0.0f ? yRealCheckValue * (xCheckValue / yCheckValue) : xCheckValue;
 }
 
 void UGUICtrl_FreeScrollChild::Start() {
+    if (parent) return;
     eng::Transform* t = transform();
-    for (int i = 0; i < 4 && t; ++i)
+    for (int i = 0; i < parentDistanceLevel && t; ++i)
         t = t->parent();
     if (t) parent = t->gameObject()->GetComponent<UGUICtrl_FreeScrollHost>();
 }
 
 void UGUICtrl_FreeScrollChild::OnBeginDrag(eng::ui::PointerEventData& e) {
     eng::ScrollRect::OnBeginDrag(e);
-    if (parent) parent->OnBeginDrag(e);
+    if (UGUICtrl_FreeScrollHost* host = parent.get()) host->OnBeginDrag(e);
     StopMovement();
     beginPos = e.position;
     isJudgeMoveType = false;
 }
 
 void UGUICtrl_FreeScrollChild::OnDrag(eng::ui::PointerEventData& e) {
+    UGUICtrl_FreeScrollHost* host = parent.get();
     if (isJudgeMoveType) {
         if (isParentMove) {
-            if (parent) parent->OnDrag(e);
+            if (host) host->OnDrag(e);
         } else {
             eng::ScrollRect::OnDrag(e);
         }
         return;
     }
-    eng::Vec2 d = e.position - beginPos;
-    float ax = std::fabs(d.x), ay = std::fabs(d.y);
-    if (ay > ax && ay >= 3.0f) {
+    const eng::Vec2 d = e.position - beginPos;
+    const float ax = std::fabs(d.x), ay = std::fabs(d.y);
+    if (moveType == MoveType::Horizantal) {
+        if (ay > ax && ay >= yRealCheckValue) {
+            isParentMove = true;
+            isJudgeMoveType = true;
+            if (host) host->OnDrag(e);
+            Raise(ParentBeginMoveCallBack);
+        } else if (ay < ax && ax >= xRealCheckValue) {
+            isParentMove = false;
+            isJudgeMoveType = true;
+            eng::ScrollRect::OnDrag(e);
+            Raise(ChildBeginMoveCallBack);
+        }
+        return;
+    }
+    if (ax >= xRealCheckValue) {
         isParentMove = true;
         isJudgeMoveType = true;
-        if (parent) parent->OnDrag(e);
-    } else if (ay < ax && ax >= 30.0f) {
+        Raise(ParentBeginMoveCallBack);
+    } else if (ay >= yRealCheckValue) {
         isParentMove = false;
         isJudgeMoveType = true;
-        eng::ScrollRect::OnDrag(e);
-        if (ChildBeginMoveCallBack) ChildBeginMoveCallBack();
+        Raise(ChildBeginMoveCallBack);
     }
 }
 
 void UGUICtrl_FreeScrollChild::OnEndDrag(eng::ui::PointerEventData& e) {
     eng::ScrollRect::OnEndDrag(e);
-    if (parent) parent->OnEndDrag(e);
-    if (!isParentMove && ChildEndMoveCallBack) ChildEndMoveCallBack();
+    if (UGUICtrl_FreeScrollHost* host = parent.get()) host->OnEndDrag(e);
+    Raise(isParentMove ? ParentEndMoveCallBack : ChildEndMoveCallBack);
 }

@@ -62,9 +62,9 @@ TEST_F(PagesTest, RowsFollowTheKindOrderWithThe3DRowOnLineOne) {
     BootGame();
     const std::vector<int>& kinds = store().PNGListKindSortList;
     eng::Transform* board = HomeAt("host/content/board")->transform();
-    ASSERT_EQ(board->childCount(), static_cast<int>(kinds.size()) + 1);
+    ASSERT_EQ(board->childCount(), kinds.size() + 1);
     std::vector<int> lines;
-    for (int i = 0; i < board->childCount(); ++i)
+    for (int i = 0; i < static_cast<int>(board->childCount()); ++i)
         for (const auto& [kind, row] : Home()->mRowsMap)
             if (row->mainObj.get() == board->GetChild(i)->gameObject()) lines.push_back(kind);
     std::vector<int> expected = kinds;
@@ -112,7 +112,9 @@ TEST_F(PagesTest, NavigationBetweenRowsKindPagesMineAndImport) {
         EXPECT_EQ(HomeAt("kindHostTop")->activeSelf(), s.bigPage >= 0);
         EXPECT_EQ(HomeAt("mineHostTop")->activeSelf(), s.bigPage == -5);
         EXPECT_EQ(HomeAt("impHostTop")->activeSelf(), s.bigPage == -10);
-        if (s.title) EXPECT_EQ(KindTop(), *s.title ? s.title : kindName);
+        if (s.title) {
+            EXPECT_EQ(KindTop(), *s.title ? s.title : kindName);
+        }
     }
 }
 

@@ -3,9 +3,23 @@
 #include <algorithm>
 #include <chrono>
 
+#include "game/frame/Global.h"
+#include "game/home/RowItem.h"
+#include "game/home/UGUI_Home.h"
+#include "game/home/unitItem.h"
 #include "sync_fixture.h"
 
 namespace {
+
+// The home's rows that hold a use of the picture's thumbnail.
+int HomeUses(const PNGPacket* p) {
+    int n = 0;
+    if (const auto& home = Global::m_Instance()->newHome)
+        for (const auto& [kind, row] : home->mRowsMap)
+            for (const auto& [index, cell] : row->loadList)
+                if (cell->mAimPacket == p) ++n;
+    return n;
+}
 
 using namespace sync_test;
 
@@ -38,7 +52,8 @@ void ExpectDayOneInstalled() {
         EXPECT_EQ(r->dailyIndex, n);
         EXPECT_FALSE(r->isBuy);
         EXPECT_GT(r->dailyRewardPaintPot, 0);
-        EXPECT_EQ(r->useCount, 1) << "decoded for the calendar at the start of the home";
+        // Decoded for the calendar at the start of the home, plus one use for each row cell showing it.
+        EXPECT_EQ(r->useCount, 1 + HomeUses(r)) << "decoded for the calendar at the start of the home";
     }
     EXPECT_EQ(CacheRecordCount(Cache()), 32);
     FinishPendingSaves();

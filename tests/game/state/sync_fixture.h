@@ -162,6 +162,9 @@ public:
         UseSettingsServer(settings->url("/"));
         eng::EngineOptions options;
         options.contentDir = std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path();
+        // A small screen keeps the gallery's software rendering quick.
+        options.screenWidth = 270;
+        options.screenHeight = 480;
         eng::bootEngine(options);
         RegisterGameComponents();
     }
