@@ -157,6 +157,10 @@ private:
     // Opens a page of the top bar with the home locked; a page that cannot open gives the home back.
     void OpenLocked(const std::string& page, const ObjectList& paras = {});
     void ShowKindTop(int kindId);
+    void SetRowsShown(bool shown);
+    // Opens a big page (made or rebuilt as needed) with its top, or closes it and hides its top.
+    void OpenPage(int id);
+    void ClosePage(int id);
     SpeRowItem* MakeOrRefreshMinePage();
     ImportRowItem* MakeOrRefreshImpPage();
     void SetIcon(int i, bool light, bool animate);

@@ -107,23 +107,6 @@ void UGUI_Home::ShowKindTop(int kindId) {
     if (kindPageTopDes) kindPageTopDes->setText(KindTitle(kindId));
 }
 
-void UGUI_Home::ShowBigPage(int kindId) {
-    SetActive(smallPageRoot, false);
-    SetActive(smallPageTop, false);
-    if (!mRowsBigPageMap.count(kindId)) CreateKindBigPage(kindId, 2);
-    if (auto it = mRowsBigPageMap.find(kindId); it != mRowsBigPageMap.end()) it->second->Open();
-    ShowKindTop(kindId);
-    CurBigPageIndex = kindId;
-}
-
-void UGUI_Home::HideBigPage() {
-    SetActive(smallPageRoot, true);
-    SetActive(smallPageTop, true);
-    if (auto it = mRowsBigPageMap.find(CurBigPageIndex); it != mRowsBigPageMap.end()) it->second->Close();
-    SetActive(kindPageTop, false);
-    CurBigPageIndex = NoBigPage;
-}
-
 SpeRowItem* UGUI_Home::MakeOrRefreshMinePage() {
     if (!MinePage()) {
         CreateKindBigPage(MinePageId, 1);
@@ -148,35 +131,69 @@ ImportRowItem* UGUI_Home::MakeOrRefreshImpPage() {
     return mRowImpBigPage.get();
 }
 
+void UGUI_Home::SetRowsShown(bool shown) {
+    SetActive(smallPageRoot, shown);
+    SetActive(smallPageTop, shown);
+}
+
+void UGUI_Home::ClosePage(int id) {
+    if (id == ImpPageId) {
+        if (mRowImpBigPage) mRowImpBigPage->Close();
+        SetActive(ImpPageTop, false);
+    } else if (id == MinePageId) {
+        if (SpeRowItem* page = MinePage()) page->Close();
+        SetActive(MindPageTop, false);
+    } else if (auto it = mRowsBigPageMap.find(id); it != mRowsBigPageMap.end()) {
+        it->second->Close();
+        SetActive(kindPageTop, false);
+    }
+}
+
+void UGUI_Home::OpenPage(int id) {
+    if (id == ImpPageId) {
+        if (ImportRowItem* page = MakeOrRefreshImpPage()) page->Open();
+        SetActive(ImpPageTop, true);
+    } else if (id == MinePageId) {
+        if (SpeRowItem* page = MakeOrRefreshMinePage()) page->Open();
+        SetActive(MindPageTop, true);
+    } else {
+        if (!mRowsBigPageMap.count(id)) CreateKindBigPage(id, 2);
+        if (auto it = mRowsBigPageMap.find(id); it != mRowsBigPageMap.end()) it->second->Open();
+        ShowKindTop(id);
+    }
+    CurBigPageIndex = id;
+}
+
+void UGUI_Home::ShowBigPage(int kindId) {
+    SetRowsShown(false);
+    OpenPage(kindId);
+}
+
+void UGUI_Home::HideBigPage() {
+    SetRowsShown(true);
+    ClosePage(CurBigPageIndex);
+    CurBigPageIndex = NoBigPage;
+}
+
 void UGUI_Home::ShowMinePage() {
-    SetActive(smallPageRoot, false);
-    SetActive(smallPageTop, false);
-    if (SpeRowItem* page = MakeOrRefreshMinePage()) page->Open();
-    SetActive(MindPageTop, true);
-    CurBigPageIndex = MinePageId;
+    SetRowsShown(false);
+    OpenPage(MinePageId);
 }
 
 void UGUI_Home::ShowImpPage() {
-    SetActive(smallPageRoot, false);
-    SetActive(smallPageTop, false);
-    if (ImportRowItem* page = MakeOrRefreshImpPage()) page->Open();
-    SetActive(ImpPageTop, true);
-    CurBigPageIndex = ImpPageId;
+    SetRowsShown(false);
+    OpenPage(ImpPageId);
 }
 
 void UGUI_Home::HideMinePage() {
-    SetActive(smallPageRoot, true);
-    SetActive(smallPageTop, true);
-    if (SpeRowItem* page = MinePage()) page->Close();
-    SetActive(MindPageTop, false);
+    SetRowsShown(true);
+    ClosePage(MinePageId);
     CurBigPageIndex = NoBigPage;
 }
 
 void UGUI_Home::HideImpPage() {
-    SetActive(smallPageRoot, true);
-    SetActive(smallPageTop, true);
-    if (mRowImpBigPage) mRowImpBigPage->Close();
-    SetActive(ImpPageTop, false);
+    SetRowsShown(true);
+    ClosePage(ImpPageId);
     CurBigPageIndex = NoBigPage;
 }
 
@@ -185,11 +202,8 @@ void UGUI_Home::ShowMinePageFromImpPage() {
         isTransformFromBigPageToMinePage = true;
         isTransformFromBigPageToImpPage = false;
     }
-    if (mRowImpBigPage) mRowImpBigPage->Close();
-    SetActive(ImpPageTop, false);
-    if (SpeRowItem* page = MakeOrRefreshMinePage()) page->Open();
-    SetActive(MindPageTop, true);
-    CurBigPageIndex = MinePageId;
+    ClosePage(ImpPageId);
+    OpenPage(MinePageId);
 }
 
 void UGUI_Home::ShowImpPageFromMinePage() {
@@ -197,47 +211,30 @@ void UGUI_Home::ShowImpPageFromMinePage() {
         isTransformFromBigPageToImpPage = true;
         isTransformFromBigPageToMinePage = false;
     }
-    if (SpeRowItem* page = MinePage()) page->Close();
-    SetActive(MindPageTop, false);
-    if (ImportRowItem* page = MakeOrRefreshImpPage()) page->Open();
-    SetActive(ImpPageTop, true);
-    CurBigPageIndex = ImpPageId;
+    ClosePage(MinePageId);
+    OpenPage(ImpPageId);
 }
 
 void UGUI_Home::ShowMinePageFromBigPage() {
     lastBigPageIndex = CurBigPageIndex;
-    if (auto it = mRowsBigPageMap.find(CurBigPageIndex); it != mRowsBigPageMap.end()) it->second->Close();
-    SetActive(kindPageTop, false);
-    if (SpeRowItem* page = MakeOrRefreshMinePage()) page->Open();
-    SetActive(MindPageTop, true);
-    CurBigPageIndex = MinePageId;
+    ClosePage(CurBigPageIndex);
+    OpenPage(MinePageId);
 }
 
 void UGUI_Home::ShowImpPageFromBigPage() {
     lastBigPageIndex = CurBigPageIndex;
-    if (auto it = mRowsBigPageMap.find(CurBigPageIndex); it != mRowsBigPageMap.end()) it->second->Close();
-    SetActive(kindPageTop, false);
-    if (ImportRowItem* page = MakeOrRefreshImpPage()) page->Open();
-    SetActive(ImpPageTop, true);
-    CurBigPageIndex = ImpPageId;
+    ClosePage(CurBigPageIndex);
+    OpenPage(ImpPageId);
 }
 
 void UGUI_Home::ShowBigPageFromMinePage() {
-    if (SpeRowItem* page = MinePage()) page->Close();
-    SetActive(MindPageTop, false);
-    if (!mRowsBigPageMap.count(lastBigPageIndex)) CreateKindBigPage(lastBigPageIndex, 2);
-    if (auto it = mRowsBigPageMap.find(lastBigPageIndex); it != mRowsBigPageMap.end()) it->second->Open();
-    ShowKindTop(lastBigPageIndex);
-    CurBigPageIndex = lastBigPageIndex;
+    ClosePage(MinePageId);
+    OpenPage(lastBigPageIndex);
 }
 
 void UGUI_Home::ShowBigPageFromImpPage() {
-    if (mRowImpBigPage) mRowImpBigPage->Close();
-    SetActive(ImpPageTop, false);
-    if (!mRowsBigPageMap.count(lastBigPageIndex)) CreateKindBigPage(lastBigPageIndex, 2);
-    if (auto it = mRowsBigPageMap.find(lastBigPageIndex); it != mRowsBigPageMap.end()) it->second->Open();
-    ShowKindTop(lastBigPageIndex);
-    CurBigPageIndex = lastBigPageIndex;
+    ClosePage(ImpPageId);
+    OpenPage(lastBigPageIndex);
 }
 
 void UGUI_Home::ClickMine() {

@@ -19,6 +19,9 @@ protected:
         eng::DataFolders::setRoot(data.path());
         eng::EngineOptions options;
         options.contentDir = std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path();
+        // A small screen keeps the gallery's software rendering quick.
+        options.screenWidth = 270;
+        options.screenHeight = 480;
         eng::bootEngine(options);
         RegisterGameComponents();
         LoadGameFonts();
