@@ -124,6 +124,6 @@ void BM_HomeFrameGameWork(benchmark::State& state) {
         g->Update(kFrame);
     }
 }
-BENCHMARK(BM_HomeFrameGameWork)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HomeFrameGameWork)->Unit(benchmark::kMicrosecond)->Iterations(300)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
