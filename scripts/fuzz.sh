@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer programs with clang (AddressSanitizer and UndefinedBehaviorSanitizer; no debug
-# information, which clang 14 cannot emit for coroutines under the sanitizers) and runs each
+# Builds the libFuzzer programs with clang and AddressSanitizer (the sanitizer build's replay of the
+# corpora adds UndefinedBehaviorSanitizer) and runs each
 # for a set time on a working copy of its seed corpus. New crashes land in build/fuzz/findings/<target>/;
 # copy a fixed one into fuzz/corpus/<target>/ so that CI replays it.
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is needed (apt-get install clang libclang-rt-14-dev)"; exit 1; }
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=clang \
+cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DDUDIRUZ_FUZZ=ON -DDUDIRUZ_TESTS=OFF -DDUDIRUZ_BENCH=OFF >/dev/null
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
