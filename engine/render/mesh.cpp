@@ -31,6 +31,7 @@ bool Mesh::setTriangles(std::vector<uint32_t> indices) {
 void Mesh::Clear() {
     vertices_.clear();
     colors_.clear();
+    normals_.clear();
     uv_.clear();
     indices_.clear();
     bounds_ = {};

@@ -28,6 +28,11 @@ public:
     const std::vector<Color32>& colors32() const { return colors_; }
     void setColors32(std::vector<Color32> c) { colors_ = std::move(c); }
     void setColors(std::span<const Color> c);
+    // In place, for changing a few vertex colours without copying them all.
+    std::vector<Color32>& mutableColors32() { return colors_; }
+    // One per vertex, or empty; kept for callers that work on faces (not used in shading).
+    const std::vector<Vec3>& normals() const { return normals_; }
+    void setNormals(std::vector<Vec3> n) { normals_ = std::move(n); }
     // One per vertex, or empty (0, 0).
     const std::vector<Vec2>& uv() const { return uv_; }
     void setUv(std::vector<Vec2> uv) { uv_ = std::move(uv); }
@@ -46,6 +51,7 @@ public:
 private:
     std::vector<Vec3> vertices_;
     std::vector<Color32> colors_;
+    std::vector<Vec3> normals_;
     std::vector<Vec2> uv_;
     std::vector<uint32_t> indices_;
     Bounds bounds_;

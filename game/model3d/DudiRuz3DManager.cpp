@@ -1,8 +1,140 @@
 #include "game/model3d/DudiRuz3DManager.h"
 
 #include <charconv>
+#include <cmath>
 
+#include "engine/assets/text_asset.h"
 #include "engine/core/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/data_folders.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/frame/ABManagerDepend.h"
+#include "game/frame/CoroutineHelper.h"
+#include "game/frame/Global.h"
+#include "game/model3d/ModelFiles.h"
+#include "game/model3d/VoxelImporter.h"
+#include "game/services/SDKManager.h"
+#include "game/state/LocalizationManager.h"
+#include "game/toolkit/ExtensionColor.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<int> parseInt(std::string_view text) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size() || text.empty()) return std::nullopt;
+    return v;
+}
+
+// Writes through `tempName` in the same folder and one rename over `finalName`.
+bool replaceAtomically(const fs::path& folder, const char* tempName, const char* finalName,
+                       const std::vector<std::uint8_t>& bytes) {
+    if (!eng::Files::isDirectory(folder) && !eng::Files::createDirectories(folder)) {
+        eng::Log::error("model folder " + folder.string() + " cannot be made");
+        return false;
+    }
+    const fs::path tmp = folder / tempName;
+    if (!eng::Files::writeBytes(tmp, bytes) || !eng::Files::replaceFile(tmp, folder / finalName)) {
+        eng::Log::error("model file " + (folder / finalName).string() + " not written");
+        eng::Files::removeFile(tmp);
+        return false;
+    }
+    return true;
+}
+
+// A file's bytes; none when it is missing or cannot be read.
+std::optional<std::vector<std::uint8_t>> readModelFile(const fs::path& path) {
+    if (!eng::Files::isFile(path)) return std::nullopt;
+    auto bytes = eng::Files::readBytes(path);
+    if (!bytes) eng::Log::warning("model file " + path.string() + " cannot be read; taken as absent");
+    return bytes;
+}
+
+}  // namespace
+
+bool DudiRuz3DManager::Init(const ObjectList& pParas) {
+    BaseManager<DudiRuz3DManager>::Init(pParas);
+    LoadBuildAssets();
+    BuildCatalogue();
+    if (Root3D) Root3D->SetActive(true);
+    UnlockCatalogue();
+    return true;
+}
+
+void DudiRuz3DManager::LoadBuildAssets() {
+    eng::World& world = eng::World::current();
+    Root3D = world.findByName("Root3D");
+    if (Root3D) {
+        eng::Transform* t = Root3D->transform();
+        t->setLocalPosition({0, 0, 0});
+        t->setLocalRotation(eng::Quat::identity());
+        t->setLocalScale({1, 1, 1});
+        Root = Root3D->FindChild("CubeRoot");
+        magicVoxelProxy = Root3D->FindChild("magicVoxelProxy");
+    }
+    if (!Root || !magicVoxelProxy) eng::Log::error("the main scene has no Root3D with CubeRoot and magicVoxelProxy");
+    if (magicVoxelProxy) magicVoxelProxy->SetActive(true);
+
+    ABManagerDepend* ab = ABManagerDepend::m_Instance();
+    const std::string prefab = ab->LoadAssetBundle("prefab/cube", false, true);
+    cubeTemplate = ab->GetResource<eng::GameObject>(prefab, "cube");
+    const std::string cube = ab->LoadAssetBundle("material/cube", false, true);
+    materialModel = ab->GetResource<eng::Material>(cube, "cube");
+    const std::string uicube = ab->LoadAssetBundle("material/uicube", false, true);
+    showModeMaterial = ab->GetResource<eng::Material>(uicube, "uicube");
+    if (!cubeTemplate || !materialModel || !showModeMaterial)
+        eng::Log::error("the cube template or the cube materials are not in the bundles");
+    textureList.assign(TextureCount + 1, nullptr);
+    for (int n = 0; n <= TextureCount; ++n) {
+        const std::string key = ab->LoadAssetBundle("texture3d/" + std::to_string(n), false, true);
+        textureList[static_cast<std::size_t>(n)] = ab->GetResource<eng::Texture>(key, std::to_string(n));
+        if (!textureList[static_cast<std::size_t>(n)]) eng::Log::error("number texture " + std::to_string(n) + " not found");
+    }
+}
+
+// ---- catalogue
+
+void DudiRuz3DManager::BuildCatalogue() {
+    LocalizationManager* loc = LocalizationManager::m_Instance();
+    const int total = Global::m_Instance()->totalModelCount;
+    for (int id = 1; id <= total; ++id) {
+        const std::string row = std::to_string(id);
+        int rgb[3] = {255, 255, 255};
+        for (int c = 0; c < 3; ++c) {
+            const std::string cell = loc->GetDataByDictionary("modelbg", row, c + 1);
+            if (auto v = parseInt(cell))
+                rgb[c] = *v;
+            else
+                eng::Log::warning("modelbg row " + row + " column " + std::to_string(c + 1) + " is not a number");
+        }
+        modelPacketList.insert_or_assign(id, ModelPacket(id, Extension::CreateColorByInt(rgb[0], rgb[1], rgb[2])));
+    }
+}
+
+void DudiRuz3DManager::UnlockCatalogue() {
+    unlockCount = 81;
+    for (int index = 1; index <= unlockCount; ++index)
+        if (ModelPacket* p = GetModelByIndex(index)) p->isUnlock = true;
+    for (int id : finishList)
+        if (ModelPacket* p = GetModelPacket(id)) p->isDrawOver = true;
+}
+
+ModelPacket* DudiRuz3DManager::GetModelPacket(int id) {
+    auto it = modelPacketList.find(id);
+    return it == modelPacketList.end() ? nullptr : &it->second;
+}
+
+ModelPacket* DudiRuz3DManager::GetModelByIndex(int index) {
+    const std::string cell = LocalizationManager::m_Instance()->GetDataByDictionary("modelindex", std::to_string(index), 1);
+    const std::optional<int> id = parseInt(cell);
+    if (!id) {
+        eng::Log::warning("modelindex has no model for display index " + std::to_string(index));
+        return nullptr;
+    }
+    return GetModelPacket(*id);
+}
 
 std::string DudiRuz3DManager::SerializeFinishList() const {
     std::string out;
@@ -11,21 +143,391 @@ std::string DudiRuz3DManager::SerializeFinishList() const {
 }
 
 bool DudiRuz3DManager::DeSerializeFinishList(const std::string& text) {
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t bar = text.find('|', start);
-        std::string piece = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-        if (!piece.empty()) {
-            int id = 0;
-            auto [p, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), id);
-            if (ec != std::errc() || p != piece.data() + piece.size()) {
-                eng::Log::warning("finished-model list: \"" + piece + "\" is not a model id");
-                return false;
-            }
-            finishList.push_back(id);
+    bool clean = true;
+    for (const std::string& piece : TextTool::TableReader::Split(text, "|")) {
+        if (std::optional<int> id = parseInt(piece)) {
+            finishList.push_back(*id);
+        } else {
+            eng::Log::warning("finished-model list: \"" + piece + "\" is not a model id; skipped");
+            clean = false;
         }
-        if (bar == std::string::npos) break;
-        start = bar + 1;
     }
+    return clean;
+}
+
+// ---- cube building
+
+void DudiRuz3DManager::RefuseModel(int id, const std::string& why) const {
+    eng::Log::error("model " + std::to_string(id) + " is broken (" + why + "); skipped");
+}
+
+std::vector<std::uint8_t> DudiRuz3DManager::LoadVoxel(int id) {
+    ABManagerDepend* ab = ABManagerDepend::m_Instance();
+    const std::string key = ab->LoadAssetBundle("model/" + std::to_string(id), false, false);
+    auto asset = ab->GetResource<eng::TextAsset>(key, std::to_string(id));
+    if (!asset) return {};
+    return asset->bytes();
+}
+
+bool DudiRuz3DManager::LoadVoxelFile(int id, std::span<const std::uint8_t> bytes) {
+    ModelPacket* packet = GetModelPacket(id);
+    if (!packet) return false;
+    std::optional<VoxelChunk> chunk = VoxelImporter::LoadFromBytes(bytes);
+    if (!chunk) {
+        RefuseModel(id, "its file is not a voxel model");
+        return false;
+    }
+    VoxelQuads quads = VoxelImporter::GreedyMesh(*chunk);
+    if (const std::string why = VoxelImporter::CheckLimits(*chunk, quads); !why.empty()) {
+        RefuseModel(id, why);
+        return false;
+    }
+    eng::GameObject* obj = VoxelImporter::CreateMeshObject(quads, magicVoxelProxy.get());
+    packet->showModel = std::make_shared<DudiRuz3DShowModel>(id, obj);
     return true;
+}
+
+void DudiRuz3DManager::BeginBreakUp(int id, std::function<void(bool)> onEnd) {
+    ModelPacket* packet = GetModelPacket(id);
+    if (!packet || !packet->showModel) {
+        if (onEnd) onEnd(false);
+        return;
+    }
+    auto breakUp = std::make_shared<DudiRuz3DBreakUp>(packet->showModel, showModeMaterial);
+    CoroutineHelper::Instance()->Begin([](std::shared_ptr<DudiRuz3DBreakUp> b,
+                                          std::function<void(bool)> done) -> eng::Routine {
+        while (b->MoveNext()) co_await eng::NextFrame{};
+        if (done) done(true);
+    }(std::move(breakUp), std::move(onEnd)));
+}
+
+void DudiRuz3DManager::ParseMeshToCube(int id) {
+    ModelPacket* packet = GetModelPacket(id);
+    if (!packet) return;
+    if (Root) {
+        eng::Transform* t = Root->transform();
+        t->setLocalPosition({0, 0, 0});
+        t->setLocalRotation(eng::Quat::identity());
+        t->setLocalScale({1, 1, 1});
+    }
+    isHaveLoadCubeDataList = packet->cubeDataList.has_value();
+    if (!isHaveLoadCubeDataList) packet->cubeDataList.emplace();
+    isHaveLoadColorList = packet->colorList.has_value();
+    if (!isHaveLoadColorList) packet->colorList.emplace();
+    isHaveLoadGMTOVM = packet->gameModeToVoxModeList.has_value();
+    if (!isHaveLoadGMTOVM) packet->gameModeToVoxModeList.emplace();
+    cubeList = &packet->cubeList;
+    cubeDataList = &*packet->cubeDataList;
+    colorList = &*packet->colorList;
+    colorMap = &packet->colorMap;
+    gameModeToVoxModeList = &*packet->gameModeToVoxModeList;
+    if (packet->showModel) CreateCube(*packet->showModel);
+}
+
+void DudiRuz3DManager::CreateCube(const DudiRuz3DShowModel& model) {
+    if (!model.mMesh || !model.mRightColors) return;
+    const eng::Mesh& m = *model.mMesh;
+    const std::size_t t = m.triangles().size();
+    if (t < 6) return;
+    const auto& v = m.vertices();
+    const auto& n = m.normals();
+    const std::vector<eng::Color>& colours = *model.mRightColors;
+    for (std::size_t i = 0; i < t / 6 && 4 * i + 2 < v.size() && i < colours.size(); ++i) {
+        index1 = static_cast<std::uint16_t>(4 * i);
+        const eng::Vec3 p0 = v[4 * i], p2 = v[4 * i + 2];
+        const eng::Vec3 d = p2 - p0;
+        const eng::Vec3 normal = 4 * i < n.size() ? n[4 * i] : eng::Vec3{};
+        int type = 0;
+        if (std::fabs(d.x) < 0.5f)
+            type = 1;
+        else if (std::fabs(d.y) < 0.5f)
+            type = 2;
+        else if (std::fabs(d.z) < 0.5f)
+            type = 3;
+        else
+            continue;
+        _CreateCube1(type, p0, p2, d, normal, colours[i]);
+    }
+}
+
+void DudiRuz3DManager::_CreateCube1(int faceType, const eng::Vec3& begin, const eng::Vec3& end,
+                                    const eng::Vec3& diagonal, const eng::Vec3& normal, const eng::Color& colour) {
+    (void)end;
+    eng::Vec3 h;
+    if (faceType == 1)
+        h = {0, diagonal.y / 2, diagonal.z / 2};
+    else if (faceType == 2)
+        h = {diagonal.x / 2, 0, diagonal.z / 2};
+    else
+        h = {diagonal.x / 2, diagonal.y / 2, 0};
+    _CreateObj(begin + h - normal.normalized() * 0.5f, colour);
+}
+
+void DudiRuz3DManager::_CreateObj(const eng::Vec3& pos, const eng::Color& colour) {
+    const eng::Vec3 cell = (pos - originalPos) / gridSize;
+    const int x = static_cast<int>(cell.x), y = static_cast<int>(cell.y), z = static_cast<int>(cell.z);
+    const auto key = static_cast<std::uint16_t>(x + defaultSize * y + defaultMutiSize * z);
+    if (!isHaveLoadGMTOVM) (*gameModeToVoxModeList)[key].push_back(index1);
+    if (cubeList->count(key)) return;
+
+    const int k = Extension::GetColorFlagCode(colour);
+    int number = 0;
+    if (auto it = colorMap->find(k); it != colorMap->end()) {
+        number = it->second;
+        if (!isHaveLoadColorList) {
+            auto unit = colorList->find(number);
+            if (unit != colorList->end()) unit->second.AddCubeIndex(key);
+        }
+    } else {
+        number = static_cast<int>(colorMap->size()) + 1;
+        (*colorMap)[k] = number;
+        if (!isHaveLoadColorList) {
+            DudiRuz3DColorUnit unit(number, k, colour);
+            unit.AddCubeIndex(key);
+            colorList->insert_or_assign(number, std::move(unit));
+        }
+    }
+
+    std::shared_ptr<DudiRuz3DUnit> cube = PopSandUnit();
+    cube->ChangePos(pos);
+    cube->Set(x, y, z, key, number);
+    (*cubeList)[key] = cube;
+    if (!isHaveLoadCubeDataList) {
+        cube->ChangeColor(0, GetGrayMaterial(number), true);
+        return;
+    }
+    auto painted = cubeDataList->find(key);
+    const int v = painted == cubeDataList->end() ? 0 : painted->second;
+    if (v == number)
+        cube->ChangeColor(number, GetRightMaterial(number), false);
+    else if (v != 0)
+        cube->ChangeColor(v, GetErrorMaterial(v, key), false);
+    else
+        cube->ChangeColor(0, GetGrayMaterial(number), false);
+}
+
+std::shared_ptr<DudiRuz3DUnit> DudiRuz3DManager::PopSandUnit() {
+    if (!cubeStack.empty()) {
+        std::shared_ptr<DudiRuz3DUnit> unit = cubeStack.top();
+        cubeStack.pop();
+        if (unit->mCube) {
+            unit->mCube->SetActive(true);
+            return unit;
+        }
+    }
+    eng::GameObject* obj = nullptr;
+    if (cubeTemplate)
+        obj = eng::GameObject::Instantiate(cubeTemplate.get(), Root.get(), false);
+    else
+        obj = eng::GameObject::Create("cube", Root.get());
+    obj->SetActive(true);
+    return std::make_shared<DudiRuz3DUnit>(obj);
+}
+
+void DudiRuz3DManager::PushSandUnit(std::shared_ptr<DudiRuz3DUnit> unit) {
+    if (!unit) return;
+    if (unit->mCube) unit->mCube->SetActive(false);
+    unit->mCurColorIndex = 0;
+    unit->mIsFinish = false;
+    cubeStack.push(std::move(unit));
+}
+
+std::shared_ptr<eng::Material> DudiRuz3DManager::PopMaterial() {
+    if (!MaterialStack.empty()) {
+        std::shared_ptr<eng::Material> m = MaterialStack.top();
+        MaterialStack.pop();
+        return m;
+    }
+    return materialModel ? eng::Material::Copy(*materialModel) : eng::makeObject<eng::Material>();
+}
+
+void DudiRuz3DManager::PushMaterial(std::shared_ptr<eng::Material> material) {
+    if (material) MaterialStack.push(std::move(material));
+}
+
+std::shared_ptr<eng::Texture> DudiRuz3DManager::GetTexture(int colorIndex) const {
+    if (colorIndex < 0 || static_cast<std::size_t>(colorIndex) >= textureList.size()) return nullptr;
+    return textureList[static_cast<std::size_t>(colorIndex)];
+}
+
+namespace {
+
+const DudiRuz3DColorUnit* findUnit(const ColorTable* table, int number) {
+    if (!table) return nullptr;
+    auto it = table->find(number);
+    return it == table->end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+std::shared_ptr<eng::Material> DudiRuz3DManager::GetRightMaterial(int colorIndex) {
+    auto& slot = rightColorMaterial[colorIndex];
+    if (!slot) {
+        slot = PopMaterial();
+        const DudiRuz3DColorUnit* u = findUnit(colorList, colorIndex);
+        slot->SetColor("_Color", u ? u->mRightColor : eng::Color(1, 1, 1, 1));
+        slot->SetTexture("_MainTex", GetTexture(0));
+    }
+    return slot;
+}
+
+std::shared_ptr<eng::Material> DudiRuz3DManager::GetGrayMaterial(int colorIndex) {
+    auto& slot = grayColorMaterial[colorIndex];
+    if (!slot) {
+        slot = PopMaterial();
+        const DudiRuz3DColorUnit* u = findUnit(colorList, colorIndex);
+        slot->SetColor("_Color", u ? u->mGrayColor : eng::Color(0.5f, 0.5f, 0.5f, 1));
+        slot->SetTexture("_MainTex", GetTexture(colorIndex));
+    }
+    return slot;
+}
+
+std::shared_ptr<eng::Material> DudiRuz3DManager::GetErrorMaterial(int colorIndex, int gridIndex) {
+    int right = 0;
+    if (cubeList) {
+        auto it = cubeList->find(static_cast<std::uint16_t>(gridIndex));
+        if (it != cubeList->end()) right = it->second->mRightColorIndex;
+    }
+    auto& slot = errorColorMaterial[colorIndex][right];
+    if (!slot) {
+        slot = PopMaterial();
+        const DudiRuz3DColorUnit* u = findUnit(colorList, colorIndex);
+        slot->SetColor("_Color", u ? u->mErrorColor : eng::Color(1, 1, 1, 1));
+        slot->SetTexture("_MainTex", GetTexture(right));
+    }
+    return slot;
+}
+
+void DudiRuz3DManager::Clear() {
+    if (cubeList) {
+        for (auto& [key, cube] : *cubeList) PushSandUnit(cube);
+        cubeList->clear();
+    }
+    for (auto& [n, m] : rightColorMaterial) PushMaterial(m);
+    for (auto& [n, m] : grayColorMaterial) PushMaterial(m);
+    for (auto& [c, byRight] : errorColorMaterial)
+        for (auto& [r, m] : byRight) PushMaterial(m);
+    rightColorMaterial.clear();
+    grayColorMaterial.clear();
+    errorColorMaterial.clear();
+    if (colorMap) colorMap->clear();
+}
+
+// ---- progress files
+
+fs::path DudiRuz3DManager::ModelFolder(int id) const {
+    const std::string internal = SDKManager::m_Instance()->GetInterialPath();
+    const fs::path base = internal.empty() ? eng::DataFolders::internal() : fs::path(internal);
+    return base / "Model" / std::to_string(id);
+}
+
+bool DudiRuz3DManager::WriteColorFile(const fs::path& folder, const CubeDataMap& map) {
+    if (!replaceAtomically(folder, "drawColorTemp.txt", "drawColor.txt", ModelFiles::EncodeDrawColor(map))) return false;
+    eng::Log::debug("save Color");
+    return true;
+}
+
+bool DudiRuz3DManager::WriteOrderFile(const fs::path& folder, const std::vector<std::uint16_t>& order) {
+    if (!replaceAtomically(folder, "orderTemp.txt", "order.txt", ModelFiles::EncodeOrder(order))) return false;
+    eng::Log::debug("save Order");
+    return true;
+}
+
+void DudiRuz3DManager::SerializeColor() {
+    if (cubeDataList) WriteColorFile(ModelFolder(CurModeId), *cubeDataList);
+}
+
+void DudiRuz3DManager::SerializeOrder() { WriteOrderFile(ModelFolder(CurModeId), orderList); }
+
+void DudiRuz3DManager::SerializeGMTOVM() {
+    if (!gameModeToVoxModeList) return;
+    const fs::path folder = ModelFolder(CurModeId);
+    if (auto old = readModelFile(folder / "gmtvm.txt")) {
+        if (ModelFiles::DecodeGmtvm(*old)) return;
+        eng::Log::warning("gmtvm.txt of model " + std::to_string(CurModeId) + " is damaged; written again");
+    }
+    if (replaceAtomically(folder, "gmtvmTemp.txt", "gmtvm.txt", ModelFiles::EncodeGmtvm(*gameModeToVoxModeList)))
+        eng::Log::debug("save gmtvm");
+}
+
+void DudiRuz3DManager::SerializeColorList() {
+    if (!colorList) return;
+    const fs::path folder = ModelFolder(CurModeId);
+    if (auto old = readModelFile(folder / "colorList.txt")) {
+        if (ModelFiles::DecodeColorList(*old)) return;
+        eng::Log::warning("colorList.txt of model " + std::to_string(CurModeId) + " is damaged; written again");
+    }
+    if (replaceAtomically(folder, "colorListTemp.txt", "colorList.txt", ModelFiles::EncodeColorList(*colorList)))
+        eng::Log::debug("save ColorList");
+}
+
+void DudiRuz3DManager::DeSerializeColor(int id) {
+    ModelPacket* p = GetModelPacket(id);
+    if (!p) return;
+    auto bytes = readModelFile(ModelFolder(id) / "drawColor.txt");
+    if (!bytes) return;
+    if (auto map = ModelFiles::DecodeDrawColor(*bytes)) {
+        p->cubeDataList = std::move(*map);
+        p->isHaveLoadCubeDataList = true;
+    }
+}
+
+void DudiRuz3DManager::DeSerializeGMTOVM(int id) {
+    ModelPacket* p = GetModelPacket(id);
+    if (!p) return;
+    auto bytes = readModelFile(ModelFolder(id) / "gmtvm.txt");
+    if (!bytes) return;
+    if (auto map = ModelFiles::DecodeGmtvm(*bytes)) {
+        p->gameModeToVoxModeList = std::move(*map);
+        p->isHaveLoadGMTOVM = true;
+    }
+}
+
+void DudiRuz3DManager::DeSerializeColorList(int id) {
+    ModelPacket* p = GetModelPacket(id);
+    if (!p) return;
+    auto bytes = readModelFile(ModelFolder(id) / "colorList.txt");
+    if (!bytes) return;
+    if (auto table = ModelFiles::DecodeColorList(*bytes)) {
+        for (auto& [n, u] : *table) u.LoadColor();
+        p->colorList = std::move(*table);
+        p->isHaveLoadColorList = true;
+    }
+}
+
+void DudiRuz3DManager::DeSerializeOrder(int id) {
+    orderList.clear();
+    auto bytes = readModelFile(ModelFolder(id) / "order.txt");
+    if (!bytes) return;
+    if (auto order = ModelFiles::DecodeOrder(*bytes)) orderList = std::move(*order);
+}
+
+void DudiRuz3DManager::ParseShowStepInfo(int id) {
+    ModelPacket* p = GetModelPacket(id);
+    if (!p || !p->CheckIsCouldParseInfoToUI() || !p->gameModeToVoxModeList || !p->cubeDataList || !p->colorList ||
+        !p->showModel)
+        return;
+    for (const auto& [key, faces] : *p->gameModeToVoxModeList) {
+        auto painted = p->cubeDataList->find(key);
+        const int n = painted == p->cubeDataList->end() ? 0 : painted->second;
+        if (n == 0) continue;
+        auto unit = p->colorList->find(n);
+        if (unit == p->colorList->end()) continue;
+        for (std::uint16_t face : faces) p->showModel->ChangeColor(unit->second.mRightColor, face);
+    }
+}
+
+void DudiRuz3DManager::ForceSaveData() {
+    tapCountSinceSave = 0;
+    if (!cubeDataList) return;
+    Global::m_Instance()->threadSaveFlagFor3D.Raise(
+        [folder = ModelFolder(CurModeId), colours = *cubeDataList, order = orderList] {
+            WriteColorFile(folder, colours);
+            WriteOrderFile(folder, order);
+        });
+}
+
+void DudiRuz3DManager::_AutoSaveDataCheck(int count) {
+    if (tapCountSinceSave > count) ForceSaveData();
+    tapCountSinceSave = 0;
 }
