@@ -9,11 +9,13 @@
 //   image_file.h  detectImageFormat, readImageSize, decodeImage (PNG or JPEG by signature)
 //   base64.h      encodeBase64, decodeBase64 (strict)
 //   nrbf.h        encodeNrbfInt16List, decodeNrbfInt16List (MS-NRBF generic list of Int16)
+//   nrbf_graph.h  nrbf::Writer, nrbf::read (MS-NRBF object graphs: classes, arrays, references)
 //   vox.h         readVox (.vox models and palette), voxDefaultPalette
 #include "engine/codec/base64.h"
 #include "engine/codec/image.h"
 #include "engine/codec/image_file.h"
 #include "engine/codec/jpeg.h"
 #include "engine/codec/nrbf.h"
+#include "engine/codec/nrbf_graph.h"
 #include "engine/codec/png.h"
 #include "engine/codec/vox.h"

@@ -159,6 +159,44 @@ std::vector<LoadedAsset> loadMaterial(const std::vector<uint8_t>& bytes, const s
     return {{name, m}};
 }
 
+// {"vertices": [[x, y, z], ...], "uv": [[u, v], ...]?, "normals": [[x, y, z], ...]?, "triangles": [i, ...]}
+std::vector<LoadedAsset> loadMesh(const std::vector<uint8_t>& bytes, const std::string& name, const SiblingReader&) {
+    const std::string what = "mesh " + name;
+    std::optional<json> doc = parseJson(bytes, what);
+    if (!doc) return {};
+    const json& d = *doc;
+    auto list = [&](const char* key, size_t n, auto push) {
+        if (!d.contains(key)) return true;
+        if (!d[key].is_array()) return false;
+        float v[3];
+        for (const auto& e : d[key]) {
+            if (!numbers(e, n, v)) return false;
+            push(v);
+        }
+        return true;
+    };
+    std::vector<Vec3> vertices, normals;
+    std::vector<Vec2> uv;
+    const bool ok = list("vertices", 3, [&](float* v) { vertices.push_back({v[0], v[1], v[2]}); }) &&
+                    list("normals", 3, [&](float* v) { normals.push_back({v[0], v[1], v[2]}); }) &&
+                    list("uv", 2, [&](float* v) { uv.push_back({v[0], v[1]}); });
+    std::vector<uint32_t> triangles;
+    if (ok && d.contains("triangles") && d["triangles"].is_array())
+        for (const auto& t : d["triangles"])
+            if (t.is_number_unsigned()) triangles.push_back(t.get<uint32_t>());
+    auto m = makeObject<Mesh>();
+    m->setName(name);
+    m->setVertices(std::move(vertices));
+    m->setNormals(std::move(normals));
+    m->setUv(std::move(uv));
+    if (!ok || !m->setTriangles(std::move(triangles))) {
+        Log::error(what + ": bad vertices or triangles");
+        return {};
+    }
+    m->RecalculateBounds();
+    return {{name, m}};
+}
+
 }  // namespace
 
 void registerRenderAssetLoaders() {
@@ -170,6 +208,7 @@ void registerRenderAssetLoaders() {
     });
     AssetLoaders::add(".atlas.json", loadAtlas);
     AssetLoaders::add(".mat.json", loadMaterial);
+    AssetLoaders::add(".mesh.json", loadMesh);
 }
 
 void registerRenderComponents() {

@@ -41,55 +41,52 @@ std::optional<VoxelChunk> LoadFromBytes(std::span<const std::uint8_t> bytes) {
 VoxelQuads GreedyMesh(const VoxelChunk& c) {
     VoxelQuads out;
     const int size[3] = {c.sizeX, c.sizeY, c.sizeZ};
+    const int stride[3] = {1, c.sizeX, c.sizeX * c.sizeY};
     const float half[3] = {c.sizeX / 2.0f, c.sizeY / 2.0f, c.sizeZ / 2.0f};
-    std::vector<std::uint8_t> taken(c.cells.size());
-    auto index = [&](const int p[3]) { return static_cast<std::size_t>(p[0] + size[0] * (p[1] + size[1] * p[2])); };
+    // face[i]: the colour of cell i's open face in the current direction (visible, not yet in a quad), or 0.
+    std::vector<std::uint8_t> face(c.cells.size());
 
     for (const Direction& d : kDirections) {
-        std::fill(taken.begin(), taken.end(), 0);
-        // A face of cell p in this direction: filled, neighbour empty or outside, not yet in a quad.
-        auto open = [&](const int p[3], std::uint8_t colour) {
-            const std::size_t i = index(p);
-            if (taken[i] || c.cells[i] != colour) return false;
-            int n[3] = {p[0], p[1], p[2]};
-            n[d.axis] += d.sign;
-            return n[d.axis] < 0 || n[d.axis] >= size[d.axis] || c.cells[index(n)] == 0;
-        };
+        for (int z = 0, i = 0; z < size[2]; ++z)
+            for (int y = 0; y < size[1]; ++y)
+                for (int x = 0; x < size[0]; ++x, ++i) {
+                    const std::uint8_t colour = c.cells[static_cast<std::size_t>(i)];
+                    const int p[3] = {x, y, z};
+                    const int n = p[d.axis] + d.sign;
+                    face[static_cast<std::size_t>(i)] =
+                        colour && (n < 0 || n >= size[d.axis] ||
+                                   c.cells[static_cast<std::size_t>(i + d.sign * stride[d.axis])] == 0)
+                            ? colour
+                            : 0;
+                }
+        const int s1 = stride[d.grow1], s2 = stride[d.grow2];
         int p[3];
         for (p[0] = 0; p[0] < size[0]; ++p[0])
             for (p[1] = 0; p[1] < size[1]; ++p[1])
                 for (p[2] = 0; p[2] < size[2]; ++p[2]) {
-                    const std::uint8_t colour = c.cells[index(p)];
-                    if (colour == 0 || !open(p, colour)) continue;
-                    int hi1 = p[d.grow1], hi2 = p[d.grow2];
-                    int q[3] = {p[0], p[1], p[2]};
-                    for (;;) {
-                        q[d.grow1] = hi1 + 1;
-                        if (q[d.grow1] >= size[d.grow1] || !open(q, colour)) break;
-                        ++hi1;
+                    const int i = p[0] + stride[1] * p[1] + stride[2] * p[2];
+                    const std::uint8_t colour = face[static_cast<std::size_t>(i)];
+                    if (!colour) continue;
+                    auto at = [&](int k) { return face[static_cast<std::size_t>(k)]; };
+                    int len1 = 1;
+                    while (p[d.grow1] + len1 < size[d.grow1] && at(i + len1 * s1) == colour) ++len1;
+                    int len2 = 1;
+                    while (p[d.grow2] + len2 < size[d.grow2]) {
+                        const int row = i + len2 * s2;
+                        int j = 0;
+                        while (j < len1 && at(row + j * s1) == colour) ++j;
+                        if (j < len1) break;
+                        ++len2;
                     }
-                    for (bool grow = true; grow;) {
-                        q[d.grow2] = hi2 + 1;
-                        if (q[d.grow2] >= size[d.grow2]) break;
-                        for (q[d.grow1] = p[d.grow1]; q[d.grow1] <= hi1; ++q[d.grow1])
-                            if (!open(q, colour)) {
-                                grow = false;
-                                break;
-                            }
-                        if (grow) ++hi2;
-                    }
-                    q[d.axis] = p[d.axis];
-                    for (q[d.grow2] = p[d.grow2]; q[d.grow2] <= hi2; ++q[d.grow2])
-                        for (q[d.grow1] = p[d.grow1]; q[d.grow1] <= hi1; ++q[d.grow1])
-                            taken[index(q)] = 1;
+                    for (int b = 0; b < len2; ++b)
+                        for (int a = 0; a < len1; ++a) face[static_cast<std::size_t>(i + b * s2 + a * s1)] = 0;
 
                     // Bounds on each axis in model space (cell box edges).
                     float lo[3], up[3];
                     for (int a = 0; a < 3; ++a) {
-                        const int first = p[a];
-                        const int last = a == d.grow1 ? hi1 : a == d.grow2 ? hi2 : p[a];
-                        lo[a] = static_cast<float>(first) - half[a];
-                        up[a] = static_cast<float>(last + 1) - half[a];
+                        const int extent = a == d.grow1 ? len1 : a == d.grow2 ? len2 : 1;
+                        lo[a] = static_cast<float>(p[a]) - half[a];
+                        up[a] = static_cast<float>(p[a] + extent) - half[a];
                     }
                     const float xa = lo[0], xb = up[0], ya = lo[1], yb = up[1], za = lo[2], zb = up[2];
                     eng::Vec3 v[4];

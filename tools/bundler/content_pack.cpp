@@ -10,6 +10,7 @@
 
 #include "tools/art/ui_art.h"
 #include "tools/bundler/picture.h"
+#include "tools/art/number_textures.h"
 #include "tools/bundler/png_writer.h"
 #include "tools/bundler/tables.h"
 #include "tools/bundler/text_util.h"
@@ -91,6 +92,7 @@ public:
             fonts();
             uiArt();
             skeletalArt();
+            numberTextures();
         }
         scenes();
         resources();
@@ -529,6 +531,19 @@ private:
             addAsset("single/font/main", "latin.ttf", toBytes(readFile(opt_.fonts.latin)), opt_.fonts.latin.string());
         if (fontPresent(opt_.fonts.cjk, "fonts-wqy-microhei"))
             addAsset("single/font/main", "cjk.ttc", toBytes(readFile(opt_.fonts.cjk)), opt_.fonts.cjk.string());
+    }
+
+    // The 21 number textures of the cubes, one bundle each: "single/texture3d/<n>" holding "<n>.png".
+    void numberTextures() {
+        if (!fontPresent(opt_.fonts.latinBold, "fonts-dejavu-core")) return;
+        try {
+            const std::vector<art::RgbaImage> images = art::buildNumberTextures(opt_.fonts.latinBold.string());
+            for (std::size_t n = 0; n < images.size(); ++n)
+                addAsset("single/texture3d/" + std::to_string(n), std::to_string(n) + ".png", encodePng(images[n]),
+                         "tools/art");
+        } catch (const std::exception& e) {
+            issues_.add("tools/art", 0, e.what());
+        }
     }
 
     void uiArt() {
