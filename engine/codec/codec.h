@@ -8,7 +8,7 @@
 //   jpeg.h        readJpegSize, decodeJpeg (1/1, 1/2, 1/4, 1/8 scaled), jpegScaledSize
 //   image_file.h  detectImageFormat, readImageSize, decodeImage (PNG or JPEG by signature)
 //   base64.h      encodeBase64, decodeBase64 (strict)
-//   nrbf.h        encodeNrbfInt16List, decodeNrbfInt16List (MS-NRBF generic list of Int16)
+//   nrbf.h        encodeNrbfInt16List, decodeNrbfInt16List (MS-NRBF generic list of Int16, over nrbf_graph.h)
 //   nrbf_graph.h  nrbf::Writer, nrbf::read (MS-NRBF object graphs: classes, arrays, references)
 //   vox.h         readVox (.vox models and palette), voxDefaultPalette
 #include "engine/codec/base64.h"

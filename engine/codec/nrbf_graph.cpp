@@ -167,6 +167,7 @@ bool Reader::classValues(std::int32_t id, const ClassShape& shape, int depth) {
     node.kind = Node::Kind::Class;
     node.className = shape.name;
     node.memberNames = shape.memberNames;
+    node.memberTypes = shape.types;
     node.values.resize(shape.types.size());
     for (std::size_t i = 0; i < shape.types.size(); ++i) {
         const MemberType& t = shape.types[i];

@@ -80,6 +80,7 @@ public:
 
     void i32(std::int32_t v);
     void u16(std::uint16_t v);
+    void i16(std::int16_t v) { u16(static_cast<std::uint16_t>(v)); }
     void f32(float v);
 
     std::vector<std::uint8_t> take() { return std::move(out_); }
@@ -106,6 +107,7 @@ struct Node {
     enum class Kind { Class, Array, String } kind = Kind::Class;
     std::string className;                 // class name, or an array's element type name
     std::vector<std::string> memberNames;  // of a class
+    std::vector<MemberType> memberTypes;   // of a class, as its record declares them
     std::vector<Value> values;             // members in record order, or array elements
     std::optional<PrimitiveType> elementType;  // of a primitive array
 
