@@ -8,6 +8,10 @@
 #include "game/toolkit/LayoutTestComponents.h"
 #include "game/toolkit/OnButtonPressed.h"
 #include "game/toolkit/UGUINONE_SuperBonus.h"
+#include "game/toolkit/UGUICtrl_AllScroll.h"
+#include "game/toolkit/UGUICtrl_AllScrollContainer.h"
+#include "game/toolkit/UGUICtrl_FreeScrollChild.h"
+#include "game/toolkit/UGUICtrl_FreeScrollHost.h"
 #include "game/toolkit/ValueChangeEvent.h"
 
 void RegisterToolkitComponents() {
@@ -20,4 +24,6 @@ void RegisterToolkitComponents() {
     RegisterLayoutTestComponents();
     UGUICtrl_FreeScrollHost::registerType();
     UGUICtrl_FreeScrollChild::registerType();
+    UGUICtrl_AllScroll::registerType();
+    UGUICtrl_AllScrollContainer::registerType();
 }
