@@ -160,7 +160,7 @@ bool Global::Init(const ObjectList& pParas) {
         sdk->TGA_Pro_GDPR("accept", "0");
         CoroutineHelper::Instance()->DelayRunByTime(5.0f, [] {
             SDKManager* s = Single<SDKManager>::m_Instance();
-            s->TGAEvent("gga_first_login", "{}");
+            s->TGAEvent("gga_first_login", "");
             s->TGA_Pro_Login_Time(true);
             s->TGA_Pro_Platform();
         });
@@ -170,7 +170,7 @@ bool Global::Init(const ObjectList& pParas) {
     }
     CoroutineHelper::Instance()->DelayRunByTime(5.0f, [] {
         SDKManager* s = Single<SDKManager>::m_Instance();
-        s->TGAEvent("gga_game_login", "{}");
+        s->TGAEvent("gga_game_login", "");
         s->TGA_Pro_Login_Time(false);
     });
     sdk->TGA_Event_AD_Should(0);

@@ -62,8 +62,7 @@ void SDKCallBack::Awake() {
 void SDKCallBack::AwardVideoSuccessCallBack(const std::string&) {
     SDKManager* sdk = Single<SDKManager>::m_Instance();
     int source = sdk->awardVideoComeFrom;
-    if (const char* location = videoLocation(source))
-        sdk->TGAEvent("gga_video", std::string("{\"location\":\"") + location + "\"}");
+    if (const char* location = videoLocation(source)) sdk->TGA_Event_Video(location);
     route(source, true);
     sdk->TGA_Event_AD_Show(2);
     sdk->isDealAwardEvent = true;

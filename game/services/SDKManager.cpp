@@ -8,6 +8,7 @@
 #include "engine/render/screen.h"
 #include "game/frame/Global.h"
 #include "game/secondary/ScreenShotManager.h"
+#include "game/services/LineAdsManager.h"
 #include "game/services/QVSDK.h"
 #include "game/services/SDKCallBack.h"
 #include "game/state/LocalizationManager.h"
@@ -117,7 +118,7 @@ void SDKManager::ShowBigAdWithPlaceMent(const std::string& name) {
                                    {"interstitial_resume", "Switch_Resume", "Ads_Resume"}};
     for (const Label& l : labels)
         if (name == l.placement) {
-            TGAEvent("gga_interstitial", jsonObject({{"location", l.location}}));
+            TGA_Event_BigAd(l.location);
             fireBaseEvent(l.firebase);
         }
     PlayerData* pd = Single<PlayerData>::m_Instance();
@@ -233,6 +234,20 @@ void SDKManager::TGA_Event_BigAdShould(const std::string& location) {
 
 void SDKManager::TGA_Event_VideoShould(const std::string& location) {
     TGAEvent("gga_video_should", jsonObject({{"location", location}}));
+    TGA_Event_VideoFill(location);
+}
+
+void SDKManager::TGA_Event_VideoFill(const std::string& location) {
+    if (!Single<LineAdsManager>::m_Instance()->CheckReward("")) return;
+    TGAEvent("gga_video_fill", jsonObject({{"location", location}}));
+}
+
+void SDKManager::TGA_Event_Video(const std::string& location) {
+    TGAEvent("gga_video", jsonObject({{"location", location}}));
+}
+
+void SDKManager::TGA_Event_BigAd(const std::string& location) {
+    TGAEvent("gga_interstitial", jsonObject({{"location", location}}));
 }
 
 void SDKManager::TGA_Event_AD_Should(int index) {

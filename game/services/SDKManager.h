@@ -97,6 +97,10 @@ public:
     void TenjinEventInString(const std::string& eventName);
     void TGA_Event_BigAdShould(const std::string& location);
     void TGA_Event_VideoShould(const std::string& location);
+    // Only when a rewarded video is ready.
+    void TGA_Event_VideoFill(const std::string& location);
+    void TGA_Event_Video(const std::string& location);
+    void TGA_Event_BigAd(const std::string& location);
     void TGA_Event_AD_Should(int index);
     void TGA_Event_AD_Show(int index);
     void TGA_Event_CoverRate(int index);
