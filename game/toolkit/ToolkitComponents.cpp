@@ -8,10 +8,16 @@
 #include "game/toolkit/LayoutTestComponents.h"
 #include "game/toolkit/OnButtonPressed.h"
 #include "game/toolkit/UGUINONE_SuperBonus.h"
+#include "game/toolkit/UGCenterOnChild.h"
 #include "game/toolkit/UGUICtrl_AllScroll.h"
 #include "game/toolkit/UGUICtrl_AllScrollContainer.h"
 #include "game/toolkit/UGUICtrl_FreeScrollChild.h"
+#include "game/toolkit/UGUICtrl_FloatPageTitle.h"
 #include "game/toolkit/UGUICtrl_FreeScrollHost.h"
+#include "game/toolkit/UGUICtrl_ScrollLoop.h"
+#include "game/toolkit/UGUICtrl_ScrollOnCenter.h"
+#include "game/toolkit/UGUICtrl_ScrollRect.h"
+#include "game/toolkit/UGUICtrl_ScrollRectLoop.h"
 #include "game/toolkit/ValueChangeEvent.h"
 
 void RegisterToolkitComponents() {
@@ -26,4 +32,10 @@ void RegisterToolkitComponents() {
     UGUICtrl_FreeScrollChild::registerType();
     UGUICtrl_AllScroll::registerType();
     UGUICtrl_AllScrollContainer::registerType();
+    UGUICtrl_ScrollLoop::registerType();
+    UGUICtrl_ScrollRectLoop::registerType();
+    UGUICtrl_ScrollOnCenter::registerType();
+    UGUICtrl_ScrollRect::registerType();
+    UGCenterOnChild::registerType();
+    UGUICtrl_FloatPageTitle::registerType();
 }

@@ -1,0 +1,85 @@
+#pragma once
+// The scroll view of a looping scroller (its configuration is the UGUICtrl_ScrollLoop on the same
+// object). Drags move it by its own rule, not the plain scroll view's; a release glides with inertia or
+// slides to an item. A gesture that starts across its axis is handed to the outer scroll view.
+//
+// The position along the item order is the rate r: the horizontal normalised position, or for a
+// vertical scroller 1 minus the vertical one. Item i sits at r = i / (n + 1).
+#include <cstdint>
+#include <functional>
+
+#include "engine/core/math.h"
+#include "engine/ui/scroll_rect.h"
+#include "game/toolkit/UGUICtrl_FreeScrollHost.h"
+#include "game/toolkit/clTimerBetweenValue.h"
+
+class UGUICtrl_ScrollLoop;
+
+class UGUICtrl_ScrollRectLoop : public eng::ScrollRect {
+public:
+    enum class MoveType : int32_t { Horizantal = 0, Verticle = 1 };
+
+    MoveType moveType = MoveType::Horizantal;
+    float xCheckValue = 20.0f;
+    float yCheckValue = 20.0f;
+    eng::Ref<UGUICtrl_FreeScrollHost> parent;
+    bool isParentMove = false;
+    bool isJudgeMoveType = false;
+    eng::Vec2 beginPos;
+    int32_t parentDistanceLevel = 2;
+    float xRealCheckValue = 0.0f;
+    float yRealCheckValue = 0.0f;
+    float realWidth = 0.0f;
+    float standardHeight = 1920.0f;
+    int32_t LastIndex = 0;
+    int32_t CurIndex = 0;
+    clTimerBetweenValue fixedPosTBV;
+    std::function<void(int)> BeginCB;
+    std::function<void(int, int)> ChangeIndexCB;
+    std::function<void(int)> EndOnCenterCB;
+    bool isDragging = false;
+    int32_t BeginIndex = 0;
+    std::function<void()> DragEndCb;
+
+    UGUICtrl_ScrollLoop* Config() const { return config_.get(); }
+    // Also makes the slide interpolator over the configuration's time.
+    void Config(UGUICtrl_ScrollLoop* config);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnBeginDrag(eng::ui::PointerEventData& e) override;
+    void OnDrag(eng::ui::PointerEventData& e) override;
+    void OnEndDrag(eng::ui::PointerEventData& e) override;
+
+    float GetRate() const;
+    int CalculateIndex();
+    void SetRate(float rate);
+    // r minus rate: a positive value shows earlier items.
+    void ChangeRate(float rate);
+    void StartAutoMove(float EndPos);
+    void SlideToIndex(int index, bool isLeft);
+    void SlideToNextIndex(bool isLeft);
+    void SlideToIndexWithoutLimit(int index, bool isLeft);
+    void UpdatePos(float delta_x, float delta_y);
+    void SetBeginCB(std::function<void(int)> cb) { BeginCB = std::move(cb); }
+    void SetChangeIndexCB(std::function<void(int, int)> cb) { ChangeIndexCB = std::move(cb); }
+    void SetEndCB(std::function<void(int)> cb) { EndOnCenterCB = std::move(cb); }
+    void InvokeBeginCB(int index) {
+        if (BeginCB) BeginCB(index);
+    }
+    void InvokeChangeIndexCB(int from, int to) {
+        if (ChangeIndexCB) ChangeIndexCB(from, to);
+    }
+    void InvokeEndCB(int index) {
+        if (EndOnCenterCB) EndOnCenterCB(index);
+    }
+
+    static void registerType();
+
+private:
+    void StartSlide(int target);
+    bool Horizontal() const { return moveType == MoveType::Horizantal; }
+
+    eng::Ref<UGUICtrl_ScrollLoop> config_;
+};
