@@ -7,9 +7,10 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/grid_layout_group.h"
+#include "game/toolkit/ScrollIndexCallbacks.h"
 #include "game/toolkit/clTimerBetweenValue.h"
 
-class UGUICtrl_AllScrollContainer : public eng::Component {
+class UGUICtrl_AllScrollContainer : public eng::Component, public ScrollIndexCallbacks {
 public:
     eng::Ref<eng::GridLayoutGroup> grid;
     float BeginValue = 0.0f;
@@ -39,9 +40,6 @@ public:
     float VirBeginPos = 0.0f;
     float unitWidth = 0.0f;
     clTimerBetweenValue fixedPosTBV;
-    std::function<void(int)> BeginCB;
-    std::function<void(int, int)> ChangeIndexCB;
-    std::function<void(int)> EndOnCenterCB;
 
     void Awake() override;
     void Update() override;
@@ -55,18 +53,6 @@ public:
     void UpdatePos(float delta_x, float delta_y);
     void StartAutoMove(float EndPos);
     void ResetSpeed();
-    void SetBeginCB(std::function<void(int)> cb) { BeginCB = std::move(cb); }
-    void SetChangeIndexCB(std::function<void(int, int)> cb) { ChangeIndexCB = std::move(cb); }
-    void SetEndCB(std::function<void(int)> cb) { EndOnCenterCB = std::move(cb); }
-    void InvokeBeginCB(int index) {
-        if (BeginCB) BeginCB(index);
-    }
-    void InvokeChangeIndexCB(int from, int to) {
-        if (ChangeIndexCB) ChangeIndexCB(from, to);
-    }
-    void InvokeEndCB(int index) {
-        if (EndOnCenterCB) EndOnCenterCB(index);
-    }
 
     float LocalX() const;
     void SetLocalX(float x);

@@ -11,11 +11,12 @@
 #include "engine/core/math.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/toolkit/UGUICtrl_FreeScrollHost.h"
+#include "game/toolkit/ScrollIndexCallbacks.h"
 #include "game/toolkit/clTimerBetweenValue.h"
 
 class UGUICtrl_ScrollLoop;
 
-class UGUICtrl_ScrollRectLoop : public eng::ScrollRect {
+class UGUICtrl_ScrollRectLoop : public eng::ScrollRect, public ScrollIndexCallbacks {
 public:
     enum class MoveType : int32_t { Horizantal = 0, Verticle = 1 };
 
@@ -34,9 +35,6 @@ public:
     int32_t LastIndex = 0;
     int32_t CurIndex = 0;
     clTimerBetweenValue fixedPosTBV;
-    std::function<void(int)> BeginCB;
-    std::function<void(int, int)> ChangeIndexCB;
-    std::function<void(int)> EndOnCenterCB;
     bool isDragging = false;
     int32_t BeginIndex = 0;
     std::function<void()> DragEndCb;
@@ -62,18 +60,6 @@ public:
     void SlideToNextIndex(bool isLeft);
     void SlideToIndexWithoutLimit(int index, bool isLeft);
     void UpdatePos(float delta_x, float delta_y);
-    void SetBeginCB(std::function<void(int)> cb) { BeginCB = std::move(cb); }
-    void SetChangeIndexCB(std::function<void(int, int)> cb) { ChangeIndexCB = std::move(cb); }
-    void SetEndCB(std::function<void(int)> cb) { EndOnCenterCB = std::move(cb); }
-    void InvokeBeginCB(int index) {
-        if (BeginCB) BeginCB(index);
-    }
-    void InvokeChangeIndexCB(int from, int to) {
-        if (ChangeIndexCB) ChangeIndexCB(from, to);
-    }
-    void InvokeEndCB(int index) {
-        if (EndOnCenterCB) EndOnCenterCB(index);
-    }
 
     static void registerType();
 
