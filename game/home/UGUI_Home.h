@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/anim/skeleton_graphic.h"
 #include "engine/core/core.h"
 #include "engine/core/math.h"
 #include "game/frame/UIBase.h"
@@ -61,6 +62,8 @@ public:
     void ShowBigPageFromImpPage();
     void HomeEscapeBack();
     bool BottomTransform(int index);
+    // Plays a highlight animation on track 0, once.
+    void PlayHighlight(const std::string& name);
     void CreateKindBigPage(int KindId, int speValue);
     void LightSelectIcon(int i);
     void DarkSelectIcon(int i);
@@ -99,6 +102,7 @@ public:
     std::vector<eng::Ref<eng::Text>> SelectTextList;
     std::vector<float> bottomItemPosList;
     eng::Ref<eng::GameObject> selectHighlight;
+    eng::Ref<eng::SkeletonGraphic> selectSkeleton;
     eng::Ref<CurveMono> curveMono;
     clTimerBetweenValue bottomPos{0.35f, 0.0f, 0.0f};
     int CurSelectIndex = 0;

@@ -2,6 +2,7 @@
 // key's step back and the delete hint bar.
 #include <algorithm>
 
+#include "engine/anim/skeleton_graphic.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -46,7 +47,11 @@ void UGUI_Home::InitTabs() {
         bottomItemPosList.push_back(LocalX(obj));
     }
     selectHighlight = Find("bottomboard/select");
-    if (selectHighlight) curveMono = selectHighlight->GetComponent<CurveMono>();
+    if (selectHighlight) {
+        curveMono = selectHighlight->GetComponent<CurveMono>();
+        selectSkeleton = selectHighlight->GetComponent<eng::SkeletonGraphic>();
+        if (selectSkeleton) selectSkeleton->timeScale = 1.2f;
+    }
 
     bigPagePre = Find("bigPagePre");
     bigPageItemPre = Find("itemPre");
@@ -312,8 +317,24 @@ bool UGUI_Home::BottomTransform(int index) {
     bottomPos.resetFloat(from, to);
     bottomPos.mbIsStarted = true;
     AimSelectIndex = index;
+    PlayHighlight("animation");
     DarkSelectIconWithAnimation(CurSelectIndex);
     return true;
+}
+
+void UGUI_Home::PlayHighlight(const std::string& name) {
+    eng::SkeletonGraphic* g = selectSkeleton.get();
+    eng::skel::AnimationState* state = g ? g->AnimationState() : nullptr;
+    if (!state) return;
+    std::shared_ptr<eng::skel::TrackEntry> entry = state->SetAnimation(0, name, false);
+    // The highlight settles after it lands: "animation3" hands over to "animation2".
+    if (entry && name == "animation3") {
+        eng::Ref<eng::SkeletonGraphic> ref(g);
+        entry->Complete = [ref](eng::skel::TrackEntry&) {
+            if (eng::SkeletonGraphic* h = ref.get())
+                if (auto* st = h->AnimationState()) st->SetAnimation(0, "animation2", false);
+        };
+    }
 }
 
 void UGUI_Home::SetIcon(int i, bool light, bool animate) {
@@ -379,6 +400,7 @@ void UGUI_Home::UpdateSelectAnimation(float SecTime) {
         if (bottomPos.isFinished()) {
             bottomPos.mbIsStarted = false;
             CurSelectIndex = AimSelectIndex;
+            PlayHighlight("animation3");
             LigthSelectIconWithAnimation(CurSelectIndex);
         }
     }

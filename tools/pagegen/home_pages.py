@@ -160,7 +160,9 @@ def home():
     ])
     bottom = obj("bottomboard", [rect((0, 0), (1, 0), (0.5, 0), size=(0, 200)), image(color="#fffdf9", raycast=True)], [
         obj("line", [rect((0, 1), (1, 1), (0.5, 1), size=(0, 3)), image(color="#ece6dc")]),
-        obj("select", [rect(pos=(-360, 18), size=(230, 150)), image("tab_select", "multi/ugui_home", sliced=True),
+        obj("select", [rect(pos=(-360, 18), size=(230, 150)),
+                       {"type": "SkeletonGraphic", "skeletonDataAsset": {"bundle": "multi/ugui_home", "asset": "tab_highlight"},
+                        "startingAnimation": "animation2", "timeScale": 1.2, "raycastTarget": False},
                        {"type": "CurveMono", "curve": "tab_ease"}]),
         obj("grid", [stretch()], [tab("allClick", -360, "tab_all"), tab("mineClick", 0, "tab_mine"),
                                   tab("import", 360, "tab_import")]),
