@@ -5,7 +5,7 @@
 //
 //   image.h       Image (RGBA8, row 0 at the bottom), ImageSize, ImageLimits
 //   png.h         readPngSize, decodePng (any PNG kind to RGBA8), encodePng (RGBA8 or RGB8)
-//   jpeg.h        readJpegSize, decodeJpeg (1/1, 1/2, 1/4, 1/8 scaled), jpegScaledSize
+//   jpeg.h        readJpegSize, decodeJpeg (1/1, 1/2, 1/4, 1/8 scaled), jpegScaledSize, encodeJpeg
 //   image_file.h  detectImageFormat, readImageSize, decodeImage (PNG or JPEG by signature)
 //   base64.h      encodeBase64, decodeBase64 (strict)
 //   nrbf.h        encodeNrbfInt16List, decodeNrbfInt16List (MS-NRBF generic list of Int16, over nrbf_graph.h)

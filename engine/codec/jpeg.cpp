@@ -100,4 +100,29 @@ std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, int scaleDe
     return image;
 }
 
+std::optional<std::vector<std::uint8_t>> encodeJpeg(const Image& image, int quality) {
+    if (!image.valid()) {
+        Log::warning("JPEG encode: no image");
+        return std::nullopt;
+    }
+    tjhandle handle = tjInitCompress();
+    if (!handle) {
+        Log::warning("JPEG encode: no compressor");
+        return std::nullopt;
+    }
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    const int q = quality < 1 ? 1 : (quality > 100 ? 100 : quality);
+    std::optional<std::vector<std::uint8_t>> result;
+    if (tjCompress2(handle, image.pixels.data(), image.width, static_cast<int>(image.rowBytes()), image.height,
+                    TJPF_RGBA, &out, &size, TJSAMP_420, q, TJFLAG_BOTTOMUP) == 0) {
+        result.emplace(out, out + size);
+    } else {
+        Log::warning(std::string("JPEG encode failed: ") + tjGetErrorStr2(handle));
+    }
+    tjFree(out);
+    tjDestroy(handle);
+    return result;
+}
+
 }  // namespace eng::codec

@@ -1,9 +1,11 @@
 #pragma once
-// JPEG through the TurboJPEG API: RGBA8 output (alpha 255), rows bottom-up, optional scaled decoding.
+// JPEG through the TurboJPEG API: RGBA8 output (alpha 255), rows bottom-up, optional scaled decoding, and an
+// encoder for pictures the tools and benchmarks make.
 // Data the decoder warns about (truncated or corrupt) is refused, like data it cannot decode at all.
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/codec/image.h"
 
@@ -23,5 +25,8 @@ ImageSize jpegScaledSize(ImageSize full, int requestedDenominator);
 // the header before the pixel buffer is made.
 std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, int scaleDenominator = 1,
                                 const ImageLimits& limits = {});
+
+// Baseline JPEG, 4:2:0, from a bottom-up image (alpha dropped); quality 1 to 100 (clamped).
+std::optional<std::vector<std::uint8_t>> encodeJpeg(const Image& image, int quality = 90);
 
 }  // namespace eng::codec

@@ -184,6 +184,25 @@ fs::path NativeDevice::folder(const std::string& configured, const char* fallbac
     return p;
 }
 
+void NativeDevice::stockSamplePictures(const fs::path& samples) {
+    fs::path album;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
+        album = folder(profile_.albumPickFolder, "album_pick");
+    }
+    const fs::path camera = DataFolders::device() / "camera";
+    auto stock = [](const fs::path& from, const fs::path& to) {
+        if (Files::exists(to) || !Files::isDirectory(from)) return;
+        auto entries = Files::list(from);
+        if (!entries || !Files::createDirectories(to)) return;
+        for (const auto& e : *entries)
+            if (e.isFile && !e.isSymlink && isPicture(e.name)) Files::copyFile(from / e.name, to / e.name);
+    };
+    stock(samples / "album", album);
+    stock(samples / "camera" / "back", camera / "back");
+    stock(samples / "camera" / "front", camera / "front");
+}
+
 void NativeDevice::schedule(double delay, std::function<void()> action) {
     timers_.push_back({time_ + delay, nextSeq_++, std::move(action)});
 }

@@ -75,6 +75,11 @@ public:
         return call(SdkClass, method, args, resultType);
     }
 
+    // A phone fresh from the box holds some pictures: the files of <samples>/album go into the album's pick
+    // folder and those of <samples>/camera/back and /front into the camera feed's folders, each folder only
+    // when it does not exist yet (a player's own choice is never overwritten). A missing source does nothing.
+    void stockSamplePictures(const std::filesystem::path& samples);
+
     // Moves device time on and sends the events that fall due, in time order.
     void update(float dt);
     double time() const;

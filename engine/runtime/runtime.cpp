@@ -59,6 +59,7 @@ void bootEngine(const EngineOptions& options) {
     if (!options.contentDir.empty()) {
         AssetBundle::setRoot((options.contentDir / "bundles").string());
         Resources::setRoot((options.contentDir / "resources").string());
+        NativeDevice::shared().stockSamplePictures(options.contentDir / "device");
     }
     // Step 1 of the frame: the phone's services move on before their messages are delivered.
     world.addHook(Phase::Platform, [] {

@@ -9,7 +9,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/sprite.h"
 #include "game/colouring/BoardBigAd.h"
-#include "game/colouring/BoardStubs.h"
+#include "game/secondary/import/UGUI_Request.h"
 #include "game/colouring/ControlManager.h"
 #include "game/colouring/NormalEvent_AutoBackToBig.h"
 #include "game/colouring/NormalEvent_AutoDraw.h"
@@ -342,15 +342,15 @@ void DudiRuzManager::StopNormalGame() {
 
     pd->StartCheckShowRate();
     if (pd->CheckIsInRate()) {
-        BoardStubs::isShowRate = pd->CheckIsShowRate();
+        UGUI_Request::isShowRate = pd->CheckIsShowRate();
     } else {
-        BoardStubs::isShowRate = !pd->NewRateIsShow && !g->isHaveShowBigAd;
+        UGUI_Request::isShowRate = !pd->NewRateIsShow && !g->isHaveShowBigAd;
     }
     Pages()->OpenUI<UGUI_Home>(
         "UGUI_Home", false,
         [] {
             PlayerData* data = PlayerData::m_Instance();
-            if (BoardStubs::isShowRate) {
+            if (UGUI_Request::isShowRate) {
                 if (data->CheckIsInRate()) {
                     Pages()->LockUI("UGUI_Home");
                     // A rating page that cannot open must not leave the home locked.

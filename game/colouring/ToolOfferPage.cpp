@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/text.h"
 #include "game/colouring/UGUI_NormalRun.h"
+#include "game/secondary/UGUI_VideoLoading.h"
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/Global.h"
 #include "game/services/LineAdsManager.h"
@@ -100,7 +101,7 @@ void ToolOfferPage::ClickVideo() {
         return;
     }
     ABUIManagerDepend* pages = Single<ABUIManagerDepend>::m_Instance();
-    if (!pages->OpenUI<UIBase>("UGUI_VideoLoading", false, nullptr, 1.0f, true, {offer_.waitRequester})) {
+    if (!pages->OpenUI<UGUI_VideoLoading>("UGUI_VideoLoading", false, nullptr, 1.0f, true, {offer_.waitRequester})) {
         // Without the ad-wait page there is nothing to wait with: the player hears at once.
         eng::Log::warning(PageName() + ": the ad-wait page could not be opened");
         AfterLoadingThenFailed();

@@ -139,3 +139,25 @@ TEST(ImageFile, TellsPngFromJpegBySignature) {
 }
 
 }  // namespace
+
+TEST(JpegEncode, RoundTripKeepsTheBottomRowFirstAndRefusesNoImage) {
+    Image image = Image::blank(24, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            std::uint8_t* p = image.pixel(x, y);
+            p[0] = y < 8 ? 0 : 255;
+            p[2] = y < 8 ? 255 : 0;
+            p[3] = 255;
+        }
+    const auto file = eng::codec::encodeJpeg(image, 95);
+    ASSERT_TRUE(file);
+    const auto back = eng::codec::decodeJpeg(*file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 24);
+    EXPECT_EQ(back->height, 16);
+    expectNear(back->pixel(5, 0), 0, 0, 255, "bottom row");
+    expectNear(back->pixel(5, 15), 255, 0, 0, "top row");
+
+    testing_support::LogCapture log;
+    EXPECT_FALSE(eng::codec::encodeJpeg(Image{}));
+}

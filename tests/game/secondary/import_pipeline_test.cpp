@@ -1,0 +1,215 @@
+// The conversion of a shot into an imported picture, without the page: difficulty, colours, size, turns, and
+// the decoding of album photos.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "engine/codec/codec.h"
+#include "game/secondary/import/UGUI_ImpCamera.h"
+#include "game/toolkit/Extension.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using Platform = eng::RuntimePlatform;
+
+// A photo-like shot: smooth gradients with a fixed noise, so that it holds far more than 64 colour codes.
+std::vector<eng::Color> PhotoShot(int w, int h) {
+    std::vector<eng::Color> px(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned n = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
+            const float noise = static_cast<float>(n % 64) / 640.0f;
+            px[x + static_cast<std::size_t>(y) * w] = {static_cast<float>(x) / w * 0.9f + noise,
+                                                       static_cast<float>(y) / h * 0.9f + noise,
+                                                       0.5f - noise, 0.3f};  // the source's alpha is ignored
+        }
+    return px;
+}
+
+std::set<int> Keys(const std::vector<eng::Color>& px) {
+    std::set<int> keys;
+    for (const eng::Color& c : px)
+        keys.insert(Extension::GetColorFlagCode(c));
+    return keys;
+}
+
+struct Level {
+    int d, previewBlock, pictureBlock, colours, side;
+};
+
+class DifficultyTable : public ::testing::TestWithParam<Level> {};
+
+TEST_P(DifficultyTable, GivesTheBlocksColoursAndSideAndAnOpaquePicture) {
+    const Level l = GetParam();
+    const auto diff = UGUI_ImpCamera::GetDifficulty(l.d);
+    EXPECT_EQ(diff.previewBlock, l.previewBlock);
+    EXPECT_EQ(diff.pictureBlock, l.pictureBlock);
+    EXPECT_EQ(diff.colours, l.colours);
+    EXPECT_EQ(diff.side, l.side);
+
+    std::vector<eng::Color> shot = PhotoShot(176, 144);
+    auto picture = UGUI_ImpCamera::ConvertShot(shot, 176, 144, l.d, {});
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), l.side);
+    EXPECT_EQ(picture->height(), l.side);
+    const std::vector<eng::Color> px = picture->GetPixels();
+    for (const eng::Color& c : px)
+        ASSERT_EQ(c.a, 1.0f);
+    const std::size_t colours = Keys(px).size();
+    EXPECT_LE(colours, static_cast<std::size_t>(l.colours));
+    EXPECT_GE(colours, static_cast<std::size_t>(l.colours) / 2) << "a rich photo uses most of its palette";
+
+    // The shot itself was pixelated in blocks of the picture block before the palette step.
+    if (l.pictureBlock >= 2) {
+        const int b = l.pictureBlock;
+        for (int y = 0; y + b <= 144; y += b)
+            for (int x = 0; x + b <= 176; x += b)
+                ASSERT_EQ(Extension::GetColorFlagCode(shot[x + static_cast<std::size_t>(y) * 176]),
+                          Extension::GetColorFlagCode(shot[(x + b - 1) + static_cast<std::size_t>(y + b - 1) * 176]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DifficultyTable,
+                         ::testing::Values(Level{6, 6, 5, 25, 40}, Level{7, 5, 4, 34, 55}, Level{8, 4, 3, 44, 70},
+                                           Level{9, 3, 2, 54, 85}, Level{10, 2, 1, 64, 100}));
+
+TEST(ImportColours, APhotoWithFewerCodesThanColoursKeepsOneColourPerCode) {
+    // Seven 4-bit codes, each in several shades that share the code.
+    const std::vector<eng::Color> bases = {{0.0f, 0.0f, 0.0f, 1}, {0.5f, 0.0f, 0.0f, 1}, {0.0f, 0.5f, 0.0f, 1},
+                                           {0.0f, 0.0f, 0.5f, 1}, {0.9f, 0.9f, 0.0f, 1}, {0.3f, 0.6f, 0.9f, 1},
+                                           {0.95f, 0.95f, 0.95f, 1}};
+    std::vector<eng::Color> shot;
+    for (int i = 0; i < 100 * 100; ++i) {
+        eng::Color c = bases[static_cast<std::size_t>(i / 7 % 7)];
+        const float shade = static_cast<float>(i % 3) / 255.0f;  // stays inside the same 16-level bin
+        shot.push_back({c.r + shade, c.g + shade, c.b + shade, 1.0f});
+    }
+    auto picture = UGUI_ImpCamera::ConvertShot(shot, 100, 100, 10, {});
+    ASSERT_TRUE(picture);
+    std::set<int> codes;
+    for (const eng::Color& c : picture->GetPixels())
+        codes.insert(Extension::GetColorFlagCodeByHighBit(c) & 0xFFF);
+    EXPECT_EQ(Keys(picture->GetPixels()).size(), 7u);
+    EXPECT_EQ(codes.size(), 7u);
+}
+
+// Quadrants of a square shot: bottom-left r, bottom-right g, top-left b, top-right w; where each corner's
+// colour ends up tells the turn and the mirror.
+const eng::Color kR{1, 0, 0, 1}, kG{0, 1, 0, 1}, kB{0, 0, 1, 1}, kW{1, 1, 1, 1};
+
+std::vector<eng::Color> Quadrants(int side) {
+    std::vector<eng::Color> px(static_cast<std::size_t>(side) * side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const bool right = x >= side / 2, top = y >= side / 2;
+            px[x + static_cast<std::size_t>(y) * side] = top ? (right ? kW : kB) : (right ? kG : kR);
+        }
+    return px;
+}
+
+struct TurnCase {
+    Platform platform;
+    bool front;
+    int imageType;
+    // Colours at the corners of the picture: bottom-left, bottom-right, top-left, top-right.
+    eng::Color bl, br, tl, tr;
+    const char* what;
+};
+
+class ShotTurns : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(ShotTurns, TurnAndMirrorFollowThePlatformFacingAndSource) {
+    const TurnCase c = GetParam();
+    std::vector<eng::Color> shot = Quadrants(100);
+    auto picture = UGUI_ImpCamera::ConvertShot(
+        shot, 100, 100, 10, UGUI_ImpCamera::GetShotTurn(c.platform, c.front, c.imageType));
+    ASSERT_TRUE(picture);
+    // The palette keeps each colour's 4-bit code.
+    auto code = [](eng::Color col) { return Extension::GetColorFlagCodeByHighBit(col); };
+    auto at = [&](int x, int y) { return code(picture->GetPixel(x, y)); };
+    EXPECT_EQ(at(0, 0), code(c.bl)) << c.what;
+    EXPECT_EQ(at(99, 0), code(c.br)) << c.what;
+    EXPECT_EQ(at(0, 99), code(c.tl)) << c.what;
+    EXPECT_EQ(at(99, 99), code(c.tr)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShotTurns,
+    ::testing::Values(
+        // A quarter clockwise: the bottom-left corner goes to the top-left.
+        TurnCase{Platform::Android, false, 1, kG, kW, kR, kB, "Android back camera: clockwise"},
+        TurnCase{Platform::IPhone, false, 1, kG, kW, kR, kB, "iOS back camera: clockwise"},
+        // A quarter counter-clockwise and mirrored: the picture is mirrored across its diagonal.
+        TurnCase{Platform::Android, true, 1, kR, kB, kG, kW, "Android front camera: counter-clockwise, mirrored"},
+        TurnCase{Platform::IPhone, true, 1, kW, kG, kB, kR, "iOS front camera: clockwise, mirrored"},
+        TurnCase{Platform::Desktop, false, 1, kR, kG, kB, kW, "no turn off phones"},
+        TurnCase{Platform::Android, false, 2, kR, kG, kB, kW, "album photos are never turned"},
+        TurnCase{Platform::IPhone, true, 2, kR, kG, kB, kW, "album photos are never turned"}));
+
+TEST(ImportView, OrientationFollowsThePlatformAndFacing) {
+    const std::vector<std::tuple<Platform, bool, float, float>> table = {
+        {Platform::Android, false, -90.0f, 1.0f}, {Platform::Android, true, 90.0f, -1.0f},
+        {Platform::IPhone, false, -90.0f, 1.0f},  {Platform::IPhone, true, -90.0f, -1.0f},
+        {Platform::Desktop, false, 0.0f, 1.0f},   {Platform::Desktop, true, 0.0f, 1.0f}};
+    for (const auto& [platform, front, z, y] : table) {
+        const auto o = UGUI_ImpCamera::GetViewOrientation(platform, front);
+        EXPECT_EQ(o.zRotation, z);
+        EXPECT_EQ(o.yScale, y);
+    }
+}
+
+eng::codec::Image Gradient(int w, int h) {
+    eng::codec::Image image = eng::codec::Image::blank(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = image.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(x * 255 / w);
+            p[1] = static_cast<std::uint8_t>(y * 255 / h);
+            p[2] = 90;
+            p[3] = 255;
+        }
+    return image;
+}
+
+TEST(ImportDecode, LargeJpegsDecodeReducedButStillCoverTheFrame) {
+    const auto jpeg = eng::codec::encodeJpeg(Gradient(1600, 1200), 85);
+    ASSERT_TRUE(jpeg);
+    auto small = UGUI_ImpCamera::DecodePhoto(*jpeg, 176, 144);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->width, 200) << "1/8 still covers 176 x 144";
+    auto wide = UGUI_ImpCamera::DecodePhoto(*jpeg, 500, 144);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->width, 800) << "1/2 is the smallest scale that covers 500 columns";
+    const auto png = eng::codec::encodePng(Gradient(300, 400));
+    ASSERT_TRUE(png);
+    auto full = UGUI_ImpCamera::DecodePhoto(*png, 176, 144);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->width, 300);
+    EXPECT_EQ(full->height, 400);
+}
+
+TEST(ImportDecode, DataThatIsNoPhotoOrAHeaderOverTheLimitIsRefused) {
+    testing_support::LogCapture log;
+    const std::vector<std::uint8_t> garbage = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'h', 'o', 't', 'o'};
+    EXPECT_FALSE(UGUI_ImpCamera::DecodePhoto(garbage, 176, 144));
+    // A small JPEG whose header claims 20000 x 20000 pixels: refused from the header alone.
+    auto jpeg = eng::codec::encodeJpeg(Gradient(16, 16), 80);
+    ASSERT_TRUE(jpeg);
+    std::vector<std::uint8_t>& b = *jpeg;
+    for (std::size_t i = 0; i + 8 < b.size(); ++i)
+        if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+            b[i + 5] = 0x4E;  // height 20000
+            b[i + 6] = 0x20;
+            b[i + 7] = 0x4E;  // width 20000
+            b[i + 8] = 0x20;
+            break;
+        }
+    ASSERT_EQ(eng::codec::readImageSize(b)->width, 20000);
+    EXPECT_FALSE(UGUI_ImpCamera::DecodePhoto(b, 176, 144));
+    EXPECT_TRUE(log.contains("over the limit"));
+}
+
+}  // namespace
