@@ -211,6 +211,9 @@ TEST_F(OfferTest, WithNoVideoThePlayerIsToldAndTheOfferStaysUsable) {
     auto offer = OpenOffer(true);
     ASSERT_FALSE(VideoReady());
     Tap(OfferAt(offer, "board/video"));
+    EXPECT_TRUE(pages().CheckIsActive("UGUI_VideoLoading")) << "the ad-wait page waits 5 s for a video";
+    Seconds(5.5f);
+    Settle();
     EXPECT_TRUE(Toasted("No video is available right now. Please try again later."));
     EXPECT_FALSE(offer->CheckIsLock());
     EXPECT_TRUE(pages().CheckIsActive("UGUI_PaintPot"));
