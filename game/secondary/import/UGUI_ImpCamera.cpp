@@ -119,6 +119,17 @@ std::optional<eng::codec::Image> UGUI_ImpCamera::DecodePhoto(std::span<const std
     return eng::codec::decodeJpeg(bytes, denominator, limits);
 }
 
+std::shared_ptr<eng::Texture2D> UGUI_ImpCamera::StretchPhoto(const eng::codec::Image& photo, int width, int height) {
+    if (!photo.valid()) return nullptr;
+    std::vector<eng::Color> decoded(static_cast<std::size_t>(photo.width) * photo.height);
+    const std::uint8_t* p = photo.pixels.data();
+    for (eng::Color& c : decoded) {
+        c = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+        p += 4;
+    }
+    return Extension::PictureScaleToTexture2D(decoded, photo.width, photo.height, width, height);
+}
+
 void UGUI_ImpCamera::PreviewFrame(const eng::codec::Image& frame, int block, std::vector<eng::Color>& out) {
     const std::size_t count = static_cast<std::size_t>(frame.width) * frame.height;
     out.resize(count);
@@ -272,9 +283,20 @@ void UGUI_ImpCamera::EnsureShotBuffer(int width, int height) {
 }
 
 void UGUI_ImpCamera::ShowPreview(std::span<const eng::Color> pixels) {
-    if (!textureBrige) return;
-    textureBrige->SetPixels(pixels);
-    textureBrige->Apply();
+    if (textureBrige) UploadPreview(*textureBrige, pixels, work32_);
+}
+
+void UGUI_ImpCamera::UploadPreview(eng::Texture2D& image, std::span<const eng::Color> pixels,
+                                   std::vector<eng::Color32>& bytes) {
+    if (pixels.size() != static_cast<std::size_t>(image.width()) * image.height()) return;
+    bytes.resize(pixels.size());
+    // Every frame: a plain rounding is enough for a preview, and the upload writes in place.
+    auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const eng::Color& c = pixels[i];
+        bytes[i] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    }
+    image.SetPixels32AndApply(0, 0, image.width(), image.height(), bytes);
 }
 
 void UGUI_ImpCamera::OpenCamera() {
@@ -422,18 +444,8 @@ bool UGUI_ImpCamera::DealImportPNG(std::span<const std::uint8_t> bytes) {
         ToastBadPhoto();
         return false;
     }
-    std::vector<eng::Color> decoded(static_cast<std::size_t>(photo->width) * photo->height);
-    const std::uint8_t* p = photo->pixels.data();
-    for (eng::Color& c : decoded) {
-        c = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
-        p += 4;
-    }
-    const int photoWidth = photo->width;
-    const int photoHeight = photo->height;
+    std::shared_ptr<eng::Texture2D> stretched = StretchPhoto(*photo, w, h);
     photo.reset();
-    std::shared_ptr<eng::Texture2D> stretched =
-        Extension::PictureScaleToTexture2D(decoded, photoWidth, photoHeight, w, h);
-    decoded = {};
     EnsureShotBuffer(w, h);
     if (!stretched || !backTexture) {
         ToastBadPhoto();

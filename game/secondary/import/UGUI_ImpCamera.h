@@ -65,8 +65,15 @@ public:
     static std::optional<eng::codec::Image> DecodePhoto(std::span<const std::uint8_t> bytes, int frameWidth,
                                                         int frameHeight);
 
+    // A decoded photo stretched to width x height (nearest pixel, corners to corners, the aspect not kept);
+    // null when refused.
+    static std::shared_ptr<eng::Texture2D> StretchPhoto(const eng::codec::Image& photo, int width, int height);
+
     // The live preview of one frame into `out` (resized to the frame): grey, pixelated in blocks of `block`.
     static void PreviewFrame(const eng::codec::Image& frame, int block, std::vector<eng::Color>& out);
+    // Writes the preview's pixels into its image and uploads them, through a byte buffer that is reused.
+    static void UploadPreview(eng::Texture2D& image, std::span<const eng::Color> pixels,
+                              std::vector<eng::Color32>& bytes);
 
     void Init() override;
     void OnEnter(const ObjectList& paras) override;
@@ -121,5 +128,6 @@ private:
     bool IsShown() const;
     static constexpr int kRequestedSize = 100;
     std::vector<eng::Color> work_;  // the preview's pixels, reused every frame
+    std::vector<eng::Color32> work32_;
     eng::Ref<eng::Transform> cameraTransform_;
 };

@@ -1,0 +1,104 @@
+// The photo import: a 4000 x 3000 photograph-like JPEG (smooth gradients and noise) taken as an album photo
+// for a 176 x 144 camera frame: decoded at 1/8, stretched to the frame, pixelated, limited to the popular
+// colours, squared to 100 x 100 and stored as a new imported picture ("true.png" and "gray.png"). Beside it, the
+// bare libjpeg-turbo decode of the same file at the same scale. Goal: the whole import within 1.25 x the bare
+// decode. And the live preview of one camera frame at the feed's size (grey, pixelated, uploaded): under 0.5 ms.
+#include <benchmark/benchmark.h>
+
+#include <turbojpeg.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "engine/codec/codec.h"
+#include "engine/platform/data_folders.h"
+#include "engine/render/texture.h"
+#include "game/colouring/PngManager.h"
+#include "game/secondary/import/UGUI_ImpCamera.h"
+
+namespace {
+
+constexpr int kFrameWidth = 176;
+constexpr int kFrameHeight = 144;
+
+const std::vector<std::uint8_t>& Photo() {
+    static const std::vector<std::uint8_t> bytes = [] {
+        eng::codec::Image image = eng::codec::Image::blank(4000, 3000);
+        std::uint32_t seed = 12345;
+        for (int y = 0; y < 3000; ++y)
+            for (int x = 0; x < 4000; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const int noise = static_cast<int>(seed >> 27) - 16;
+                auto clamp = [](int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
+                std::uint8_t* p = image.pixel(x, y);
+                p[0] = clamp(x * 255 / 4000 + noise);
+                p[1] = clamp(y * 255 / 3000 + noise);
+                p[2] = clamp(128 + (x - y) * 100 / 4000 + noise);
+                p[3] = 255;
+            }
+        return eng::codec::encodeJpeg(image, 90).value_or(std::vector<std::uint8_t>{});
+    }();
+    return bytes;
+}
+
+void BM_PhotoBareDecode(benchmark::State& state) {
+    const std::vector<std::uint8_t>& file = Photo();
+    tjhandle handle = tjInitDecompress();
+    const tjscalingfactor eighth{1, 8};
+    const int w = TJSCALED(4000, eighth), h = TJSCALED(3000, eighth);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    for (auto _ : state) {
+        if (tjDecompress2(handle, file.data(), static_cast<unsigned long>(file.size()), pixels.data(), w, w * 4, h,
+                          TJPF_RGBA, TJFLAG_BOTTOMUP) != 0) {
+            state.SkipWithError("the photo did not decode");
+            break;
+        }
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    tjDestroy(handle);
+}
+BENCHMARK(BM_PhotoBareDecode)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_PhotoWholeImport(benchmark::State& state) {
+    const std::vector<std::uint8_t>& file = Photo();
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "dudiruz_bench_import";
+    eng::DataFolders::setRoot(root);
+    PngManager* store = PngManager::m_Instance();
+    const int id = 10000000;
+    for (auto _ : state) {
+        std::optional<eng::codec::Image> photo = UGUI_ImpCamera::DecodePhoto(file, kFrameWidth, kFrameHeight);
+        std::shared_ptr<eng::Texture2D> shot =
+            photo ? UGUI_ImpCamera::StretchPhoto(*photo, kFrameWidth, kFrameHeight) : nullptr;
+        if (!shot) {
+            state.SkipWithError("the photo was refused");
+            break;
+        }
+        std::vector<eng::Color> pixels = shot->GetPixels();
+        auto picture = UGUI_ImpCamera::ConvertShot(pixels, kFrameWidth, kFrameHeight, 10, {});
+        if (!picture || !store->InternetImpPNGCreate(id, picture)) {
+            state.SkipWithError("the picture was not stored");
+            break;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+}
+BENCHMARK(BM_PhotoWholeImport)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_LivePreviewFrame(benchmark::State& state) {
+    eng::codec::Image frame = eng::codec::Image::blank(kFrameWidth, kFrameHeight);
+    for (std::size_t i = 0; i < frame.pixels.size(); ++i)
+        frame.pixels[i] = static_cast<std::uint8_t>(i * 31 % 251);
+    auto preview = eng::Texture2D::Create(kFrameWidth, kFrameHeight);
+    std::vector<eng::Color> work;
+    std::vector<eng::Color32> bytes;
+    for (auto _ : state) {
+        UGUI_ImpCamera::PreviewFrame(frame, 2, work);
+        UGUI_ImpCamera::UploadPreview(*preview, work, bytes);
+        benchmark::DoNotOptimize(preview->appliedVersion());
+    }
+}
+BENCHMARK(BM_LivePreviewFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace
