@@ -77,8 +77,9 @@ def button(name, size, pos, asset, color, label_size=0, label_color="#ffffff", a
                 children=children)
 
 
-def close_button(pos=(-40, -40)):
-    return node("close", rect((110, 110), pos, anchor=(1, 1)),
+def close_button(pos=(-40, -40), backdrop=None):
+    extra = [image("panel", backdrop, sliced=True)] if backdrop else []
+    return node("close", rect((110, 110), pos, anchor=(1, 1)), *extra,
                 children=[node("click", stretch(), image("close", raycast=True, keep_aspect=True))])
 
 
@@ -125,29 +126,28 @@ def impcamera():
     board = node("board", stretch(), children=[
         node("frame", rect((960, 960), (0, 200)), image("panel", "#3b3456", sliced=True)),
         node("camera", rect((900, 900), (0, 200)), {"type": "RawImage", "color": "#4a4a4a", "raycastTarget": False}),
-        node("icon", rect((120, 120), (0, 780)), image("camera", "#d9d3ee", keep_aspect=True)),
-        slider, bottom, finish, close_button(),
+        slider, bottom, finish, close_button((-60, -80), backdrop="#d9d3ee"),
     ])
     return page("UGUI_ImpCamera", "impcamera", [board], dim="#2b2640")
 
 
 def checkbox():
-    board = node("board", rect((860, 620)), image("panel", sliced=True, raycast=True), children=[
-        node("title", rect((760, 240), (0, -170), anchor=(0.5, 1)), children=[
-            node("icon", rect((120, 120), (0, 40)), image("camera", INK, keep_aspect=True)),
-            node("des", rect((760, 120), (0, -70)), text(46, INK)),
+    board = node("board", rect((860, 800)), image("panel", sliced=True, raycast=True), children=[
+        node("title", rect((760, 300), (0, -190), anchor=(0.5, 1)), children=[
+            node("icon", rect((130, 130), (0, 70)), image("camera", INK, keep_aspect=True)),
+            node("des", rect((720, 130), (0, -70)), text(46, INK)),
         ]),
-        button("set", (600, 140), (0, -40), "btn_green", "#ffffff", label_size=48),
-        button("cancel", (600, 120), (0, -210), "btn_grey", "#ffffff", label_size=42),
+        button("set", (600, 140), (0, -90), "btn_green", "#ffffff", label_size=48),
+        button("cancel", (600, 120), (0, -270), "btn_grey", "#ffffff", label_size=42),
     ])
     return page("UGUI_CheckBox", "checkbox", [board])
 
 
 def wait():
-    dots = [node("dot%d" % i, rect((34, 34), (-70 + 70 * i, -80)), image("red_dot", "#d9d3ee", keep_aspect=True))
+    dots = [node("dot%d" % i, rect((34, 34), (-70 + 70 * i, -90)), image("red_dot", "#ffffff", keep_aspect=True))
             for i in range(3)]
-    board = node("board", rect((420, 360)), image("panel", "#3b3456", sliced=True), children=[
-        node("icon", rect((150, 150), (0, 50)), image("camera", "#ffffff", keep_aspect=True))] + dots)
+    board = node("board", rect((420, 360)), image("panel", sliced=True), children=[
+        node("icon", rect((150, 150), (0, 40)), image("camera", INK, keep_aspect=True))] + dots)
     return page("UGUI_Wait", "wait", [board], dim="#000000aa")
 
 
@@ -160,12 +160,12 @@ def offer(name, ctrl, icon, gray=False):
         children.append(node("gray", rect((360, 360), (0, 50)), image(color="#ffffff", keep_aspect=True)))
     else:
         children.append(node("icon", rect((280, 280), (0, 70)), image(icon, INK, keep_aspect=True)))
-    children.append(node("video", rect((600, 160), (0, -290)), image("panel", "#48bf38", raycast=True, sliced=True),
+    children.append(node("video", rect((700, 170), (0, -290)), image("panel", "#48bf38", raycast=True, sliced=True),
                          children=[
-                             node("icon", rect((100, 80), (-210, 0)),
+                             node("icon", rect((100, 80), (-250, 0)),
                                   image("video", bundle=GAMERUN, keep_aspect=True)),
-                             node("des1", rect((400, 64), (50, 26)), text(46)),
-                             node("des2", rect((400, 54), (50, -32)), text(34, "#f1ffe9")),
+                             node("des1", rect((520, 64), (50, 30)), text(46)),
+                             node("des2", rect((520, 54), (50, -34)), text(30, "#f1ffe9")),
                          ]))
     children.append(close_button())
     board = node("board", rect((860, 980)), image("panel", sliced=True, raycast=True), children=children)
