@@ -1,17 +1,16 @@
 #pragma once
 // What the two tool offer pages share: a rewarded video grants the tool, selects it on the in-game page
-// and resumes the game; closing resumes it without a reward. While a video is asked for the page is
-// locked; if no answer came, the automatic unlock after 4 s treats a video requested 18 s ago or more
-// as watched.
+// and resumes the game; closing resumes it without a reward. The video itself (lock, ad-wait page, the
+// safety rule of the automatic unlock) is the offer pattern of VideoOfferPage.
 #include <string>
 
 #include "engine/core/core.h"
 #include "engine/ui/image.h"
-#include "game/frame/UIBase.h"
+#include "game/secondary/VideoOfferPage.h"
 
 class UGUI_NormalRun;
 
-class ToolOfferPage : public UIBase {
+class ToolOfferPage : public VideoOfferPage {
 public:
     // What differs between the pot page and the boom page.
     struct Offer {
@@ -25,18 +24,12 @@ public:
         bool isPaintPot;           // the tool offered: paint pots, else paint booms
     };
 
-    explicit ToolOfferPage(const Offer& offer) : offer_(offer) {}
+    explicit ToolOfferPage(const Offer& offer);
 
     void Init() override;
     void OnEnter(const ObjectList& paras) override;
-    void Run(float SecTime) override;
-    void Destroy() override;
+    void Back() override;
 
-    void Back();
-    void AfterLoadingThenWatchVideo();
-    void AfterLoadingThenFailed();
-    void WatchVideoSuccess();
-    void WatchVideoUnSuccess();
     void UpdateVideoBtn();
     void LocalSet();
 
@@ -44,19 +37,15 @@ public:
     eng::Color videoActiveColor{72.0f / 255.0f, 191.0f / 255.0f, 56.0f / 255.0f, 1.0f};
     eng::Color videoInActiveColor{141.0f / 255.0f, 141.0f / 255.0f, 141.0f / 255.0f, 1.0f};
 
-    // A video was asked for and has not answered: only then does an answer (or the safety rule) grant.
-    bool isWaitVideo = false;
-
 protected:
     virtual int RewardCount() const = 0;
     // Grants the tools on the in-game page and selects the tool there.
     virtual void Award(UGUI_NormalRun& run) = 0;
+    void Grant() override;
+    void GrantWhenClosed() override;
     // The page name, "UGUI_" + name.
     std::string PageName() const { return "UGUI_" + name; }
 
 private:
-    void ClickVideo();
-    // Open and not closing: a reward may still close it and resume the game it paused.
-    bool IsShown() const;
-    const Offer& offer_;
+    const Offer& tool_;
 };

@@ -1,10 +1,8 @@
 #include "game/secondary/UGUI_VideoLoading.h"
 
 #include "engine/core/log.h"
-#include "game/colouring/ToolOfferPage.h"
 #include "game/frame/ABUIManagerDepend.h"
-#include "game/secondary/UGUI_PicVideo.h"
-#include "game/secondary/import/UGUI_ImpVideo.h"
+#include "game/secondary/VideoOfferPage.h"
 #include "game/services/LineAdsManager.h"
 
 namespace {
@@ -70,15 +68,10 @@ void UGUI_VideoLoading::CallBack(int requester, bool ready) {
         eng::Log::info("ad-wait page: the offer page has closed; nothing to call back");
         return;
     }
-    if (auto offer = std::dynamic_pointer_cast<VideoOfferPage>(page)) {
-        if (ready)
-            offer->AfterLoadingThenWatchVideo();
-        else
-            offer->AfterLoadingThenFailed();
-    } else if (auto tool = std::dynamic_pointer_cast<ToolOfferPage>(page)) {
-        if (ready)
-            tool->AfterLoadingThenWatchVideo();
-        else
-            tool->AfterLoadingThenFailed();
-    }
+    auto offer = std::dynamic_pointer_cast<VideoOfferPage>(page);
+    if (!offer) return;
+    if (ready)
+        offer->AfterLoadingThenWatchVideo();
+    else
+        offer->AfterLoadingThenFailed();
 }

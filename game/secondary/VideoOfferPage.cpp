@@ -3,9 +3,8 @@
 #include "engine/input/input.h"
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/Global.h"
-#include "game/home/UGUI_Home.h"
 #include "game/secondary/UGUI_VideoLoading.h"
-#include "game/secondary/import/PageTexts.h"
+#include "game/secondary/SecondaryPages.h"
 #include "game/services/LineAdsManager.h"
 #include "game/services/SDKCallBack.h"
 #include "game/services/SDKManager.h"
@@ -26,7 +25,7 @@ void VideoOfferPage::Init() {
             if (auto page = self()) page->ClickVideo();
         });
     for (const auto& [path, id] : offer_.texts)
-        PageTexts::Set(resource.get(), {{path, id}});
+        SecondaryPages::SetTexts(resource.get(), {{path, id}});
     SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
     autoUnlockCallBack = [self] {
         auto page = self();
@@ -92,7 +91,10 @@ void VideoOfferPage::WatchVideoSuccess() {
     if (!isWaitVideo) return;
     isWaitVideo = false;
     CancelAutoUnlock();
-    if (!IsShown()) return;
+    if (!IsShown()) {
+        GrantWhenClosed();
+        return;
+    }
     Grant();
 }
 
@@ -105,11 +107,5 @@ void VideoOfferPage::WatchVideoUnSuccess() {
 
 void VideoOfferPage::Back() {
     if (CheckIsLock()) return;
-    Close(
-        false, false,
-        [] {
-            Global* g = Single<Global>::m_Instance();
-            if (g->newHome) g->newHome->UnLock();
-        },
-        1.0f);
+    SecondaryPages::CloseToHome(*this);
 }

@@ -2,7 +2,8 @@
 // What the picture and import offer pages share: the watch button asks for a rewarded video (or waits for one
 // on the ad-wait page), the page stays locked while the video plays, and the reward is granted once per video
 // asked for, by the native result or by the safety rule when the automatic unlock after 4 s finds no result
-// and 18 s of clock time since the start. A result that comes after the page has closed grants nothing.
+// and 18 s of clock time since the start. A result that comes after the page has closed goes to
+// GrantWhenClosed, which grants nothing unless the page says otherwise.
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -39,6 +40,8 @@ public:
 protected:
     // Closes the page and hands out the reward.
     virtual void Grant() = 0;
+    // A watched video whose page has closed meanwhile.
+    virtual void GrantWhenClosed() {}
     void ClickVideo();
     const Offer offer_;
 };

@@ -1,9 +1,7 @@
 #include "game/secondary/import/UGUI_CheckBox.h"
 
 #include "engine/input/input.h"
-#include "game/frame/Global.h"
-#include "game/home/UGUI_Home.h"
-#include "game/secondary/import/PageTexts.h"
+#include "game/secondary/SecondaryPages.h"
 #include "game/services/SDKManager.h"
 #include "game/toolkit/Extension.h"
 
@@ -19,7 +17,7 @@ void UGUI_CheckBox::Init() {
         Extension::AttachUGUIOnClick(cancel->gameObject(), [weak](eng::GameObject*) {
             if (auto page = std::static_pointer_cast<UGUI_CheckBox>(weak.lock())) page->Back();
         });
-    PageTexts::Set(resource.get(), {{"board/title/des", 1073}, {"board/set/des", 1074}, {"board/cancel/des", 1075}});
+    SecondaryPages::SetTexts(resource.get(), {{"board/title/des", 1073}, {"board/set/des", 1074}, {"board/cancel/des", 1075}});
     SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
 }
 
@@ -30,11 +28,5 @@ void UGUI_CheckBox::Run(float SecTime) {
 
 void UGUI_CheckBox::Back() {
     if (CheckIsLock()) return;
-    Close(
-        false, false,
-        [] {
-            Global* g = Single<Global>::m_Instance();
-            if (g->newHome) g->newHome->UnLock();
-        },
-        1.0f);
+    SecondaryPages::CloseToHome(*this);
 }

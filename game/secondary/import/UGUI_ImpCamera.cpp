@@ -12,7 +12,7 @@
 #include "game/frame/TimeTaskManager.h"
 #include "game/home/UGUI_Home.h"
 #include "game/secondary/import/NormalEvent_AutoEnterImp.h"
-#include "game/secondary/import/PageTexts.h"
+#include "game/secondary/SecondaryPages.h"
 #include "game/secondary/import/UGUI_Wait.h"
 #include "game/services/SDKCallBack.h"
 #include "game/services/SDKManager.h"
@@ -226,7 +226,7 @@ void UGUI_ImpCamera::Destroy() {
 }
 
 void UGUI_ImpCamera::LocalSet() {
-    PageTexts::Set(resource.get(), {{"board/Slider/text1", 1069},
+    SecondaryPages::SetTexts(resource.get(), {{"board/Slider/text1", 1069},
                                     {"board/Slider/text2", 1070},
                                     {"board/finish/done/des", 1072},
                                     {"board/finish/cancel/des", 1071}});
@@ -514,12 +514,7 @@ void UGUI_ImpCamera::ClickFinishDone() {
 void UGUI_ImpCamera::Back() {
     if (CheckIsLock()) return;
     std::weak_ptr<UIBase> weak = weak_from_this();
-    Close(
-        false, false,
-        [weak] {
-            if (auto page = std::static_pointer_cast<UGUI_ImpCamera>(weak.lock())) page->CloseCamera();
-            Global* g = Single<Global>::m_Instance();
-            if (g->newHome) g->newHome->UnLock();
-        },
-        1.0f);
+    SecondaryPages::CloseToHome(*this, [weak] {
+        if (auto page = std::static_pointer_cast<UGUI_ImpCamera>(weak.lock())) page->CloseCamera();
+    });
 }
