@@ -11,6 +11,7 @@
 #include "engine/ui/event_system.h"
 #include "game/colouring/PNGPacket.h"
 #include "game/frame/Global.h"
+#include "game/home/ThreadLoadManager.h"
 #include "game/home/UGUI_Home.h"
 #include "game/secondary/UGUI_VideoLoading.h"
 #include "game/secondary/import/UGUI_ImpCamera.h"
@@ -302,6 +303,27 @@ TEST_F(ImportTest, APhotoThatCannotBeTakenIsToldAndStoresNothing) {
     Tap(PageAt(page, "board/bottom/import"));
     Seconds(1.0f);
     EXPECT_EQ(page->curPageIndex, 2);
+}
+
+TEST_F(ImportTest, AThumbnailJobThatNeverEndsHoldsTheNewPictureBackOnlyForTheTimeOut) {
+    BootGame();
+    auto page = OpenCamera();
+    ASSERT_TRUE(page);
+    TakeFromAlbum(page, "tulips.png");
+    Tap(PageAt(page, "board/finish/done"));
+    ThreadLoadManager* loader = ThreadLoadManager::m_Instance();
+    loader->AddLoadEvent(kFirstId, nullptr, nullptr);
+    ASSERT_EQ(loader->GetCurLoadQueueCount(), 1);
+    loader->LoadMap.at(kFirstId)->stepQueue.push_front([] { return false; });
+    Seconds(5.0f);
+    EXPECT_FALSE(board().isGaming) << "the picture waits for the loader";
+    EXPECT_FALSE(InputOn());
+    ASSERT_TRUE(Until([] { return board().isGaming; }, 7.0f)) << "and opens after the time-out";
+    Settle();
+    Frames(2);
+    EXPECT_EQ(board().CurPNGPacket->PNGID, kFirstId);
+    EXPECT_TRUE(InputOn());
+    EXPECT_FALSE(pages().CheckIsActive("UGUI_Wait"));
 }
 
 TEST_F(ImportTest, TheWaitPageGivesInputBackAfterItsTimeOut) {
