@@ -10,7 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/colouring/BoardStubs.h"
+#include "game/secondary/import/UGUI_Request.h"
 #include "game/colouring/PNGPacket.h"
 #include "game/colouring/PngManager.h"
 #include "game/frame/ABManagerDepend.h"
@@ -270,7 +270,7 @@ void UGUI_Home::OnEnterFinish() {
     PngManager* store = PngManager::m_Instance();
     if (store->PNGDraingList.empty() && store->PNGFinishList.empty())
         SDKManager::m_Instance()->gameAnalyticsEvent({"Process", "Re_Start", "Return"});
-    if (PlayerData::m_Instance()->CheckIsInRate() || !BoardStubs::isShowRate) ShowCalendarByCheck();
+    if (PlayerData::m_Instance()->CheckIsInRate() || !UGUI_Request::isShowRate) ShowCalendarByCheck();
 }
 
 void UGUI_Home::ShowCalendarByCheck() {
