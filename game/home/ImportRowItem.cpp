@@ -1,5 +1,7 @@
 #include "game/home/ImportRowItem.h"
 
+#include "game/secondary/import/UGUI_Request.h"
+
 #include <algorithm>
 
 #include "engine/ui/grid_layout_group.h"
@@ -8,6 +10,7 @@
 #include "game/home/ThreadLoadManager.h"
 #include "game/home/UGUI_Home.h"
 #include "game/home/unitItem.h"
+#include "game/secondary/import/UGUI_Request.h"
 #include "game/toolkit/Extension.h"
 #include "game/toolkit/UGUICtrl.h"
 
@@ -51,6 +54,8 @@ void ImportRowItem::InitChilds() {
         Extension::NormalLize(add);
         add->transform()->SetSiblingIndex(0);
         addCell = add;
+        // The add cell opens the photo import.
+        Extension::AttachUGUIOnClick(add, [](eng::GameObject*) { UGUI_Request::ClickAddImp(); });
     }
     const std::vector<int>& draw = DrawList();
     for (auto it = draw.rbegin(); it != draw.rend(); ++it)
