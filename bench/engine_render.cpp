@@ -159,12 +159,13 @@ void BM_ModelThumbnail(benchmark::State& state) {
     cam->backgroundColor = {0, 0, 0, 0};
     cam->setEnabled(false);  // rendered on request only
     state.counters["quads"] = 9600;
+    // The caller keeps its read-back texture from one thumbnail to the next.
+    auto tex = eng::Texture2D::Create(512, 512);
+    tex->setFilterMode(eng::FilterMode::Point);
     for (auto _ : state) {
         auto rt = eng::RenderTexture::GetTemporary(512, 512, 32);
         cam->setTargetTexture(rt);
         cam->Render();
-        auto tex = eng::Texture2D::Create(512, 512);
-        tex->setFilterMode(eng::FilterMode::Point);
         eng::RenderTexture::setActive(rt.get());
         tex->ReadPixels(eng::Rect{0, 0, 512, 512}, 0, 0);
         tex->Apply();

@@ -30,7 +30,8 @@ inline uint8_t toByte(float v) {
     return static_cast<uint8_t>(v + 0.5f);
 }
 
-// src-alpha / one-minus-src-alpha on all four channels, two channels per 32-bit lane pair.
+// Source-over: colour s x a + d x (1 - a), alpha a + da x (1 - a), so that an opaque target stays opaque.
+// Two channels per 32-bit lane pair; the alpha's own share is a x 255.
 inline void blendPixel(uint8_t* d, uint32_t s) {
     const uint32_t a = s >> 24;
     if (a == 255) {
@@ -43,7 +44,9 @@ inline void blendPixel(uint8_t* d, uint32_t s) {
     const uint32_t ia = 255 - a;
     uint32_t rb = (s & 0x00FF00FFu) * a + (dv & 0x00FF00FFu) * ia + 0x00800080u;
     rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    uint32_t ga = ((s >> 8) & 0x00FF00FFu) * a + ((dv >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
+    // Green with the source's share a, alpha with 255.
+    const uint32_t sga = ((s >> 8) & 0x00FF00FFu) * a + ((s >> 8) & 0x00FF0000u) * ia;
+    uint32_t ga = sga + ((dv >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
     ga = (ga + ((ga >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
     const uint32_t out = rb | ga;
     std::memcpy(d, &out, 4);
@@ -89,6 +92,9 @@ void blendRow(uint8_t* d, const uint32_t* s, int n) {
     const __m128i k128 = _mm_set1_epi16(128);
     const __m128i k255 = _mm_set1_epi16(255);
     const __m128i opaque = _mm_set1_epi32(255);
+    // The source's share per 16-bit channel: its alpha for colours, 255 for the alpha itself.
+    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alphaShare = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     for (; i + 4 <= n; i += 4) {
         const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         const __m128i alpha = _mm_srli_epi32(src, 24);
@@ -100,8 +106,9 @@ void blendRow(uint8_t* d, const uint32_t* s, int n) {
         const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
         const auto half = [&](__m128i sv, __m128i dv) {
             const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, 0xFF), 0xFF);
-            __m128i x =
-                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(sv, a), _mm_mullo_epi16(dv, _mm_sub_epi16(k255, a))), k128);
+            const __m128i share = _mm_or_si128(_mm_and_si128(a, colourLanes), alphaShare);
+            __m128i x = _mm_add_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(sv, share), _mm_mullo_epi16(dv, _mm_sub_epi16(k255, a))), k128);
             return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
         };
         const __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
@@ -162,10 +169,11 @@ void writeSpan(uint8_t* d, uint32_t s, int n, BlendMode blend) {
     int i = 0;
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
-    // s * a + 128 per channel, for two pixels, and the destination's weight 255 - a.
+    // s * a (the alpha times 255) + 128 per channel, for two pixels, and the destination's weight 255 - a.
     const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(s)), zero);
+    const short sa = static_cast<short>(a);
     const __m128i srcPart =
-        _mm_add_epi16(_mm_mullo_epi16(source, _mm_set1_epi16(static_cast<short>(a))), _mm_set1_epi16(128));
+        _mm_add_epi16(_mm_mullo_epi16(source, _mm_set_epi16(255, sa, sa, sa, 255, sa, sa, sa)), _mm_set1_epi16(128));
     const __m128i dstWeight = _mm_set1_epi16(static_cast<short>(255 - a));
     const auto half = [&](__m128i dv) {
         const __m128i x = _mm_add_epi16(_mm_mullo_epi16(dv, dstWeight), srcPart);

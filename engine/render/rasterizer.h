@@ -3,7 +3,8 @@
 // engine/render). Coverage: a pixel is drawn when its centre is inside the shape; on an edge it is drawn
 // for left and bottom edges only, so shapes that share an edge never both draw a pixel. Triangles use
 // edge functions in 24.8 fixed point (exact, so results do not depend on drawing order or machine);
-// attributes are interpolated in single precision from the barycentric weights.
+// attributes are interpolated in single precision from the barycentric weights. Blending is source-over:
+// colour s x a + d x (1 - a), alpha a + da x (1 - a), so an opaque target stays opaque.
 #include <cstdint>
 
 #include "engine/core/math.h"

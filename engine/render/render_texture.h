@@ -19,13 +19,16 @@ public:
     RenderTexture(int width, int height, int depthBits = 24);
     // Null with a log line for a bad size.
     static std::shared_ptr<RenderTexture> Create(int width, int height, int depthBits = 24);
-    // Temporary targets are plain new targets here; Release frees the pixels.
-    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 24) {
-        return Create(width, height, depthBits);
-    }
-    static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt) {
-        if (rt) rt->Release();
-    }
+    // Temporary targets come from a pool by size and depth buffer, so that repeated captures do not map
+    // fresh memory each time: a target given back by ReleaseTemporary is handed out again with its colour
+    // cleared to transparent black and its depth to 1. Null with a log line for a bad size.
+    static std::shared_ptr<RenderTexture> GetTemporary(int width, int height, int depthBits = 24);
+    // Gives a temporary target back to the pool (a target made by Create has its pixels freed instead).
+    // The caller must not draw into it afterwards.
+    static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt);
+    // Targets waiting in the pool (at most kPoolSize; the oldest go first).
+    static int pooledCount();
+    static constexpr int kPoolSize = 8;
 
     int depthBits() const { return depthBits_; }
     FrameBuffer& frameBuffer() { return buffer_; }
@@ -42,6 +45,7 @@ public:
 
 private:
     int depthBits_ = 0;
+    bool temporary_ = false;
     FrameBuffer buffer_;
 };
 

@@ -18,12 +18,14 @@ using eng::Renderer2D;
 using eng::UIVertex;
 using eng::Vec2;
 
-// Reference blend in double precision: round(src * a + dst * (1 - a)) per channel, alpha included.
+// Reference blend in double precision: round(src * a + dst * (1 - a)) per colour channel.
 Color32 blendRef(Color32 s, Color32 d) {
     const auto ch = [&](int sv, int dv) {
         return static_cast<uint8_t>(std::lround((sv * s.a + dv * (255.0 - s.a)) / 255.0));
     };
-    return {ch(s.r, d.r), ch(s.g, d.g), ch(s.b, d.b), ch(s.a, d.a)};
+    // Source-over alpha: a + da x (1 - a).
+    const auto alpha = static_cast<uint8_t>(std::lround((255.0 * s.a + d.a * (255.0 - s.a)) / 255.0));
+    return {ch(s.r, d.r), ch(s.g, d.g), ch(s.b, d.b), alpha};
 }
 
 Color byteColor(Color32 c) {
@@ -137,6 +139,57 @@ std::shared_ptr<eng::Texture2D> checker(int w, int h, bool alpha) {
                  static_cast<uint8_t>((x + y) % 2 ? 255 : 0), static_cast<uint8_t>(alpha ? 60 + 30 * x : 255)});
     t->Apply();
     return t;
+}
+
+TEST(Renderer2D, SourceOverAlphaOnATableOfPairsThroughEveryPath) {
+    // (source alpha, destination alpha) -> a + da x (1 - a), rounded.
+    const int pairs[][2] = {{0, 0},   {0, 200},   {1, 0},     {1, 255},   {128, 0}, {128, 128},
+                            {128, 255}, {254, 0}, {254, 255}, {255, 0},   {60, 90}, {200, 30}};
+    for (const auto& pr : pairs) {
+        const int sa = pr[0], da = pr[1];
+        const auto want = static_cast<uint8_t>(std::lround(sa + da * (255.0 - sa) / 255.0));
+        // 9 pixels: the four-wide steps and the tail of the span, row and pixel blenders.
+        auto tex = eng::Texture2D::Create(9, 1);
+        for (int x = 0; x < 9; ++x) tex->SetPixel32(x, 0, {200, 100, 50, static_cast<uint8_t>(sa)});
+        tex->Apply();
+        const Color32 dst{10, 20, 30, static_cast<uint8_t>(da)};
+        FrameBuffer span(9, 1), row(9, 1), tri(9, 1);
+        for (FrameBuffer* fb : {&span, &row, &tri}) fb->clear(dst);
+        Renderer2D::fillRect(span, {0, 0, 9, 1}, byteColor({200, 100, 50, static_cast<uint8_t>(sa)}));
+        Renderer2D::drawRect(row, {0, 0, 9, 1}, {0, 0, 1, 1}, tex.get(), Color::white());
+        const Color32 c{200, 100, 50, static_cast<uint8_t>(sa)};
+        const UIVertex q[4] = {{{0, 0}, {}, c}, {{0, 1}, {}, c}, {{9, 1}, {}, c}, {{9, 0}, {}, c}};
+        const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+        Renderer2D::drawTriangles(tri, q, idx, nullptr);
+        for (int x = 0; x < 9; ++x) {
+            EXPECT_EQ(span.pixel(x, 0).a, want) << "span " << sa << " over " << da << " at " << x;
+            EXPECT_EQ(row.pixel(x, 0).a, want) << "row " << sa << " over " << da << " at " << x;
+            EXPECT_EQ(tri.pixel(x, 0).a, want) << "triangle " << sa << " over " << da << " at " << x;
+            // The colour channels keep the source's share.
+            EXPECT_EQ(row.pixel(x, 0), span.pixel(x, 0)) << x;
+            EXPECT_EQ(tri.pixel(x, 0), span.pixel(x, 0)) << x;
+        }
+    }
+}
+
+TEST(Renderer2D, AnOpaqueFrameStaysOpaqueUnderTranslucentDraws) {
+    FrameBuffer fb(40, 30);
+    fb.clear({240, 235, 225, 255});
+    auto t = checker(5, 4, true);
+    for (auto filter : {eng::FilterMode::Point, eng::FilterMode::Bilinear}) {
+        t->setFilterMode(filter);
+        Renderer2D::drawRect(fb, {1.3f, 2.6f, 31, 17}, {0, 0, 1, 1}, t.get(), byteColor({255, 255, 255, 180}));
+    }
+    Renderer2D::fillRect(fb, {5, 5, 30, 20}, byteColor({0, 0, 0, 7}));
+    const UIVertex q[4] = {{{3, 1}, {0, 0}, {255, 0, 0, 90}},
+                           {{8, 28}, {0, 1}, {0, 255, 0, 30}},
+                           {{38, 25}, {1, 1}, {0, 0, 255, 200}},
+                           {{30, 2}, {1, 0}, {255, 255, 0, 1}}};
+    Renderer2D::drawQuads(fb, q, t.get());
+    Renderer2D::drawLine(fb, {0, 0}, {40, 29}, byteColor({9, 9, 9, 100}));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(fb.pixel(x, y).a, 255) << x << "," << y;
 }
 
 TEST(Renderer2D, RectanglePathMatchesTheTrianglePath) {

@@ -23,7 +23,9 @@ Color32 blendRef(Color32 s, Color32 d) {
     const auto ch = [&](int sv, int dv) {
         return static_cast<uint8_t>(std::lround((sv * s.a + dv * (255.0 - s.a)) / 255.0));
     };
-    return {ch(s.r, d.r), ch(s.g, d.g), ch(s.b, d.b), ch(s.a, d.a)};
+    // Source-over alpha: a + da x (1 - a).
+    const auto alpha = static_cast<uint8_t>(std::lround((255.0 * s.a + d.a * (255.0 - s.a)) / 255.0));
+    return {ch(s.r, d.r), ch(s.g, d.g), ch(s.b, d.b), alpha};
 }
 
 // Draws a yellow line in viewport coordinates after its camera renders, as the board's overlay does.
