@@ -37,7 +37,7 @@ float HeadlessRunner::toScreenY(float y) {
 }
 
 void HeadlessRunner::frames(int n, const std::function<void(float)>& step, HeadlessSummary& s) {
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !eng::World::current().quitRequested(); ++i) {
         step(kStep);
         ++s.frames;
     }
@@ -162,7 +162,7 @@ HeadlessSummary HeadlessRunner::run(const std::function<void(float)>& step) {
         s.error = parsed.error;
     } else {
         for (const auto& c : parsed.commands)
-            if (!execute(c, step, s)) break;
+            if (!execute(c, step, s) || eng::World::current().quitRequested()) break;
         frames(options_.settleFrames, step, s);
     }
     eng::Log::setSink(previous);

@@ -241,7 +241,8 @@ int WindowRunner::run(const std::function<void(float)>& step, const std::functio
     eng::SdlAudioBackend audio(eng::AudioMixer::shared());
     audio.open();
     eng::UrlOpener::setLaunch(true);
-    while (pump(step)) {
+    // The game may end the run itself (after erasing the player's data).
+    while (pump(step) && !eng::World::current().quitRequested()) {
     }
     // A phone that closes the app reports the focus loss first; the game saves on it.
     eng::World::current().applicationFocus(false);

@@ -59,6 +59,9 @@ public:
     void applicationFocus(bool focused);
     void applicationPause(bool paused);
     bool focused() const { return focused_; }
+    // The game asks to end the run; the runner stops after the current frame.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     using Hook = std::function<void()>;
     // Hooks run in registration order; the id removes one.
@@ -101,6 +104,7 @@ private:
     int nextHookId_ = 1;
     RoutineScheduler routines_;
     bool focused_ = true;
+    bool quitRequested_ = false;
 };
 
 // Helpers on the current world, as scripts call them.

@@ -12,6 +12,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/data_folders.h"
 #include "engine/platform/files.h"
+#include "engine/platform/url_opener.h"
 
 namespace eng {
 namespace {
@@ -283,12 +284,60 @@ bool NativeDevice::cameraGranted() const {
     return cameraGranted_;
 }
 
+std::vector<NativeDevice::WebPageOpening> NativeDevice::webPagesOpened() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return webPagesOpened_;
+}
+
+std::string NativeDevice::webViewReceiver() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return webViewReceiver_;
+}
+
+bool NativeDevice::sendWebAction(const std::string& message) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (webViewReceiver_.empty()) {
+        Log::info("NativeDevice: the privacy web page has no receiver for " + message);
+        return false;
+    }
+    postNativeMessage(webViewReceiver_, "OnJsCall", message);
+    return true;
+}
+
+NativeValue NativeDevice::webViewCall(std::string_view method, const NativeArgs& a) {
+    const auto allText = [&](std::size_t n) {
+        if (a.size() != n) return false;
+        for (const auto& arg : a)
+            if (!std::holds_alternative<std::string>(arg)) return false;
+        return true;
+    };
+    if (method == "registCallBackObjectName" && allText(1)) {
+        webViewReceiver_ = std::get<std::string>(a[0]);
+    } else if (method == "openPrivacyWeb" && allText(4)) {
+        webPagesOpened_.push_back({std::get<std::string>(a[0]), std::get<std::string>(a[1]),
+                                   std::get<std::string>(a[2]), std::get<std::string>(a[3])});
+        Log::info("NativeDevice: privacy web page opened");
+        if (profile_.privacyWebOpenInBrowser && !profile_.privacyWebUrl.empty()) UrlOpener::open(profile_.privacyWebUrl);
+        double at = 0;
+        for (const std::string& action : profile_.privacyWebActions) {
+            at += profile_.privacyWebActionDelay;
+            schedule(at, [this, action] { sendWebAction(action); });
+        }
+    } else {
+        Log::warning("NativeDevice: " + std::string(WebViewClass) + "." + std::string(method) +
+                     " called with unexpected arguments");
+    }
+    return std::monostate{};
+}
+
 NativeValue NativeDevice::call(std::string_view className, std::string_view method, const NativeArgs& args,
                                NativeType resultType) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     NativeValue raw;
     if (className == TcfClass && method == "getTcfString" && args.empty()) {
         raw = profile_.tcfString;
+    } else if (className == WebViewClass) {
+        raw = webViewCall(method, args);
     } else if (className == SdkClass) {
         auto it = handlers_.find(method);
         if (it != handlers_.end()) {

@@ -19,6 +19,9 @@
 // - Album: a pick sends the full path of a picture from the pick folder on index 65 after pickDelay
 //   (nothing when the folder holds none, as a cancelled picker); saving copies the file into the save
 //   folder. Shares copy the image into the share folder and add a line to shares.jsonl there.
+// - The privacy web page (class WebViewClass): "registCallBackObjectName" names the object that
+//   receives the page's actions, "openPrivacyWeb" records an opening (see the profile's privacyWeb);
+//   sendWebAction posts an action as the page would, to the method "OnJsCall" of that object.
 // - Analytics calls are appended as JSON lines to <device folder>/analytics.jsonl.
 // - Thread-safe: any thread may call; messages still go through the queue to the main thread.
 #include <cstdint>
@@ -55,6 +58,15 @@ class NativeDevice {
 public:
     static constexpr const char* SdkClass = "com.dkrn.sdk.base.QVSDK";
     static constexpr const char* TcfClass = "com.quorvane.GDPRTcf.GDPRTcfTools";
+    static constexpr const char* WebViewClass = "com.quorvane.privacywebtools.WebViewTools";
+
+    // One opening of the privacy web page, with the texts it was given.
+    struct WebPageOpening {
+        std::string path;
+        std::string isGdpr;
+        std::string language;
+        std::string privacyUrl;
+    };
 
     NativeDevice();
     explicit NativeDevice(NativeDeviceProfile profile);
@@ -93,6 +105,11 @@ public:
     bool bannerVisible() const;
     std::string clipboard() const;
     std::optional<std::int32_t> consentResult() const;
+    std::vector<WebPageOpening> webPagesOpened() const;
+    // The object the privacy web page reports to ("" before registration).
+    std::string webViewReceiver() const;
+    // Sends "<action>?<argument>" (or the bare text) as the page would; false with no receiver.
+    bool sendWebAction(const std::string& message);
     bool cameraGranted() const;
 
 private:
@@ -119,6 +136,7 @@ private:
     NativeValue pickFromAlbum();
     NativeValue saveToAlbum(const NativeArgs& a);
     NativeValue share(std::string_view method, const NativeArgs& a);
+    NativeValue webViewCall(std::string_view method, const NativeArgs& a);
 
     mutable std::recursive_mutex mutex_;
     NativeDeviceProfile profile_;
@@ -144,6 +162,8 @@ private:
     bool cameraGranted_ = false;
     std::optional<std::int32_t> consentResult_;
     std::string clipboard_;
+    std::string webViewReceiver_;
+    std::vector<WebPageOpening> webPagesOpened_;
     std::string distinctId_;
     int shareCount_ = 0;
 };

@@ -105,6 +105,20 @@ NativeDeviceProfile NativeDeviceProfile::fromJson(std::string_view text) {
         readDelay(*s, "delay", p.consentDelay, "consent.");
         readString(*s, "tcfString", p.tcfString, "consent.");
     }
+    if (const Json* s = section(root, "privacyWeb")) {
+        readString(*s, "url", p.privacyWebUrl, "privacyWeb.");
+        readBool(*s, "openInBrowser", p.privacyWebOpenInBrowser, "privacyWeb.");
+        readDelay(*s, "actionDelay", p.privacyWebActionDelay, "privacyWeb.");
+        if (s->contains("actions")) {
+            const Json& list = (*s)["actions"];
+            if (!list.is_array()) {
+                warnType("privacyWeb.actions");
+            } else {
+                for (const auto& item : list)
+                    if (item.is_string()) p.privacyWebActions.push_back(item.get<std::string>());
+            }
+        }
+    }
     if (const Json* s = section(root, "remoteConfig")) {
         for (const auto& [key, value] : s->items()) {
             if (value.is_number_integer())

@@ -10,12 +10,16 @@
 //    "share": {"folder": ""},
 //    "network": true, "camera": "granted",
 //    "consent": {"region": false, "message": "0##", "delay": 0.1, "tcfString": ""},
+//    "privacyWeb": {"url": "", "openInBrowser": false, "actions": [], "actionDelay": 0.5},
 //    "remoteConfig": {"adstest": 0}, "installedPackages": [],
 //    "versionName": "5.0.0", "emailBody": "", "distinctId": "desktop-device"}
 //
 // rewarded.result: "finished" (index 10), "interrupted" (11) or "none" (no answer at all).
 // camera: "granted", "denied" or "grantOnRequest" (granted once the permission is asked).
 // consent.message: sent on index 68 once it is registered; empty for none.
+// privacyWeb: the in-app privacy web page. Each opening is recorded; with openInBrowser and a url the
+// page is also opened in the desktop's browser; the actions ("OpenEmail?", "DeletePlayerData?1", ...)
+// are what the player does on the page: sent in order, actionDelay apart, after each opening.
 // Folders: empty for the default below DataFolders::device(); a relative folder is taken below it too.
 #include <cstdint>
 #include <map>
@@ -57,6 +61,10 @@ struct NativeDeviceProfile {
     std::string consentMessage = "0##";
     double consentDelay = 0.1;
     std::string tcfString;
+    std::string privacyWebUrl;
+    bool privacyWebOpenInBrowser = false;
+    std::vector<std::string> privacyWebActions;
+    double privacyWebActionDelay = 0.5;
     std::map<std::string, std::int64_t> remoteConfigLong;
     std::map<std::string, std::string> remoteConfigString;
     std::vector<std::string> installedPackages;

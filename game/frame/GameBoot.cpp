@@ -9,7 +9,9 @@
 #include "game/frame/GameMain.h"
 #include "game/frame/Global.h"
 #include "game/frame/initCoroutine.h"
+#include "game/services/ATTController.h"
 #include "game/services/SDKCallBack.h"
+#include "game/services/WebViewTools.h"
 #include "game/state/NetComponents.h"
 #include "game/state/StateComponents.h"
 #include "game/toolkit/ToolkitComponents.h"
@@ -23,6 +25,8 @@ void RegisterGameComponents() {
     GameMain::RegisterType();
     initCoroutine::RegisterType();
     SDKCallBack::RegisterType();
+    PrivacyWebViewTools::WebViewTools::RegisterType();
+    MyATT::ATTController::RegisterType();
     RegisterStateComponents();
     RegisterNetComponents();
     RegisterColouringComponents();

@@ -26,6 +26,8 @@
 #include "game/model3d/ThreadLoad3DManager.h"
 #include "game/secondary/ScreenShotManager.h"
 #include "game/services/AttManager.h"
+#include "game/services/UGUI_AttPanel.h"
+#include "game/services/UGUI_GDPR.h"
 #include "game/services/LineAdsManager.h"
 #include "game/services/NormalEvent_BigAd.h"
 #include "game/services/SDKManager.h"
@@ -204,7 +206,7 @@ void Global::Update(float SecTime) {
     UpdateTheoryBigAd(SecTime);
     UpdateNormalEvent(SecTime);
     UpdateBigAdTimer(SecTime);
-    if (isDebug && eng::Input::GetKeyDown(eng::KeyCode::E)) Pages()->OpenUI<UIBase>("UGUI_AttPanel", false, nullptr, 1.0f, true);
+    if (isDebug && eng::Input::GetKeyDown(eng::KeyCode::E)) Pages()->OpenUI<UGUI_AttPanel>("UGUI_AttPanel", false, nullptr, 1.0f, true);
     Single<ThreadLoad3DManager>::m_Instance()->Update(SecTime);
     Single<ThreadLoadManager>::m_Instance()->Update(SecTime);
     Single<TimeTaskManager>::m_Instance()->Update(SecTime);
@@ -274,7 +276,7 @@ void Global::CloseUiInput() {
 void Global::ShowAtt() {
     Single<SDKManager>::m_Instance()->TGAEvent("gga_warmup", "{}");
     IsShowAtt = false;
-    Pages()->OpenUI<UIBase>("UGUI_AttPanel", false, nullptr, 1.0f, true);
+    Pages()->OpenUI<UGUI_AttPanel>("UGUI_AttPanel", false, nullptr, 1.0f, true);
 }
 
 void Global::AttShowGDPRCallBack() {
@@ -283,7 +285,7 @@ void Global::AttShowGDPRCallBack() {
     if (sdk->isCouldShowGDPR) {
         sdk->isCouldShowGDPR = false;
         IsCouldShowGDPR = false;
-        Pages()->OpenUI<UIBase>("UGUI_GDPR", false, nullptr, 1.0f, true);
+        Pages()->OpenUI<UGUI_GDPR>("UGUI_GDPR", false, nullptr, 1.0f, true);
     }
 }
 
@@ -392,6 +394,12 @@ void Global::ThreadSaveData() {
     for (SaveRequest* r : {&playerDataFlag, &threadSaveFlag, &threadSaveFlagFor3D})
         if (SaveRequest::Write w = r->Take()) w();
     eng::Log::info("save thread ended");
+}
+
+void Global::StopSaving() {
+    for (SaveRequest* r : {&playerDataFlag, &threadSaveFlag, &threadSaveFlagFor3D}) r->Close();
+    threadExitFlag = true;
+    if (saveThread.joinable()) saveThread.join();
 }
 
 void Global::FinishPendingSaves() {

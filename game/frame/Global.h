@@ -142,6 +142,9 @@ public:
     void ThreadSaveData();
     // Waits (bounded) until no request is pending and no write runs: before the process ends.
     void FinishPendingSaves();
+    // Before the player's data is erased: refuses every further save request, drops the pending ones
+    // and ends the save thread after the write in progress, if any.
+    void StopSaving();
 
 private:
     void InitAtt();

@@ -13,7 +13,15 @@ public:
 
     void Raise(Write write) {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (closed_) return;
         pending_ = std::move(write);
+    }
+    // Drops what is pending and every later request: nothing of this kind is written any more (the
+    // player's data was erased and the app is about to quit).
+    void Close() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closed_ = true;
+        pending_ = nullptr;
     }
     // The pending write, or an empty function; the flag is clear afterwards.
     Write Take() {
@@ -30,4 +38,5 @@ public:
 private:
     mutable std::mutex mutex_;
     Write pending_;
+    bool closed_ = false;
 };

@@ -1,16 +1,7 @@
 #include "game/services/AttManager.h"
 
-void AttManager::Init() {
-    if (instance_) return;
-    eng::GameObject* obj = eng::World::current().createObject("AttManager");
-    instance_ = eng::Ref<AttManager>(obj->AddComponent<AttManager>());
-}
+#include "game/services/ATTController.h"
 
-void AttManager::Update() {
-    if (called_) return;
-    int frame = eng::Time::frameCount;
-    if (frame > 0 && frame % 60 == 0) {
-        called_ = true;
-        if (CallGDPR) CallGDPR();
-    }
-}
+void AttManager::Init() { MyATT::ATTController::GetInstance(); }
+
+void AttManager::ShowAppleAttUI() { MyATT::ATTController::GetInstance()->RequestAtt(); }

@@ -1,21 +1,16 @@
 #pragma once
-// The app-tracking controller. On this platform no tracking prompt exists, so the controller only
-// lets the consent page open: it calls CallGDPR once, at the first frame whose frame count is a
-// positive multiple of 60.
+// The static hub between the app-tracking controller and the game: the hooks Global::InitAtt installs
+// and the controller calls.
 #include <functional>
 
-#include "engine/core/core.h"
-
-class AttManager : public eng::Component {
+class AttManager {
 public:
+    // Makes the controller.
     static void Init();
+    // Asks for the system's tracking prompt (none on this platform).
+    static void ShowAppleAttUI();
+
     static inline std::function<void()> InstanceGuidePanel;
     static inline std::function<void(bool)> AttEndCallback;
     static inline std::function<void()> CallGDPR;
-
-    void Update() override;
-
-private:
-    bool called_ = false;
-    static inline eng::Ref<AttManager> instance_;
 };

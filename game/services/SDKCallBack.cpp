@@ -1,9 +1,13 @@
 #include "game/services/SDKCallBack.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/Global.h"
+#include "game/services/GDPRTcfTools.h"
 #include "game/services/SDKManager.h"
 
 namespace {
@@ -11,7 +15,6 @@ namespace {
 struct Receivers {
     std::map<int, SDKCallBack::ResultHandler> rewards;
     std::function<void(const std::string&)> album;
-    std::function<void(const std::string&)> consent;
 };
 
 Receivers& receivers() {
@@ -44,7 +47,6 @@ void route(int source, bool watched) {
 
 void SDKCallBack::SetRewardReceiver(int source, ResultHandler handler) { receivers().rewards[source] = std::move(handler); }
 void SDKCallBack::SetAlbumReceiver(std::function<void(const std::string&)> h) { receivers().album = std::move(h); }
-void SDKCallBack::SetConsentReceiver(std::function<void(const std::string&)> h) { receivers().consent = std::move(h); }
 
 void SDKCallBack::Awake() {
     registerMessageHandler("AwardVideoSuccessCallBack", [this](const std::string& s) { AwardVideoSuccessCallBack(s); });
@@ -89,8 +91,44 @@ void SDKCallBack::albumCallBack(const std::string& url) {
     else eng::Log::info("album picture arrived with no import page open; dropped");
 }
 
+std::optional<int> SDKCallBack::ParseGDPRDialogMessage(const std::string& str) {
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t at = str.find('#', from);
+        fields.push_back(str.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) break;
+        from = at + 1;
+    }
+    if (fields.size() != 3) return std::nullopt;
+    const std::string& first = fields[0];
+    std::size_t digits = !first.empty() && (first[0] == '-' || first[0] == '+') ? 1 : 0;
+    if (digits == first.size()) return std::nullopt;
+    long long value = 0;
+    for (std::size_t i = digits; i < first.size(); ++i) {
+        if (first[i] < '0' || first[i] > '9') return std::nullopt;
+        // Only zero and non-zero matter; a long number is still non-zero.
+        value = std::min<long long>(value * 10 + (first[i] - '0'), 1LL << 40);
+    }
+    return value == 0 ? 0 : 1;
+}
+
 void SDKCallBack::OnGDPRShowDialogCallBack(const std::string& str) {
-    if (receivers().consent) receivers().consent(str);
+    // A message that does not parse is no answer: consent stays not given until a valid one arrives.
+    std::optional<int> shouldShow = ParseGDPRDialogMessage(str);
+    if (!shouldShow) {
+        eng::Log::warning("consent dialog message not understood; consent stays not given: " + str);
+        return;
+    }
+    SDKManager* sdk = Single<SDKManager>::m_Instance();
+    if (*shouldShow == 0) {
+        sdk->gdpr_accept = true;
+        sdk->gdpr_isFinish = true;
+    } else {
+        sdk->gdpr_isRecCallBack = true;
+    }
+    if (!Single<GDPRTcfTools>::m_Instance()->HandleGDPRAbout())
+        eng::Log::info("consent string analysis gave no decision; the consent flags stand");
 }
 
 void SDKCallBack::RegisterType() { eng::ComponentRegistry::add<SDKCallBack>("SDKCallBack"); }

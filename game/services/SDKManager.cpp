@@ -188,6 +188,13 @@ void SDKManager::DianZanToGame() { QVSDK::faceBook("MervaleApp", SocialPageId); 
 void SDKManager::ShowEmail() {
     QVSDK::emailTo(QVSDK::getEmailBody(), SupportMail, "Mervale_Android_" + QVSDK::getVersionName() + "_FeedBack");
 }
+const std::string SDKManager::PrivacyPolicyUrl = DUDIRUZ_PRIVACY_URL;
+const std::string SDKManager::TermsOfServiceUrl = DUDIRUZ_TERMS_URL;
+
+void SDKManager::ShowEmailToPrivacy() {
+    version = QVSDK::getVersionName();
+    QVSDK::emailTo(QVSDK::getEmailBody(), PrivacyMail, "Mervale_Android_" + version + "_PrivacyFeedBack");
+}
 bool SDKManager::CheckNet() { return QVSDK::isNetworkConnected() == 1; }
 void SDKManager::GoToSet() { QVSDK::goToSet(); }
 void SDKManager::RequestForExternalStorage() { QVSDK::requestExternalStorage(); }
@@ -291,6 +298,10 @@ void SDKManager::TGA_Pro_Version() { setTGAEventPublicProperties(jsonObject({{"v
 void SDKManager::TGA_Pro_Platform() { setTGAEventPublicProperties(jsonObject({{"platform", "android"}})); }
 void SDKManager::TGA_Pro_GDPR(const std::string& action, const std::string& state) {
     setTGAUserProperties(jsonObject({{"gga_GDPR_" + action, state}}));
+}
+
+void SDKManager::TGA_Event_GDPR(const std::string& action) {
+    TGAEvent("gga_GDPR", jsonObject({{"control", action}}));
 }
 
 void SDKManager::InitGDPR() {

@@ -59,6 +59,7 @@ public:
     void ShowDianZan();
     void DianZanToGame();
     void ShowEmail();
+    void ShowEmailToPrivacy();
     bool CheckNet();
     void GoToSet();
     void RequestForExternalStorage();
@@ -109,6 +110,7 @@ public:
     void TGA_Pro_Version();
     void TGA_Pro_Platform();
     void TGA_Pro_GDPR(const std::string& action, const std::string& state);
+    void TGA_Event_GDPR(const std::string& action);
 
     // Consent and cross-promotion entry points used by the frame.
     void InitGDPR();
@@ -126,6 +128,11 @@ public:
     static inline std::string StoreId = "com.dudiruz.colorbynumber";
     static inline std::string SupportMail = "support@dudiruz.example";
     static inline std::string SocialPageId = "100000000000000";
+    static inline std::string PrivacyMail = "privacy@dudiruz.example";
+    // The maker's privacy-policy and terms-of-service pages (build settings DUDIRUZ_PRIVACY_URL and
+    // DUDIRUZ_TERMS_URL).
+    static const std::string PrivacyPolicyUrl;
+    static const std::string TermsOfServiceUrl;
 
     static inline bool AdvertisementFlag = true;
     eng::Ref<SDKCallBack> obj;

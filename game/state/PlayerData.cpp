@@ -780,6 +780,11 @@ void PlayerData::TransformData() {
 void PlayerData::DeleteAllData() {
     eng::Preferences::shared().deleteAll();
     const fs::path internal = dataInPath.empty() ? eng::DataFolders::internal() : fs::path(dataInPath);
+    // A relative folder would be taken from wherever the process happens to run.
+    if (internal.empty() || !internal.is_absolute() || internal == internal.root_path()) {
+        eng::Log::error("DelectDir Failed On " + internal.string() + ":" + "not an absolute data folder");
+        return;
+    }
     if (eng::Files::isDirectory(internal) && !eng::Files::removeContents(internal))
         eng::Log::error("DelectDir Failed On " + internal.string() + ":" + "the folder could not be emptied");
 }

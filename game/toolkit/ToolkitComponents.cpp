@@ -6,18 +6,18 @@
 #include "game/toolkit/UGUICtrl_FreeScrollHost.h"
 #include "game/toolkit/EventTriggerListener.h"
 #include "game/toolkit/LayoutTestComponents.h"
+#include "game/toolkit/LinkImageText.h"
 #include "game/toolkit/OnButtonPressed.h"
 #include "game/toolkit/UGUINONE_SuperBonus.h"
 #include "game/toolkit/UGCenterOnChild.h"
 #include "game/toolkit/UGUICtrl_AllScroll.h"
 #include "game/toolkit/UGUICtrl_AllScrollContainer.h"
-#include "game/toolkit/UGUICtrl_FreeScrollChild.h"
 #include "game/toolkit/UGUICtrl_FloatPageTitle.h"
-#include "game/toolkit/UGUICtrl_FreeScrollHost.h"
 #include "game/toolkit/UGUICtrl_ScrollLoop.h"
 #include "game/toolkit/UGUICtrl_ScrollOnCenter.h"
 #include "game/toolkit/UGUICtrl_ScrollRect.h"
 #include "game/toolkit/UGUICtrl_ScrollRectLoop.h"
+#include "game/toolkit/UIHyperlinkText.h"
 #include "game/toolkit/ValueChangeEvent.h"
 
 void RegisterToolkitComponents() {
@@ -38,4 +38,6 @@ void RegisterToolkitComponents() {
     UGUICtrl_ScrollRect::registerType();
     UGCenterOnChild::registerType();
     UGUICtrl_FloatPageTitle::registerType();
+    UIHyperlinkText::registerType();
+    LinkImageText::registerType();
 }
