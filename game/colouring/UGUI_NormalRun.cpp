@@ -21,6 +21,7 @@
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/Global.h"
 #include "game/model3d/DudiRuz3DManager.h"
+#include "game/secondary/UGUI_Help.h"
 #include "game/services/LineAdsManager.h"
 #include "game/services/SDKCallBack.h"
 #include "game/services/SDKManager.h"
@@ -634,7 +635,7 @@ void UGUI_NormalRun::ClickHelp() {
 
 bool UGUI_NormalRun::OpenHelp() {
     ABUIManagerDepend* ui = Pages();
-    if (!ui->OpenUI<UIBase>("UGUI_Help", false, nullptr, 1.0f, true, {1})) {
+    if (!ui->OpenUI<UGUI_Help>("UGUI_Help", false, nullptr, 1.0f, true, {1})) {
         eng::Log::warning("UGUI_NormalRun: the help page could not be opened");
         return false;
     }

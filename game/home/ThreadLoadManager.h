@@ -122,6 +122,8 @@ public:
     // Replaces the file reader (tests); set before Init.
     void SetFileReader(FileReader reader) { reader_ = std::move(reader); }
     bool IsLoadThreadAlive() const { return threadAlive_; }
+    // Ends the loader thread after the read in progress (the data erase stops it before deleting).
+    void StopLoadThread();
 
     // Raises a load request for the current job (RequestGray or RequestMask).
     void RaiseRequest(int code);
@@ -149,7 +151,6 @@ public:
 
 private:
     void StartLoadThread();
-    void StopLoadThread();
     void LoadThreadMain();
     void FinishJob(int id, const std::shared_ptr<ThreadLoadPacket>& job);
     static void Pool(std::vector<int>& keys, std::map<int, ThreadTextureList>& pools,

@@ -6,6 +6,7 @@
 #include "engine/platform/native_device.h"
 #include "game/frame/Global.h"
 #include "game/frame/TimeTaskManager.h"
+#include "game/home/ThreadLoadManager.h"
 #include "game/services/QVSDK.h"
 #include "game/state/PlayerData.h"
 
@@ -90,6 +91,8 @@ std::optional<std::string> WebViewTools::NextDeletedDistinctId(const std::string
 void WebViewTools::DeletePlayerData() {
     // Nothing may write the player's files again: not a save in the queue, not the focus loss at quit.
     Single<Global>::m_Instance()->StopSaving();
+    // The thumbnail loader reads picture folders that are about to go. (The model loader has no thread.)
+    if (Single<ThreadLoadManager>::HasInstance()) Single<ThreadLoadManager>::m_Instance()->StopLoadThread();
     Single<PlayerData>::m_Instance()->DeleteAllData();
     QVSDK::clearQVSDKAllData();
     const std::string id = QVSDK::getTGADistinctID();

@@ -5,9 +5,13 @@
 #include "game/toolkit/UGUICtrl_FreeScrollChild.h"
 #include "game/toolkit/UGUICtrl_FreeScrollHost.h"
 #include "game/toolkit/EventTriggerListener.h"
+#include "game/toolkit/ImageTextCenter.h"
 #include "game/toolkit/LayoutTestComponents.h"
 #include "game/toolkit/LinkImageText.h"
 #include "game/toolkit/OnButtonPressed.h"
+#include "game/toolkit/StrenchImage.h"
+#include "game/toolkit/TextPlacement.h"
+#include "game/toolkit/UGUICtrl_JointedArm.h"
 #include "game/toolkit/UGUINONE_SuperBonus.h"
 #include "game/toolkit/UGCenterOnChild.h"
 #include "game/toolkit/UGUICtrl_AllScroll.h"
@@ -40,4 +44,15 @@ void RegisterToolkitComponents() {
     UGUICtrl_FloatPageTitle::registerType();
     UIHyperlinkText::registerType();
     LinkImageText::registerType();
+    ImageTextCenter::registerType();
+    ImageTextFollow::registerType();
+    ExtTextFixedPos::registerType();
+    UGUI_FixedText::registerType();
+    UGUICtrl_LinkText::registerType();
+    UGUICtrl_OnValueChange::registerType();
+    UGUICtrl_JointedArm::registerType();
+    StrenchImageMono::registerType();
+    StrenchImagePoint::registerType();
+    StrenchImage::registerType();
+    UGUISpriteAssetEditor::registerType();
 }

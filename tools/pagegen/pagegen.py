@@ -155,12 +155,8 @@ def att_panel():
         node("title", rect((700, 300), (0, 140)), text("", 50, kind="LinkImageText")),
         node("des", rect((700, 200), (0, -80)), text("", 38, SOFT)),
         node("clickText", rect((500, 60), (0, -200)), text("Privacy Policy", 36, "#4f7fe0", raycast=True)),
-        green_button("btn", (0, -290), (560, 130), node("label", rect(None, stretch=True), text("", 0))),
+        green_button("btn", (0, -290), (560, 130), node("label", rect(None, stretch=True), text("", 48, WHITE))),
     ])
-    # The button's own Text holds its label (the page writes it on "btn").
-    btn = bg0["children"][3]
-    btn["children"] = []
-    btn["components"].append(text("", 48, WHITE))
     show = node("ShowBack", rect(None, stretch=True), children=[
         node("bg", rect(None, stretch=True), children=[bg0])])
     return (page_root("UGUI_AttPanel", "attpanel", [mask(), node("Animation", rect(None, stretch=True),

@@ -87,6 +87,8 @@ void InGameTest::BootGame() {
     ASSERT_TRUE(Until([] { return Global::HaveEnterGame && pages().CheckIsActive("UGUI_Home"); }, 30.0f))
         << "the home page never came";
     Settle();
+    // The first game's help is seen; PageTest checks that road on its own.
+    player().IsTutorial(true);
 }
 
 void InGameTest::Frames(int n, float dt) {

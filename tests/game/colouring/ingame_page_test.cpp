@@ -249,14 +249,23 @@ TEST_F(PageTest, TheReplayButtonDuringTheFinishZoomOutLeavesTheFinishToRun) {
     EXPECT_TRUE(board().isFinishAutoDraw);
 }
 
-TEST_F(PageTest, TheFirstGameWaitsForHelpThatCannotOpen) {
-    ASSERT_FALSE(player().IsTutorial());
+TEST_F(PageTest, TheFirstGameShowsHelpOnceAndClosingItResumesTheGame) {
+    player().IsTutorial(false);
     AddPicture(1901, kTwo);
     auto page = Open(1901);
-    EXPECT_FALSE(page->CheckIsLock()) << "without a help page the game is not left locked";
-    EXPECT_FALSE(player().IsTutorial()) << "the help stays due";
-    Tap(At("top/help/click"));
+    ASSERT_TRUE(pages().CheckIsActive("UGUI_Help"));
+    EXPECT_TRUE(page->CheckIsLock()) << "the game waits under the help page";
+    EXPECT_TRUE(player().IsTutorial());
+    eng::Input::keyDown(eng::KeyCode::Escape);
+    Frames(1);
+    eng::Input::keyUp(eng::KeyCode::Escape);
+    Settle();
+    EXPECT_FALSE(pages().CheckIsActive("UGUI_Help"));
     EXPECT_FALSE(page->CheckIsLock());
+    Tap(At("top/help/click"));
+    Settle();
+    EXPECT_TRUE(pages().CheckIsActive("UGUI_Help")) << "the help button opens it again";
+    EXPECT_TRUE(page->CheckIsLock());
 }
 
 }  // namespace

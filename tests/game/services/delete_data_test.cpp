@@ -5,6 +5,7 @@
 
 #include "engine/platform/platform.h"
 #include "game/frame/Global.h"
+#include "game/home/ThreadLoadManager.h"
 #include "game/secondary/UGUI_Set.h"
 #include "game/frame/GameBoot.h"
 #include "game/state/PlayerData.h"
@@ -43,6 +44,7 @@ TEST_F(DeleteDataTest, TheWebPageErasesEverythingAndNothingIsWrittenBack) {
         return Calls("crAlDt") > 0;
     }, 2.0f));
     EXPECT_FALSE(fs::exists(PlayerFile()));
+    EXPECT_FALSE(ThreadLoadManager::m_Instance()->IsLoadThreadAlive()) << "the thumbnail reads stopped first";
     EXPECT_FALSE(eng::Preferences::shared().hasKey("keep"));
     EXPECT_EQ(eng::NativeDevice::shared().profile().distinctId, "abc_delete9");
     auto ids = eng::NativeDevice::shared().callLog();

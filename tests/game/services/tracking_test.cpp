@@ -58,6 +58,8 @@ TEST_F(ServicePagesTest, TheDebugKeyOpensTheWarmUpPageWhoseButtonClosesIt) {
     EXPECT_EQ(des->text(), Single<LocalizationManager>::m_Instance()->GetText(1131));
     auto* title = At("UGUI_AttPanel", "Animation/ShowBack/bg/bg0/title")->GetComponent<eng::Text>();
     EXPECT_NE(title->text().find('\n'), std::string::npos) << "the title's \\n is a line break";
+    auto* label = At("UGUI_AttPanel", "Animation/ShowBack/bg/bg0/btn/label")->GetComponent<eng::Text>();
+    EXPECT_EQ(label->text(), Single<LocalizationManager>::m_Instance()->GetText(1132));
     Tap(At("UGUI_AttPanel", "Animation/ShowBack/bg/bg0/btn"));
     Settle();
     EXPECT_FALSE(pages().CheckIsActive("UGUI_AttPanel"));

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "engine/assets/asset_bundle.h"
+#include "engine/core/core.h"
+#include "engine/platform/url_opener.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_module.h"
+#include "game/frame/GameBoot.h"
+#include "game/toolkit/UIHyperlinkText.h"
+
+namespace {
+
+// A hyperlink text on an overlay canvas, so its local space is screen pixels from its centre.
+class HyperlinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::World::reset();
+        eng::registerUiComponents();
+        eng::AssetBundle::setRoot(DUDIRUZ_BUNDLE_DIR);
+        LoadGameFonts();
+        eng::UrlOpener::clearOpened();
+        eng::GameObject* canvas = eng::GameObject::Create("Canvas");
+        canvas->AddComponent<eng::RectTransform>();
+        canvas->AddComponent<eng::Canvas>();
+        eng::GameObject* obj = eng::GameObject::Create("t", canvas);
+        rt = obj->AddComponent<eng::RectTransform>();
+        rt->setSizeDelta({900, 300});
+        link = obj->AddComponent<UIHyperlinkText>();
+        link->setFontSize(40);
+    }
+    void Show(const std::string& shown, const std::string& marked, float width = 900) {
+        rt->setSizeDelta({width, 300});
+        link->setText(shown);
+        link->Init(marked);
+        mesh = &link->mesh();
+    }
+    // Bounds of the glyph quads [first, last].
+    eng::Rect Glyphs(int first, int last) const {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (int v = 4 * first; v < 4 * (last + 1); ++v) {
+            eng::Vec2 p = mesh->vertex(v).position;
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    eng::Vec2 Screen(eng::Vec2 local) const {
+        eng::Vec3 w = rt->transform()->TransformPoint({local.x, local.y, 0});
+        return {w.x, w.y};
+    }
+    void Press(eng::Vec2 local, bool down) {
+        eng::ui::PointerEventData e;
+        e.position = Screen(local);
+        if (down) link->OnPointerDown(e); else link->OnPointerUp(e);
+    }
+    void Click(eng::Vec2 local) {
+        eng::ui::PointerEventData e;
+        e.position = Screen(local);
+        link->OnPointerClick(e);
+    }
+    static eng::Color32 C(eng::Color c) { return eng::Color32::FromColor(c); }
+
+    eng::RectTransform* rt = nullptr;
+    UIHyperlinkText* link = nullptr;
+    const eng::VertexHelper* mesh = nullptr;
+};
+
+TEST_F(HyperlinkTest, OneLineLabelGetsOneBoxAnUnderlineAndTheRestColour) {
+    Show("Read our Policy. Thanks", "Read our <a href=https://p.example/privacy>Policy</a>. Thanks");
+    ASSERT_EQ(link->hyperlinkInfoList.size(), 1u);
+    const auto& info = link->hyperlinkInfoList[0];
+    EXPECT_EQ(info.StartIndex, 7);
+    EXPECT_EQ(info.EndIndex, 13);
+    EXPECT_EQ(info.RefValue, "https://p.example/privacy");
+    EXPECT_EQ(link->fixedText, "ReadourPolicy. Thanks");
+    ASSERT_EQ(info.BoxList.size(), 1u);
+    EXPECT_EQ(info.BoxList[0], Glyphs(7, 12));
+    // Glyphs: "ReadourPolicy.Thanks" is 20 quads, then the underline.
+    ASSERT_EQ(mesh->quadCount(), 21);
+    const eng::Rect box = info.BoxList[0];
+    const int u = 4 * 20;
+    EXPECT_EQ(mesh->vertex(u).position, (eng::Vec2{box.xMin() - 8, box.yMin()}));
+    EXPECT_EQ(mesh->vertex(u + 1).position, (eng::Vec2{box.xMax() + 8, box.yMin()}));
+    EXPECT_EQ(mesh->vertex(u + 2).position, (eng::Vec2{box.xMax() + 8, box.yMin() - 4}));
+    EXPECT_EQ(mesh->vertex(u + 3).position, (eng::Vec2{box.xMin() - 8, box.yMin() - 4}));
+    for (int v = 4 * 7; v < 4 * 13; ++v) EXPECT_EQ(mesh->vertex(v).color, C(UIHyperlinkText::blueNeed)) << v;
+    EXPECT_EQ(mesh->vertex(u).color, C(UIHyperlinkText::blueNeed));
+    EXPECT_NE(mesh->vertex(0).color, C(UIHyperlinkText::blueNeed)) << "the plain text keeps its colour";
+}
+
+TEST_F(HyperlinkTest, AWrappedLabelGetsABoxPerLineAndBothOpen) {
+    // The long label breaks where the line ends.
+    Show("See Supercalifragilisticexpialidocious", "See <a href=https://p.example/long>Supercalifragilisticexpialidocious</a>",
+         360);
+    ASSERT_EQ(link->hyperlinkInfoList.size(), 1u);
+    const auto& boxes = link->hyperlinkInfoList[0].BoxList;
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_GT(boxes[0].yMin(), boxes[1].yMax() - 1.0f) << "the second box lies on the next line";
+    EXPECT_EQ(mesh->quadCount(), 3 + 34 + 2) << "one underline per box";
+    Click(boxes[1].center());
+    Click(boxes[0].center());
+    EXPECT_EQ(eng::UrlOpener::opened(), (std::vector<std::string>{"https://p.example/long", "https://p.example/long"}));
+}
+
+TEST_F(HyperlinkTest, TapsOpenOnlyInsideALabelsBox) {
+    Show("Our PrivacyPolicy and TermsofService.",
+         "Our <a href=https://p.example/p>PrivacyPolicy</a> and <a href=https://p.example/t>TermsofService</a>.");
+    ASSERT_EQ(link->hyperlinkInfoList.size(), 2u);
+    const eng::Rect second = link->hyperlinkInfoList[1].BoxList.at(0);
+    Click(second.center());
+    Click({second.center().x, second.yMin() - 2});  // on the underline, below the label
+    Click(Glyphs(0, 0).center());                    // plain text
+    EXPECT_EQ(eng::UrlOpener::opened(), std::vector<std::string>{"https://p.example/t"});
+}
+
+TEST_F(HyperlinkTest, APressTurnsTheLinkRedAndLiftingTurnsItBackLater) {
+    Show("Read our Policy.", "Read our <a href=https://p.example/p>Policy</a>.");
+    const eng::Rect box = link->hyperlinkInfoList[0].BoxList.at(0);
+    Press(box.center(), true);
+    mesh = &link->mesh();
+    EXPECT_EQ(mesh->vertex(4 * 7).color, C(UIHyperlinkText::redNeed));
+    EXPECT_EQ(mesh->vertex(4 * 14).color, C(UIHyperlinkText::redNeed)) << "the underline too";
+    Press({-1000, -1000}, false);
+    for (int i = 0; i < 6; ++i) eng::World::current().frame(1.0f / 60.0f);
+    mesh = &link->mesh();
+    EXPECT_EQ(mesh->vertex(4 * 7).color, C(UIHyperlinkText::redNeed)) << "still pressed before 0.2 s";
+    for (int i = 0; i < 10; ++i) eng::World::current().frame(1.0f / 60.0f);
+    mesh = &link->mesh();
+    EXPECT_EQ(mesh->vertex(4 * 7).color, C(UIHyperlinkText::blueNeed));
+}
+
+TEST_F(HyperlinkTest, ColourTaggedLabelsAndLinksBeyondTheShownText) {
+    Show("Go Home", "Go <a href=https://h.example><color=#ff0000>Home</color></a> <a href=https://x.example>Far</a>");
+    ASSERT_EQ(link->hyperlinkInfoList.size(), 2u);
+    EXPECT_EQ(link->hyperlinkInfoList[0].InnerValue, "Home");
+    EXPECT_EQ(link->hyperlinkInfoList[0].StartIndex, 2);
+    EXPECT_EQ(link->hyperlinkInfoList[0].BoxList.size(), 1u);
+    EXPECT_TRUE(link->hyperlinkInfoList[1].BoxList.empty()) << "a link past the drawn glyphs gets no box";
+    EXPECT_EQ(mesh->quadCount(), 6 + 1);
+}
+
+TEST_F(HyperlinkTest, BeforeInitItIsAPlainText) {
+    link->setText("Read our Policy.");
+    EXPECT_EQ(link->mesh().quadCount(), 14);
+    EXPECT_TRUE(link->hyperlinkInfoList.empty());
+}
+
+}  // namespace
