@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/colouring/BoardComponents.h"
 #include "game/colouring/InGameComponents.h"
+#include "game/common/page_driver.h"
 #include "game/frame/GameBoot.h"
 #include "game/frame/Global.h"
 #include "game/toolkit/Extension.h"
@@ -65,15 +66,9 @@ void InGameTest::SetUp() {
     eng::NativeDeviceProfile profile = eng::NativeDevice::shared().profile();
     profile.bannerHeightPx = 38;
     eng::NativeDevice::shared().setProfile(profile);
-    eng::EngineOptions options;
-    options.contentDir = std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path();
-    options.screenWidth = 270;
-    options.screenHeight = 480;
-    eng::bootEngine(options);
-    RegisterGameComponents();
+    page_driver::BootSmallScreen();
     RegisterBoardComponents();
     RegisterInGameComponents();
-    LoadGameFonts();
 }
 
 void InGameTest::TearDown() {
@@ -91,10 +86,7 @@ void InGameTest::BootGame() {
     player().IsTutorial(true);
 }
 
-void InGameTest::Frames(int n, float dt) {
-    for (int i = 0; i < n; ++i)
-        eng::World::current().frame(dt);
-}
+void InGameTest::Frames(int n, float dt) { page_driver::Frames(n, dt); }
 
 void InGameTest::Seconds(float s, float dt) {
     for (float t = 0.0f; t < s; t += dt)
@@ -131,20 +123,9 @@ eng::GameObject* InGameTest::At(const std::string& path) const {
     return t ? t->gameObject() : nullptr;
 }
 
-eng::Vec2 InGameTest::ScreenOf(const eng::GameObject* obj) {
-    auto* rt = obj ? dynamic_cast<const eng::RectTransform*>(obj->transform()) : nullptr;
-    if (!rt) return {};
-    eng::Vec3 corners[4];
-    rt->GetWorldCorners(corners);
-    return {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
-}
+eng::Vec2 InGameTest::ScreenOf(const eng::GameObject* obj) { return page_driver::ScreenOf(obj); }
 
-void InGameTest::TapScreen(eng::Vec2 screen) {
-    eng::Input::touchDown(0, screen);
-    Frames(1);
-    eng::Input::touchUp(0, screen);
-    Frames(1);
-}
+void InGameTest::TapScreen(eng::Vec2 screen) { page_driver::TapScreen(screen); }
 
 void InGameTest::Tap(const eng::GameObject* obj) {
     ASSERT_TRUE(obj);
@@ -156,18 +137,8 @@ eng::GameObject* InGameTest::Item(int number) const {
 }
 
 void InGameTest::Settle() {
-    auto busy = [] {
-        for (const auto& [name, page] : pages().InstanceList) {
-            (void)name;
-            if (!page->resource || !page->resource->activeSelf()) continue;
-            if (page->state == UIBase::UIState::Enter || page->state == UIBase::UIState::Exit ||
-                page->state == UIBase::UIState::Destroy || page->state == UIBase::UIState::DontDestroy)
-                return true;
-        }
-        return false;
-    };
     Frames(1);
-    EXPECT_TRUE(Until([&] { return !busy(); }, 5.0f)) << "a page kept moving";
+    EXPECT_TRUE(Until([] { return !page_driver::AnyPageMoving(); }, 5.0f)) << "a page kept moving";
 }
 
 void InGameTest::Leave() {

@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/rect_transform.h"
+#include "game/common/page_driver.h"
 #include "game/frame/GameBoot.h"
 #include "game/frame/Global.h"
 #include "game/toolkit/Extension.h"
@@ -20,13 +21,7 @@ void ServicePagesTest::SetUp() {
     eng::Clock::setFixed(*eng::DateTime::fromParts(2026, 3, 14, 10, 0, 0, 0, eng::DateTimeKind::Utc));
     eng::NativeDevice::resetShared();
     profile = eng::NativeDevice::shared().profile();
-    eng::EngineOptions options;
-    options.contentDir = std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path();
-    options.screenWidth = 270;
-    options.screenHeight = 480;
-    eng::bootEngine(options);
-    RegisterGameComponents();
-    LoadGameFonts();
+    page_driver::BootSmallScreen();
 }
 
 void ServicePagesTest::TearDown() { FinishPendingSaves(); }
@@ -41,27 +36,15 @@ void ServicePagesTest::BootGame() {
     Settle();
 }
 
-void ServicePagesTest::Frames(int n, float dt) {
-    for (int i = 0; i < n; ++i) eng::World::current().frame(dt);
-}
+void ServicePagesTest::Frames(int n, float dt) { page_driver::Frames(n, dt); }
 
 void ServicePagesTest::Seconds(float s, float dt) {
     for (float t = 0.0f; t < s; t += dt) Frames(1, dt);
 }
 
 void ServicePagesTest::Settle() {
-    auto busy = [] {
-        for (const auto& [name, page] : pages().InstanceList) {
-            (void)name;
-            if (!page->resource || !page->resource->activeSelf()) continue;
-            if (page->state == UIBase::UIState::Enter || page->state == UIBase::UIState::Exit ||
-                page->state == UIBase::UIState::Destroy || page->state == UIBase::UIState::DontDestroy)
-                return true;
-        }
-        return false;
-    };
     Frames(1);
-    EXPECT_TRUE(Until([&] { return !busy(); }, 5.0f)) << "a page kept moving";
+    EXPECT_TRUE(Until([] { return !page_driver::AnyPageMoving(); }, 5.0f)) << "a page kept moving";
 }
 
 eng::GameObject* ServicePagesTest::At(const std::string& page, const std::string& path) {
@@ -71,20 +54,9 @@ eng::GameObject* ServicePagesTest::At(const std::string& page, const std::string
     return t ? t->gameObject() : nullptr;
 }
 
-eng::Vec2 ServicePagesTest::ScreenOf(const eng::GameObject* obj) {
-    auto* rt = obj ? dynamic_cast<const eng::RectTransform*>(obj->transform()) : nullptr;
-    if (!rt) return {};
-    eng::Vec3 corners[4];
-    rt->GetWorldCorners(corners);
-    return {(corners[0].x + corners[2].x) / 2.0f, (corners[0].y + corners[2].y) / 2.0f};
-}
+eng::Vec2 ServicePagesTest::ScreenOf(const eng::GameObject* obj) { return page_driver::ScreenOf(obj); }
 
-void ServicePagesTest::TapScreen(eng::Vec2 screen) {
-    eng::Input::touchDown(0, screen);
-    Frames(1);
-    eng::Input::touchUp(0, screen);
-    Frames(1);
-}
+void ServicePagesTest::TapScreen(eng::Vec2 screen) { page_driver::TapScreen(screen); }
 
 void ServicePagesTest::Tap(const eng::GameObject* obj) {
     ASSERT_TRUE(obj);

@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/asset_bundle.h"
-#include "engine/core/core.h"
 #include "engine/platform/url_opener.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_module.h"
-#include "game/frame/GameBoot.h"
+#include "font_canvas.h"
 #include "game/toolkit/UIHyperlinkText.h"
 
 namespace {
@@ -15,14 +10,8 @@ namespace {
 class HyperlinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::World::reset();
-        eng::registerUiComponents();
-        eng::AssetBundle::setRoot(DUDIRUZ_BUNDLE_DIR);
-        LoadGameFonts();
+        eng::GameObject* canvas = MakeFontCanvas();
         eng::UrlOpener::clearOpened();
-        eng::GameObject* canvas = eng::GameObject::Create("Canvas");
-        canvas->AddComponent<eng::RectTransform>();
-        canvas->AddComponent<eng::Canvas>();
         eng::GameObject* obj = eng::GameObject::Create("t", canvas);
         rt = obj->AddComponent<eng::RectTransform>();
         rt->setSizeDelta({900, 300});

@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/assets/asset_bundle.h"
-#include "engine/core/core.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_module.h"
-#include "game/frame/GameBoot.h"
+#include "font_canvas.h"
 #include "game/toolkit/ImageTextCenter.h"
 #include "game/toolkit/TextPlacement.h"
 #include "game/toolkit/UGUICtrl_JointedArm.h"
@@ -16,15 +11,7 @@ namespace {
 
 class WidgetsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::World::reset();
-        eng::registerUiComponents();
-        eng::AssetBundle::setRoot(DUDIRUZ_BUNDLE_DIR);
-        LoadGameFonts();
-        canvas = eng::GameObject::Create("Canvas");
-        canvas->AddComponent<eng::RectTransform>();
-        canvas->AddComponent<eng::Canvas>();
-    }
+    void SetUp() override { canvas = MakeFontCanvas(); }
     template <class T>
     T* Make(const char* name, eng::Vec2 size, eng::GameObject* parent = nullptr) {
         eng::GameObject* o = eng::GameObject::Create(name, parent ? parent : canvas);
@@ -50,7 +37,6 @@ TEST_F(WidgetsTest, ImageTextCenterLaysTheGroupOutAroundItsPoint) {
     };
     for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
         SCOPED_TRACE(std::to_string(c.horizontal) + std::to_string(c.imageFirst));
-        eng::World::reset();
         SetUp();
         float wt = 0, ht = 0;
         eng::Text* text = TextOf(wt, ht);
