@@ -216,7 +216,13 @@ PNGPacket* ThreadLoadManager::RecordOf(int id) {
 
 void ThreadLoadManager::Update(float SecTime) {
     (void)SecTime;
-    if (m_IsInit && !threadAlive_) {
+    bool stopped = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopped = stopThread_;
+    }
+    // A thread that ended by itself is restarted; one that was stopped stays stopped.
+    if (m_IsInit && !threadAlive_ && !stopped) {
         if (loadThread.joinable()) loadThread.join();
         StartLoadThread();
         eng::Log::info("-------------------Restart LoadThread------------------");

@@ -46,9 +46,9 @@ void UGUI_AttPanel::Init() {
     auto* title = UIChildren::Find<LinkImageText>(root, board + "/title");
     if (title) title->setText(TitleText(text->GetText(1130)));
     UIChildren::SetText(root, board + "/des", text->GetText(1131));
-    // The button's label is the text on or under "btn".
-    if (eng::GameObject* btn = UIChildren::Object(root, board + "/btn"))
-        if (auto labels = Extension::ExtGetComponents<eng::Text>(btn); !labels.empty()) labels[0]->setText(text->GetText(1132));
+    // The button's label is the text on "btn" or on its child "label".
+    UIChildren::SetText(root, board + "/btn", text->GetText(1132));
+    UIChildren::SetText(root, board + "/btn/label", text->GetText(1132));
     const bool cn = text->CheckIsCN();
     if (cn && clickText) clickText->SetActive(false);
     auto* boardRt = UIChildren::Find<eng::RectTransform>(root, board);
