@@ -19,6 +19,8 @@
 #include "game/home/ImportRowItem.h"
 #include "game/home/RowItem.h"
 #include "game/home/SpeRowItem.h"
+#include "game/secondary/UGUI_Help.h"
+#include "game/secondary/UGUI_Set.h"
 #include "game/services/NormalEventAttShow.h"
 #include "game/services/SDKManager.h"
 #include "game/state/LocalizationManager.h"
@@ -214,7 +216,15 @@ void UGUI_Home::LocalSet() {
 
 void UGUI_Home::OpenLocked(const std::string& page, const ObjectList& paras) {
     Lock();
-    auto opened = ABUIManagerDepend::m_Instance()->OpenUI<UIBase>(page, false, nullptr, 1.0f, true, paras);
+    // A page is made as its own class, so the settings and help pages are opened as theirs.
+    ABUIManagerDepend* pages = ABUIManagerDepend::m_Instance();
+    std::shared_ptr<UIBase> opened;
+    if (page == "UGUI_Set")
+        opened = pages->OpenUI<UGUI_Set>(page, false, nullptr, 1.0f, true, paras);
+    else if (page == "UGUI_Help")
+        opened = pages->OpenUI<UGUI_Help>(page, false, nullptr, 1.0f, true, paras);
+    else
+        opened = pages->OpenUI<UIBase>(page, false, nullptr, 1.0f, true, paras);
     if (!opened) UnLock();
 }
 

@@ -80,6 +80,25 @@ TEST_F(SettingsTest, EachSwitchMovesItsKnobStoresItsStateAndIgnoresTapsWhileMovi
     }
 }
 
+TEST_F(SettingsTest, TheHomesTopBarOpensSettingsAndHelp) {
+    BootGame();
+    Tap(At("UGUI_Home", "topboard/set/click"));
+    Settle();
+    ASSERT_TRUE(pages().GetUI<UGUI_Set>("UGUI_Set"));
+    EXPECT_TRUE(pages().GetUI<UIBase>("UGUI_Home")->CheckIsLock());
+    Tap(At("UGUI_Set", "board/close/click"));
+    Settle();
+    EXPECT_FALSE(pages().GetUI<UIBase>("UGUI_Home")->CheckIsLock());
+    Tap(At("UGUI_Home", "topboard/help/click"));
+    Settle();
+    auto help = pages().GetUI<UGUI_Help>("UGUI_Help");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->comeFrom, 3);
+    BackKey();
+    Settle();
+    EXPECT_FALSE(pages().GetUI<UIBase>("UGUI_Home")->CheckIsLock());
+}
+
 TEST_F(SettingsTest, TheBackKeyWaitsForTheEnterAnimation) {
     BootGame();
     pages().GetUI<UIBase>("UGUI_Home")->Lock();
