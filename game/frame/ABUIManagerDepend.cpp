@@ -18,6 +18,7 @@ const char* const kPageTable[] = {
     "UGUI_Home",      "UGUI_Set",        "UGUI_PaintPot",     "UGUI_Daily",   "UGUI_PicVideo",  "UGUI_ImpCamera",
     "UGUI_Wait",      "UGUI_ImpVideo",   "UGUI_CheckBox",     "UGUI_PicInfo", "UGUI_PaintBoom", "UGUI_PicInfo_Cb",
     "UGUI_AdBreak",   "UGUI_LoadModel",  "UGUI_VideoLoading", "UGUI_GDPR",    "UGUI_ATT",       "UGUI_AttPanel",
+    "UGUI_Tutorial",
 };
 
 const char* const kLoadingPage = "UGUI_Loading";
