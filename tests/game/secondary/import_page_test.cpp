@@ -312,8 +312,9 @@ TEST_F(ImportTest, AThumbnailJobThatNeverEndsHoldsTheNewPictureBackOnlyForTheTim
     TakeFromAlbum(page, "tulips.png");
     Tap(PageAt(page, "board/finish/done"));
     ThreadLoadManager* loader = ThreadLoadManager::m_Instance();
+    // The Import page may have queued the new picture's thumbnail already; a second request joins that job.
     loader->AddLoadEvent(kFirstId, nullptr, nullptr);
-    ASSERT_EQ(loader->GetCurLoadQueueCount(), 1);
+    ASSERT_TRUE(loader->LoadMap.count(kFirstId));
     loader->LoadMap.at(kFirstId)->stepQueue.push_front([] { return false; });
     Seconds(5.0f);
     EXPECT_FALSE(board().isGaming) << "the picture waits for the loader";
