@@ -16,7 +16,6 @@
 #include "game/colouring/NormalEvent_AutoPaintBoom.h"
 #include "game/colouring/NumFontMono.h"
 #include "game/colouring/PaintBoom.h"
-#include "game/colouring/PictureStubs.h"
 #include "game/colouring/PngManager.h"
 #include "game/colouring/UGUI_NormalRun.h"
 #include "game/frame/ABAudioManagerDepend.h"
@@ -108,10 +107,6 @@ bool DudiRuzManager::Init(const ObjectList& pParas) {
 
     if (!sceneNumFont_) LoadNumFont();
 
-    PictureStubs::showFinishOnBoard = [](PNGPacket& packet) {
-        DudiRuzManager::m_Instance()->ShowFinishOnBoard(packet);
-    };
-    PictureStubs::forceSaveBoard = [] { DudiRuzManager::m_Instance()->ForceSaveData(); };
     return BaseManager<DudiRuzManager>::Init(pParas);
 }
 

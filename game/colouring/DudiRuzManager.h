@@ -57,6 +57,9 @@ private:
 
 class DudiRuzManager : public BaseManager<DudiRuzManager> {
 public:
+    // Drops a running pot fill without finishing it (the picture is left or replaced).
+    void StopPaintPot();
+    void ShowFinishOnBoard(PNGPacket& packet);
     DudiRuzManager();
     ~DudiRuzManager() override;
 
@@ -236,9 +239,6 @@ private:
     bool PutToolNumber(int x, int y, const DudiRuzColor& colour, std::vector<int>* finishedLater = nullptr);
     void RemovePotFinished();
     void CheckToolFinish();
-    // Drops a running pot fill without finishing it (the picture is left or replaced).
-    void StopPaintPot();
-    void ShowFinishOnBoard(PNGPacket& packet);
     // The fade of both overlays at the camera's size; nullopt when they draw nothing.
     std::optional<float> OverlayAlpha() const;
     bool VisibleWindow() const;

@@ -12,7 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/platform/data_folders.h"
 #include "engine/platform/files.h"
-#include "game/colouring/PictureStubs.h"
+#include "game/colouring/DudiRuzManager.h"
 #include "game/home/ThreadLoadManager.h"
 #include "game/home/UGUI_Home.h"
 #include "game/frame/Global.h"
@@ -382,9 +382,11 @@ void PngManager::StartFinishCheck(PNGPacket& packet) {
         if (!eraseFirst(PNGBackDrawList, id)) ++PNGBackCount;
         if (auto& home = Global::m_Instance()->newHome) home->isNeedRefreshMinePage = true;
     }
-    PictureStubs::ShowFinishOnBoard(packet);
+    // The board shows and saves the finish only when it runs (the store also works without it).
+    const bool board = DudiRuzManager::HasInstance() && DudiRuzManager::m_Instance()->CheckIsInit();
+    if (board) DudiRuzManager::m_Instance()->ShowFinishOnBoard(packet);
     PlayerData::m_Instance()->SaveData();
-    PictureStubs::ForceSaveBoard();
+    if (board) DudiRuzManager::m_Instance()->ForceSaveData();
 }
 
 void PngManager::ClearBackList() {

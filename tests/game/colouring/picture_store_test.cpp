@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/core/random.h"
-#include "game/colouring/PictureStubs.h"
 #include "game/frame/Global.h"
 #include "game/home/UGUI_Home.h"
 #include "game/frame/Global.h"
@@ -160,10 +159,8 @@ TEST_F(PictureStore, ListsFollowFirstChangesFinishesAndImports) {
     Feed(10, 1, 1, 0);
     Feed(11, 1, 1, 0);
     Feed(12, 1, 1, 0);
-    int boardFinishes = 0;
     auto home = std::make_shared<UGUI_Home>();
     Global::m_Instance()->newHome = home;
-    PictureStubs::forceSaveBoard = [&] { ++boardFinishes; };
 
     // 11 was started before the home was last rebuilt.
     store().StartListCheck(11);
@@ -194,7 +191,6 @@ TEST_F(PictureStore, ListsFollowFirstChangesFinishesAndImports) {
     EXPECT_TRUE(store().GetPNGPacket(11)->isDrawOver);
     EXPECT_EQ(PlayerData::m_Instance()->havePicIdList, (Ids{10, 11}));
     EXPECT_TRUE(SaveRequested());
-    EXPECT_EQ(boardFinishes, 2);
 
     store().StartListCheck(10);  // complete: nothing
     EXPECT_EQ(store().PNGDraingList, Ids{});
