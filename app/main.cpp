@@ -28,13 +28,16 @@
 namespace {
 
 // The demo a newcomer sees without a display: start-up to the gallery, a day-1 picture picked by tapping
-// its cell, the second colour chosen, a zoom with a first tap, two cells coloured and a region flooded
+// its cell, the first-game help closed, the second colour chosen, a zoom with a first tap, two cells coloured and a region flooded
 // with the paint pot; back home, where the cell shows the progress, and the Mine tab with the picture first.
 const char* kDemoScript = R"(# built-in demo
 wait 150
 screenshot 01-home.png
 tap Canvas/UI/UGUI_Home/host/content/board/rowPre/rowItem/grid/itemPre
 wait 90
+screenshot 02-help.png
+tap Canvas/UI/UGUI_Help/board/layer/close/click
+wait 40
 screenshot 02-picture.png
 tap Canvas/UI/UGUI_NormalRun/board/sr/grid/2
 wait 20
