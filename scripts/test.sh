@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUDIRUZ_SANITIZE=ON -DDUDIRUZ_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$jobs"
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 300)
