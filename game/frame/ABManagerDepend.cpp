@@ -2,19 +2,25 @@
 
 #include "engine/core/log.h"
 
-AssetbBundleDependPacket::AssetbBundleDependPacket(const std::string& keyPath, std::shared_ptr<eng::AssetBundle> bundle)
-    : mName(keyPath), mAssetBundle(std::move(bundle)) {
-    if (!mAssetBundle) return;
-    for (auto& asset : mAssetBundle->LoadAllAssets()) {
+std::map<std::string, std::shared_ptr<eng::Object>> LoadAssetsByName(const std::string& bundleName,
+                                                                      eng::AssetBundle& bundle) {
+    std::map<std::string, std::shared_ptr<eng::Object>> list;
+    for (auto& asset : bundle.LoadAllAssets()) {
         if (!asset.object) continue;
         std::string key = asset.name;
-        if (mResourcesList.count(key)) key += "_s";
-        if (mResourcesList.count(key)) {
-            eng::Log::debug("bundle " + mName + ": a third asset named " + asset.name + " is skipped");
+        if (list.count(key)) key += "_s";
+        if (list.count(key)) {
+            eng::Log::debug("bundle " + bundleName + ": a third asset named " + asset.name + " is skipped");
             continue;
         }
-        mResourcesList.emplace(std::move(key), std::move(asset.object));
+        list.emplace(std::move(key), std::move(asset.object));
     }
+    return list;
+}
+
+AssetbBundleDependPacket::AssetbBundleDependPacket(const std::string& keyPath, std::shared_ptr<eng::AssetBundle> bundle)
+    : mName(keyPath), mAssetBundle(std::move(bundle)) {
+    if (mAssetBundle) mResourcesList = LoadAssetsByName(mName, *mAssetBundle);
 }
 
 bool AssetbBundleDependPacket::Realease(bool isRealeaseInstance) {

@@ -14,11 +14,15 @@
 #include "engine/assets/asset_bundle_manifest.h"
 #include "game/frame/BaseManager.h"
 
+// Every asset of an open bundle by object name. A second asset of a name already taken is kept under
+// name + "_s"; a third one has no key left and is skipped.
+std::map<std::string, std::shared_ptr<eng::Object>> LoadAssetsByName(const std::string& bundleName,
+                                                                      eng::AssetBundle& bundle);
+
 // One open bundle with its assets by object name and its reference count.
 class AssetbBundleDependPacket {
 public:
-    // Loads every asset of the bundle. A second asset of a name already taken is kept under
-    // name + "_s"; a third one has no key left and is skipped.
+    // Loads every asset of the bundle (LoadAssetsByName).
     AssetbBundleDependPacket(const std::string& keyPath, std::shared_ptr<eng::AssetBundle> bundle);
 
     bool isLock = false;

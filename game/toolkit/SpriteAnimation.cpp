@@ -4,6 +4,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
+#include "game/frame/ABManager.h"
 #include "game/frame/ABManagerDepend.h"
 #include "game/frame/ResourcesLoader.h"
 
@@ -120,17 +121,22 @@ void ImageAnimationAgent::Show(const std::string& spriteName) {
     if (eng::Image* img = m_Host.get()) img->setSprite(Single<SpriteManager>::m_Instance()->GetSpriteByName(spriteName));
 }
 
-void ImageAnimationAgentForDependAB::AddExtraImage(const std::string& name, eng::Image* img) {
-    mExtraMap.emplace(name, img);
-}
+void BundleImageAgent::AddExtraImage(const std::string& name, eng::Image* img) { mExtraMap.emplace(name, img); }
 
-void ImageAnimationAgentForDependAB::Show(const std::string& spriteName) {
-    auto sprite = Single<ABManagerDepend>::m_Instance()->GetResource<eng::Sprite>(mAssetBundleName, spriteName);
+void BundleImageAgent::Put(const std::shared_ptr<eng::Sprite>& sprite, bool nativeSize) {
     auto put = [&](eng::Image* img) {
         if (!img) return;
         img->setSprite(sprite);
-        if (m_IsNativeSize) img->SetNativeSize();
+        if (nativeSize) img->SetNativeSize();
     };
     put(m_Host.get());
     for (auto& [_, img] : mExtraMap) put(img.get());
+}
+
+void ImageAnimationAgentForAssetBundle::Show(const std::string& spriteName) {
+    Put(Single<ABManager>::m_Instance()->GetResource<eng::Sprite>(mAssetBundleName, spriteName), false);
+}
+
+void ImageAnimationAgentForDependAB::Show(const std::string& spriteName) {
+    Put(Single<ABManagerDepend>::m_Instance()->GetResource<eng::Sprite>(mAssetBundleName, spriteName), m_IsNativeSize);
 }

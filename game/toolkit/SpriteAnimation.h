@@ -100,24 +100,44 @@ protected:
     void Show(const std::string& spriteName) override;
 };
 
-// An image and extra images showing sprites of one bundle of the bundle loader by key path.
-class ImageAnimationAgentForDependAB : public AnimationAgentBase {
+// An image and extra images that show the same sprite of one bundle.
+class BundleImageAgent : public AnimationAgentBase {
 public:
-    ImageAnimationAgentForDependAB(eng::Image* host, std::string assetBundleName)
+    BundleImageAgent(eng::Image* host, std::string assetBundleName)
         : mAssetBundleName(std::move(assetBundleName)), m_Host(host) {}
     void BindImage(eng::Image* pHost) { m_Host = pHost; }
+    // A name already present keeps its image.
     void AddExtraImage(const std::string& name, eng::Image* img);
     void RemovExtraImage(const std::string& name) { mExtraMap.erase(name); }
     void ClearExtra() { mExtraMap.clear(); }
+
+    std::string mAssetBundleName;
+    eng::Ref<eng::Image> m_Host;
+    std::map<std::string, eng::Ref<eng::Image>> mExtraMap;
+
+protected:
+    void Put(const std::shared_ptr<eng::Sprite>& sprite, bool nativeSize);
+};
+
+// Sprites of one bundle of the earlier bundle loader, by the name it was loaded under.
+class ImageAnimationAgentForAssetBundle : public BundleImageAgent {
+public:
+    using BundleImageAgent::BundleImageAgent;
+
+protected:
+    void Show(const std::string& spriteName) override;
+};
+
+// Sprites of one bundle of the bundle loader by key path.
+class ImageAnimationAgentForDependAB : public BundleImageAgent {
+public:
+    using BundleImageAgent::BundleImageAgent;
     void SetNativeSize(bool isNativeSize) { m_IsNativeSize = isNativeSize; }
     void ChangeMotion(const std::string& pName, bool isNativeSize = true) {
         m_IsNativeSize = isNativeSize;
         AnimationAgentBase::ChangeMotion(pName);
     }
 
-    std::string mAssetBundleName;
-    eng::Ref<eng::Image> m_Host;
-    std::map<std::string, eng::Ref<eng::Image>> mExtraMap;
     bool m_IsNativeSize = false;
 
 protected:
