@@ -347,9 +347,10 @@ void DudiRuzManager::StopNormalGame() {
             PlayerData* data = PlayerData::m_Instance();
             if (UGUI_Request::isShowRate) {
                 if (data->CheckIsInRate()) {
-                    Pages()->LockUI("UGUI_Home");
-                    // A rating page that cannot open must not leave the home locked.
-                    if (!Pages()->OpenUI<UIBase>("UGUI_Rate", false, nullptr, 1.0f, true)) Pages()->UnLockUI("UGUI_Home");
+                    // The rating dialog holds the home beside the calendar; one that cannot open gives it back.
+                    auto home = Pages()->GetUI<UGUI_Home>("UGUI_Home");
+                    if (home) home->HoldLock();
+                    if (!Pages()->OpenUI<UIBase>("UGUI_Rate", false, nullptr, 1.0f, true) && home) home->ReleaseLock();
                 } else {
                     SDKManager::m_Instance()->ShowRateNew();
                     data->FinishShowRateInSuccess();

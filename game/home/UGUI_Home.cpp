@@ -240,7 +240,23 @@ void UGUI_Home::BindTopBar() {
     };
     bind("topboard/set/click", "Menu", [this] { OpenLocked("UGUI_Set"); });
     bind("topboard/help/click", "Help", [this] { OpenLocked("UGUI_Help", {3}); });
-    bind("topboard/calendar/click", "Calendar", [this] { OpenLocked("UGUI_Daily"); });
+    bind("topboard/calendar/click", "Calendar", [this] { OpenCalendar(); });
+}
+
+void UGUI_Home::HoldLock() {
+    if (!CheckIsLock()) lockHolds_ = 0;
+    ++lockHolds_;
+    Lock();
+}
+
+void UGUI_Home::ReleaseLock() {
+    if (lockHolds_ > 0) --lockHolds_;
+    if (lockHolds_ == 0) UnLock();
+}
+
+void UGUI_Home::OpenCalendar() {
+    HoldLock();
+    if (!ABUIManagerDepend::m_Instance()->OpenUI<UIBase>("UGUI_Daily", false, nullptr, 1.0f, true)) ReleaseLock();
 }
 
 void UGUI_Home::RefreshCalendarRedPoint() {
@@ -288,7 +304,7 @@ void UGUI_Home::ShowCalendarByCheck() {
     if (pd->gameCount <= 0) return;
     if (pd->CheckIsCouldDailyLogin() && !pd->isShowCalendar && PageShipped("UGUI_Daily")) {
         ABUIManagerDepend* pages = ABUIManagerDepend::m_Instance();
-        OpenLocked("UGUI_Daily");
+        OpenCalendar();
         pages->PushUp("UGUI_Daily");
         pages->PushUp("UGUI_AdBreak");
     }

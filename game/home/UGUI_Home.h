@@ -46,6 +46,14 @@ public:
     void VideoBoardRefresh();
     void VideoTimerTextUpdate() {}
     void ShowCalendarByCheck();
+    // The calendar and the rating dialog may stand over the home together: each holds it locked, and the
+    // home unlocks only when the last of them lets go. A home found unlocked starts counting afresh, so a
+    // hold given back by some other way cannot keep it locked.
+    void HoldLock();
+    void ReleaseLock();
+    int LockHolds() const { return lockHolds_; }
+    // Opens the calendar holding the home; a calendar that cannot open gives its hold back.
+    void OpenCalendar();
 
     // Big pages and tabs.
     void ShowBigPage(int kindId);
@@ -170,4 +178,5 @@ private:
     void SetIcon(int i, bool light, bool animate);
 
     std::vector<int> rowOrder_;
+    int lockHolds_ = 0;
 };

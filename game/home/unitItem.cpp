@@ -169,10 +169,7 @@ void unitItem::OnClick() {
             if (PlayerData::m_Instance()->DailyChance()) {
                 eng::Log::info("open daily");
                 // The calendar holds the home as its own button does; the home unlocks when it closes.
-                auto home = ABUIManagerDepend::m_Instance()->GetUI<UGUI_Home>("UGUI_Home");
-                if (home) home->Lock();
-                auto page = ABUIManagerDepend::m_Instance()->OpenUI<UIBase>("UGUI_Daily", false, nullptr, 1.0f, true);
-                if (!page && home) home->UnLock();
+                if (auto home = ABUIManagerDepend::m_Instance()->GetUI<UGUI_Home>("UGUI_Home")) home->OpenCalendar();
             } else {
                 TipsManager::m_Instance()->Add(LocalizationManager::m_Instance()->GetText(1051), 2.5f, true, -60.0f,
                                                60.0f, 1.0f, 0.0f, 0.8f);
