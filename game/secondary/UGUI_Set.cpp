@@ -1,13 +1,10 @@
 #include "game/secondary/UGUI_Set.h"
 
-#include <charconv>
-
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/Global.h"
 #include "game/frame/TimeTaskManager.h"
-#include "game/secondary/UGUI_Help.h"
 #include "game/services/QVSDK.h"
 #include "game/services/SDKManager.h"
 #include "game/services/WebViewTools.h"
@@ -17,7 +14,7 @@
 
 using PrivacyWebViewTools::WebViewTools;
 
-UGUI_Set::UGUI_Set() : leftPos(-31.54f, 0.0f, 0.0f), rightPos(31.54f, 0.0f, 0.0f) {}
+UGUI_Set::UGUI_Set() = default;
 
 void UGUI_Set::Init() {
     if (!resource) return;
@@ -49,18 +46,12 @@ void UGUI_Set::Init() {
     if (eng::GameObject* rate = UIChildren::Object(root, "board/grid/rate"))
         Extension::AttachUGUIOnClick(rate, unlessLocked([] { Single<SDKManager>::m_Instance()->ShowRate(); }));
 
-    notifyTBV = clTimerBetweenValue(0.2f, leftPos, rightPos, false);
+    BindNotify(UIChildren::Object(root, "board/notify/select"));
     vibrateTBV = clTimerBetweenValue(0.2f, leftPos, rightPos, false);
     grid = eng::Ref<eng::GameObject>(UIChildren::Object(root, "board/grid"));
-    notifyPoint = eng::Ref<eng::GameObject>(UIChildren::Object(root, "board/notify/select/point"));
-    notifyUp = eng::Ref<eng::Image>(UIChildren::Find<eng::Image>(root, "board/notify/select/up"));
     vibratePoint = eng::Ref<eng::GameObject>(UIChildren::Object(root, "board/vibrate/select/point"));
     vibrateUp = eng::Ref<eng::Image>(UIChildren::Find<eng::Image>(root, "board/vibrate/select/up"));
-    if (eng::GameObject* day = UIChildren::Object(root, "board/daySet")) {
-        const bool debug = Single<Global>::m_Instance()->isDebug;
-        day->SetActive(debug);
-        if (debug) field = eng::Ref<eng::Text>(UIChildren::Find<eng::Text>(day, "text"));
-    }
+    BindDayField(UIChildren::Object(root, "board/daySet"));
     SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
     LocalSet();
 
@@ -92,36 +83,16 @@ void UGUI_Set::OnEnter(const ObjectList& paras) {
     lockForPrivacy = false;
 }
 
-void UGUI_Set::Place(eng::GameObject* knob, eng::Image* fill, eng::Vec3 pos, float rate) {
-    if (knob) knob->transform()->setLocalPosition(pos);
-    if (fill) fill->setFillAmount(rate);
-}
-
-void UGUI_Set::ResetNotify() {
-    curNotifyState = Single<PlayerData>::m_Instance()->isNotify();
-    notifyTBV.mbIsStarted = false;
-    DealNotify(curNotifyState ? rightPos : leftPos, curNotifyState ? 1.0f : 0.0f);
-}
-
 void UGUI_Set::Resetvibrate() {
     curvibrateState = Single<PlayerData>::m_Instance()->IsVibrate();
     vibrateTBV.mbIsStarted = false;
     DealVibrate(curvibrateState ? rightPos : leftPos, curvibrateState ? 1.0f : 0.0f);
 }
 
-void UGUI_Set::DealNotify(eng::Vec3 pos, float rate) { Place(notifyPoint.get(), notifyUp.get(), pos, rate); }
 void UGUI_Set::DealVibrate(eng::Vec3 pos, float rate) { Place(vibratePoint.get(), vibrateUp.get(), pos, rate); }
 
-void UGUI_Set::Move(clTimerBetweenValue& tbv, bool on, eng::GameObject* knob, eng::Image* fill, float SecTime) {
-    if (!tbv.isHaveStart()) return;
-    eng::Vec3 pos = tbv.vRun(SecTime);
-    float rate = tbv.getRate();
-    Place(knob, fill, pos, on ? rate : 1.0f - rate);
-    if (tbv.isFinished()) tbv.mbIsStarted = false;
-}
-
 void UGUI_Set::Run(float SecTime) {
-    Move(notifyTBV, curNotifyState, notifyPoint.get(), notifyUp.get(), SecTime);
+    MoveNotify(SecTime);
     Move(vibrateTBV, curvibrateState, vibratePoint.get(), vibrateUp.get(), SecTime);
     if (eng::Input::backKeyDown() && !CheckIsLock()) Back();
 }
@@ -131,37 +102,6 @@ void UGUI_Set::Back() {
     Close(false, false, [] {
         if (auto home = Single<ABUIManagerDepend>::m_Instance()->GetUI<UIBase>("UGUI_Home")) home->UnLock();
     }, 1.0f);
-}
-
-void UGUI_Set::BackAndEnterHelp() {
-    if (CheckIsLock()) return;
-    Close(false, false, [] {
-        ABUIManagerDepend* pages = Single<ABUIManagerDepend>::m_Instance();
-        pages->OpenUI<UGUI_Help>("UGUI_Help", false, nullptr, 1.0f, true, {2});
-        pages->PushUp("UGUI_Help");
-    }, 1.0f);
-}
-
-void UGUI_Set::Toggle(bool& state, clTimerBetweenValue& tbv) {
-    state = !state;
-    if (state)
-        tbv.resetVector(leftPos, rightPos);
-    else
-        tbv.resetVector(rightPos, leftPos);
-    tbv.reset();
-    tbv.mbIsStarted = true;
-}
-
-void UGUI_Set::ClickNotify() {
-    if (CheckIsLock() || notifyTBV.isHaveStart()) return;
-    Toggle(curNotifyState, notifyTBV);
-    PlayerData* pd = Single<PlayerData>::m_Instance();
-    pd->isNotify(curNotifyState);
-    if (curNotifyState)
-        Single<SDKManager>::m_Instance()->_BeginNotify();
-    else
-        Single<SDKManager>::m_Instance()->CancelNotify();
-    pd->SaveData();
 }
 
 void UGUI_Set::ClickVibrate() {
@@ -180,18 +120,4 @@ void UGUI_Set::ClickPrivacy() {
         if (auto page = std::static_pointer_cast<UGUI_Set>(weak.lock())) page->lockForPrivacy = false;
     }, 79);
     if (webViewTools) webViewTools->OpenPrivacyWeb("#", QVSDK::isGDPRRegion() ? "1" : "0", "#", "#");
-}
-
-void UGUI_Set::ClickDaySet() {
-    if (CheckIsLock() || !Single<Global>::m_Instance()->isDebug || !field) return;
-    const std::string& t = field->text();
-    int day = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), day);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
-        eng::Log::info("test day not a number: " + t);
-        return;
-    }
-    PlayerData* pd = Single<PlayerData>::m_Instance();
-    pd->TestDay = day;
-    pd->SaveData();
 }

@@ -4,15 +4,14 @@
 // privacy web page sends back. Opened over the home page, which stays locked while it is open.
 #include "engine/core/core.h"
 #include "engine/ui/image.h"
-#include "engine/ui/text.h"
-#include "game/frame/UIBase.h"
+#include "game/secondary/SwitchPage.h"
 #include "game/toolkit/clTimerBetweenValue.h"
 
 namespace PrivacyWebViewTools {
 class WebViewTools;
 }
 
-class UGUI_Set : public UIBase {
+class UGUI_Set : public SwitchPage {
 public:
     UGUI_Set();
 
@@ -21,36 +20,17 @@ public:
     void Run(float SecTime) override;
 
     void LocalSet();
-    void ResetNotify();
     void Resetvibrate();
-    void DealNotify(eng::Vec3 pos, float rate);
     void DealVibrate(eng::Vec3 pos, float rate);
     void Back();
-    void BackAndEnterHelp();
-    void ClickNotify();
     void ClickVibrate();
     void ClickPrivacy();
-    void ClickDaySet();
 
     eng::Ref<eng::GameObject> grid;
-    eng::Ref<eng::GameObject> notifyPoint;
-    eng::Ref<eng::Image> notifyUp;
-    clTimerBetweenValue notifyTBV;
-    bool curNotifyState = true;
     eng::Ref<eng::GameObject> vibratePoint;
     eng::Ref<eng::Image> vibrateUp;
     clTimerBetweenValue vibrateTBV;
     bool curvibrateState = true;
-    eng::Vec3 leftPos;
-    eng::Vec3 rightPos;
     bool lockForPrivacy = false;
     eng::Ref<PrivacyWebViewTools::WebViewTools> webViewTools;
-    // The debug day field; the day is the text of its "text" child.
-    eng::Ref<eng::Text> field;
-
-private:
-    // One switch: its knob, its fill and its interpolator, moved each frame while started.
-    static void Place(eng::GameObject* knob, eng::Image* fill, eng::Vec3 pos, float rate);
-    void Move(clTimerBetweenValue& tbv, bool on, eng::GameObject* knob, eng::Image* fill, float SecTime);
-    void Toggle(bool& state, clTimerBetweenValue& tbv);
 };
