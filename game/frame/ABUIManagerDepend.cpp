@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/frame/ABManagerDepend.h"
 #include "game/frame/CoroutineHelper.h"
+#include "game/home/UGUI_Hall.h"
 #include "game/toolkit/Extension.h"
 
 namespace {
@@ -43,9 +44,10 @@ bool ABUIManagerDepend::Init(const ObjectList& pParas) {
     DestroyList.clear();
     for (const char* page : kPageTable)
         AddNameToABName(page, Lower(page));
-    // PreLoad<UGUI_Hall>("UGUI_Hall", true) belongs here once the legacy gallery page class exists.
     VirtualUI.clear();
     BaseManager<ABUIManagerDepend>::Init(pParas);
+    // The older gallery is made once, hidden: the coin and menu pages use its coin counter.
+    PreLoad<UGUI_Hall>("UGUI_Hall", true);
     return true;
 }
 

@@ -183,8 +183,13 @@ TEST(ContentPack, EveryUiTextExistsInBothLanguages) {
         EXPECT_TRUE(std::any_of(cn.begin(), cn.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
             << id << ": column 1 holds the Chinese text";
     }
+    // The older gallery's menu and coin pages.
+    for (int id = 1301; id <= 1306; ++id) {
+        ASSERT_TRUE(byId.count(id)) << id;
+        ASSERT_EQ(byId[id].size(), 3u) << id;
+    }
     // Texts that the pages format with an argument keep their placeholder in both languages.
-    for (int id : {1012, 1047}) {
+    for (int id : {1012, 1047, 1301, 1303, 1304}) {
         EXPECT_NE(byId[id][1].find("{0}"), std::string::npos) << id;
         EXPECT_NE(byId[id][2].find("{0}"), std::string::npos) << id;
     }
