@@ -170,6 +170,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         Log::warning("SetParent: " + path() + " cannot go below its own child " + newParent->path());
         return;
     }
+    if (transform_->spatialWatchers) Transform::touchSpatialEpoch();
     Vec3 wp = transform_->position();
     Quat wr = transform_->rotation();
     Vec3 ws = transform_->lossyScale();
@@ -224,6 +225,8 @@ Component* GameObject::AddComponentShared(std::shared_ptr<Component> c) {
 Transform* GameObject::ReplaceTransform(std::shared_ptr<Transform> t) {
     if (!t) return transform_;
     t->copyLocalFrom(*transform_);
+    t->spatialWatchers = transform_->spatialWatchers;
+    if (t->spatialWatchers) Transform::touchSpatialEpoch();
     t->owner_ = this;
     for (auto& c : components_)
         if (c.get() == transform_) {

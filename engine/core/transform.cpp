@@ -46,6 +46,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat world) {
     Transform* p = parent();
     localRotation_ = p ? (p->rotation().inverse() * world).normalized() : world;
+    changed();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -99,6 +100,7 @@ void Transform::copyLocalFrom(const Transform& other) {
     localPosition_ = other.localPosition();
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
+    changed();
 }
 
 void Transform::registerType() {

@@ -2,6 +2,8 @@
 // Position, rotation and scale relative to the parent. World values are computed on read from the
 // parent chain, so a value read right after a change is current. RectTransform (engine/ui) overrides
 // localPosition() to derive it from its anchors.
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -12,13 +14,22 @@ public:
     Transform() = default;
 
     virtual Vec3 localPosition() const { return localPosition_; }
-    virtual void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    virtual void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        changed();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q; }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q;
+        changed();
+    }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+    void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::Euler(e)); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        changed();
+    }
 
     Transform* parent() const;
     size_t childCount() const;
@@ -43,7 +54,7 @@ public:
     Vec3 up() const { return rotation() * Vec3::up(); }
     Vec3 forward() const { return rotation() * Vec3::forward(); }
     void Translate(Vec3 d) { setLocalPosition(localPosition() + d); }
-    void Rotate(Vec3 eulerDegrees) { localRotation_ = localRotation_ * Quat::Euler(eulerDegrees); }
+    void Rotate(Vec3 eulerDegrees) { setLocalRotation(localRotation_ * Quat::Euler(eulerDegrees)); }
     void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::up());
 
     void SetParent(Transform* p, bool worldPositionStays = true);
@@ -57,7 +68,20 @@ public:
 
     static void registerType();
 
+    // For caches of placements (the ray-cast index): the number of such caches watching this transform.
+    // Every change of a watched transform's local values or parent moves spatialEpoch() on, so a cache
+    // built at one epoch is current while the epoch stays.
+    int spatialWatchers = 0;
+    static std::uint64_t spatialEpoch() { return spatialEpoch_; }
+    static void touchSpatialEpoch() { ++spatialEpoch_; }
+
 protected:
+    void changed() {
+        if (spatialWatchers) ++spatialEpoch_;
+    }
+    // Main thread only, like every scene change.
+    static inline std::uint64_t spatialEpoch_ = 0;
+
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();

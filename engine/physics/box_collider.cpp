@@ -4,8 +4,36 @@
 
 #include "engine/core/registry.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider_index.h"
 
 namespace eng {
+
+BoxCollider::~BoxCollider() {
+    // The transform may be gone by now: only the listing is dropped.
+    if (listed_) ColliderIndex::instance().remove(this, nullptr);
+}
+
+void BoxCollider::Awake() {
+    if (listed_) return;
+    listed_ = true;
+    ColliderIndex::instance().add(this, transform());
+}
+
+void BoxCollider::OnDestroy() {
+    if (!listed_) return;
+    listed_ = false;
+    ColliderIndex::instance().remove(this, transform());
+}
+
+void BoxCollider::setCenter(Vec3 c) {
+    center_ = c;
+    if (listed_) Transform::touchSpatialEpoch();
+}
+
+void BoxCollider::setSize(Vec3 s) {
+    size_ = s;
+    if (listed_) Transform::touchSpatialEpoch();
+}
 
 std::optional<BoxCollider::Entry> BoxCollider::intersect(const Ray& ray) const {
     const Transform* t = transform();
@@ -15,8 +43,8 @@ std::optional<BoxCollider::Entry> BoxCollider::intersect(const Ray& ray) const {
     // An affine map keeps the ray parameter, so t along the local ray is the world distance.
     const Vec3 o = toLocal.MultiplyPoint3x4(ray.origin);
     const Vec3 d = toLocal.MultiplyVector(ray.direction);
-    const Vec3 half = Vec3{std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)} * 0.5f;
-    const Vec3 lo = center - half, hi = center + half;
+    const Vec3 half = Vec3{std::fabs(size_.x), std::fabs(size_.y), std::fabs(size_.z)} * 0.5f;
+    const Vec3 lo = center_ - half, hi = center_ + half;
     float tNear = -std::numeric_limits<float>::infinity(), tFar = std::numeric_limits<float>::infinity();
     int axis = -1;
     float sign = 0;
@@ -57,8 +85,8 @@ std::optional<BoxCollider::Entry> BoxCollider::intersect(const Ray& ray) const {
 
 void BoxCollider::registerType() {
     ComponentRegistry::add<BoxCollider>("BoxCollider")
-        .field("center", &BoxCollider::center)
-        .field("size", &BoxCollider::size);
+        .property("center", &BoxCollider::center, &BoxCollider::setCenter)
+        .property("size", &BoxCollider::size, &BoxCollider::setSize);
 }
 
 }  // namespace eng

@@ -2,6 +2,9 @@
 // A box collider: an oriented box given by a centre and size in the object's local space, so it follows
 // the object's position, rotation and scale. Ray casts see it on its object's layer while it is enabled
 // and its object active.
+//
+// Once awake it is listed in the ray-cast index (physics.h) and watches its transform there; changes of
+// its centre or size go through the setters so that the index sees them.
 #include <optional>
 
 #include "engine/core/component.h"
@@ -12,8 +15,12 @@ namespace eng {
 
 class BoxCollider : public Component {
 public:
-    Vec3 center;
-    Vec3 size = Vec3::one();
+    ~BoxCollider() override;
+
+    Vec3 center() const { return center_; }
+    void setCenter(Vec3 c);
+    Vec3 size() const { return size_; }
+    void setSize(Vec3 s);
 
     // Distance along the ray (world units) to where it enters the box, with the world normal of the face
     // it enters through; empty when it misses, when the box is behind the origin, or when the origin is
@@ -24,7 +31,15 @@ public:
     };
     std::optional<Entry> intersect(const Ray& ray) const;
 
+    void Awake() override;
+    void OnDestroy() override;
+
     static void registerType();
+
+private:
+    Vec3 center_;
+    Vec3 size_ = Vec3::one();
+    bool listed_ = false;
 };
 
 }  // namespace eng

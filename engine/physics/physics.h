@@ -3,7 +3,9 @@
 //
 // A ray cast considers every enabled BoxCollider on an active object whose layer is in `layerMask` (bit n for
 // layer n), hit from outside within maxDistance. Raycast gives the nearest hit (ties: scene order);
-// RaycastAll gives every hit, nearest first.
+// RaycastAll gives every hit, nearest first. Both go through the ray-cast index (collider_index.h);
+// RaycastAllUnindexed walks the scene and tests every collider, with the same results (the reference
+// for tests and benchmarks).
 #include <limits>
 #include <optional>
 #include <vector>
@@ -30,6 +32,9 @@ public:
     static std::vector<RaycastHit> RaycastAll(const Ray& ray,
                                               float maxDistance = std::numeric_limits<float>::infinity(),
                                               int layerMask = DefaultRaycastLayers);
+    static std::vector<RaycastHit> RaycastAllUnindexed(const Ray& ray,
+                                                       float maxDistance = std::numeric_limits<float>::infinity(),
+                                                       int layerMask = DefaultRaycastLayers);
 };
 
 // Registers BoxCollider with its fields. Calling it twice is harmless.

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "engine/core/layers.h"
 #include "engine/core/registry.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider_index.h"
 #include "engine/physics/physics.h"
 
 namespace {
@@ -78,8 +83,8 @@ TEST(Physics, BoxesFollowRotationScaleAndParents) {
         eng::BoxCollider* b = box(c.what, {0, 0, 0}, 0, parent);
         b->transform()->setLocalEulerAngles(c.euler);
         b->transform()->setLocalScale(c.scale);
-        b->center = c.center;
-        b->size = c.size;
+        b->setCenter(c.center);
+        b->setSize(c.size);
         const auto hit = Physics::Raycast(kForward, 200);
         ASSERT_TRUE(hit) << c.what;
         EXPECT_NEAR(hit->distance, c.distance, 1e-4f) << c.what;
@@ -92,7 +97,7 @@ TEST(Physics, BoxesFollowRotationScaleAndParents) {
 
 TEST(Physics, RaysFromInsideBehindOrPastBoxesMiss) {
     eng::BoxCollider* b = box("b", {0, 0, 0});
-    b->size = {2, 2, 2};
+    b->setSize({2, 2, 2});
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), 100));      // starts inside
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 5}, {0, 0, 1}), 100));      // box behind
     EXPECT_FALSE(Physics::Raycast(Ray({0, 1.5f, -5}, {0, 0, 1}), 100));  // passes above
@@ -109,6 +114,105 @@ TEST(Physics, DisabledCollidersAndInactiveObjectsAreIgnored) {
     a->setEnabled(false);
     b->gameObject()->SetActive(false);
     EXPECT_EQ(Physics::Raycast(kForward, 200)->collider->gameObject()->name(), "c");
+}
+
+// The index must give exactly what the walk over every collider gives: same colliders, same order,
+// same distances, points and normals.
+void ExpectSameAsWalk(const Ray& ray, float maxDistance, int mask) {
+    const auto walk = Physics::RaycastAllUnindexed(ray, maxDistance, mask);
+    const auto indexed = Physics::RaycastAll(ray, maxDistance, mask);
+    ASSERT_EQ(indexed.size(), walk.size());
+    for (size_t i = 0; i < walk.size(); ++i) {
+        EXPECT_EQ(indexed[i].collider, walk[i].collider) << "hit " << i;
+        EXPECT_EQ(indexed[i].distance, walk[i].distance);
+        EXPECT_EQ(indexed[i].point, walk[i].point);
+        EXPECT_EQ(indexed[i].normal, walk[i].normal);
+    }
+    const auto nearest = Physics::Raycast(ray, maxDistance, mask);
+    ASSERT_EQ(nearest.has_value(), !walk.empty());
+    if (nearest) EXPECT_EQ(nearest->collider, walk.front().collider);
+}
+
+TEST(Physics, IndexAgreesWithTheWalkOnRandomScenesAsTheyChange) {
+    std::mt19937 rng(20261227);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    auto vec = [&](float s) { return Vec3{u(rng) * s, u(rng) * s, u(rng) * s}; };
+    eng::World::reset();
+    // Three groups: a turned, scaled parent; a nested one; world roots.
+    eng::GameObject* turned = eng::World::current().createObject("turned");
+    turned->transform()->setLocalRotation(eng::Quat::Euler({30, 40, 10}));
+    turned->transform()->setLocalScale({1.5f, 0.7f, 1.0f});
+    eng::GameObject* nested = eng::World::current().createObject("nested", turned);
+    nested->transform()->setLocalPosition({2, 0, 1});
+    std::vector<eng::BoxCollider*> boxes;
+    eng::GameObject* parents[] = {turned, nested, nullptr};
+    for (int i = 0; i < 300; ++i) {
+        eng::BoxCollider* b = box("b", vec(6), i % 3, parents[i % 3]);
+        b->transform()->setLocalRotation(eng::Quat::Euler(vec(180)));
+        if (i % 7 == 0) b->setCenter(vec(0.5f));
+        if (i % 5 == 0) b->setSize({0.5f + u(rng) * 0.4f, 1.2f, 0.8f});
+        boxes.push_back(b);
+    }
+    // A grid of touching unit cubes: rays along the shared edges hit two boxes at one distance.
+    eng::GameObject* grid = eng::World::current().createObject("grid");
+    grid->transform()->setLocalPosition({20, 0, 0});
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y) box("g", {static_cast<float>(x), static_cast<float>(y), 0}, 0, grid);
+
+    auto castMany = [&] {
+        for (int r = 0; r < 60; ++r) {
+            const Vec3 from = vec(12) + Vec3{0, 0, -15};
+            const Vec3 to = vec(4);
+            const int masks[] = {-1, 1 << 1, (1 << 0) | (1 << 2)};
+            const float reach = r % 4 == 0 ? 14.0f : std::numeric_limits<float>::infinity();
+            ExpectSameAsWalk(Ray(from, to - from), reach, masks[r % 3]);
+        }
+        for (float e : {0.5f, 1.5f})
+            ExpectSameAsWalk(Ray({20 + e, e, -5}, {0, 0, 1}), 100, -1);
+    };
+    castMany();
+    // Changes the index must follow: moves, parents turning, activity, enabling, layers, reparenting,
+    // centre and size, destroying.
+    for (int round = 0; round < 6; ++round) {
+        for (int k = 0; k < 20; ++k) {
+            eng::BoxCollider* b = boxes[static_cast<size_t>(rng() % boxes.size())];
+            switch (rng() % 8) {
+                case 0: b->transform()->setLocalPosition(vec(6)); break;
+                case 1: b->gameObject()->SetActive(!b->gameObject()->activeSelf()); break;
+                case 2: b->setEnabled(!b->enabled()); break;
+                case 3: b->gameObject()->setLayer(static_cast<int>(rng() % 3)); break;
+                case 4: b->gameObject()->SetParent(parents[rng() % 3], rng() % 2 == 0); break;
+                case 5: b->setSize(vec(1.5f)); break;
+                case 6: b->setCenter(vec(1)); break;
+                default: b->transform()->setLocalScale({1 + u(rng) * 0.5f, 1, 1}); break;
+            }
+        }
+        turned->transform()->Rotate({5, 11, 0});
+        nested->SetActive(round % 2 == 0);
+        castMany();
+    }
+    // Destroyed boxes leave at once (the walk skips objects marked destroyed) and for good.
+    eng::World::current().destroy(boxes[0]->gameObject());
+    eng::World::current().destroy(turned);
+    castMany();
+    eng::World::current().frame(0.016f);
+    castMany();
+}
+
+TEST(Physics, MovingAParentKeepsTheIndexWhileMovingABoxRebuildsIt) {
+    eng::World::reset();
+    eng::GameObject* root = eng::World::current().createObject("root");
+    eng::BoxCollider* b = nullptr;
+    for (int i = 0; i < 10; ++i) b = box("b", {static_cast<float>(i) * 2, 0, 0}, 0, root);
+    ASSERT_TRUE(Physics::Raycast(kForward, 100));
+    const int built = eng::ColliderIndex::instance().rebuildCount();
+    root->transform()->setLocalRotation(eng::Quat::Euler({0, 90, 0}));
+    root->transform()->setLocalPosition({0, 0, 3});
+    ExpectSameAsWalk(Ray({-30, 0, 3}, {1, 0, 0}), 100, -1);
+    EXPECT_EQ(eng::ColliderIndex::instance().rebuildCount(), built);
+    b->transform()->setLocalPosition({0, 5, 0});
+    ExpectSameAsWalk(Ray({-30, 0, 3}, {1, 0, 0}), 100, -1);
+    EXPECT_EQ(eng::ColliderIndex::instance().rebuildCount(), built + 1);
 }
 
 TEST(Physics, BoxColliderIsRegisteredWithItsFields) {
