@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "engine/codec/png.h"
@@ -32,8 +33,10 @@ void FrameBuffer::clear(Color32 c) {
     const uint8_t px[4] = {c.r, c.g, c.b, c.a};
     uint32_t word;
     std::memcpy(&word, px, 4);
-    uint32_t* p = reinterpret_cast<uint32_t*>(color_.data());
-    std::fill(p, p + static_cast<size_t>(width_) * height_, word);
+    // The C library's wide fill is a 32-bit fill with the fastest stores the machine has.
+    static_assert(sizeof(wchar_t) == 4);
+    std::wmemset(reinterpret_cast<wchar_t*>(color_.data()), static_cast<wchar_t>(word),
+                 static_cast<size_t>(width_) * height_);
     ++version_;
 }
 

@@ -84,40 +84,72 @@ inline uint32_t shadePixel(uint32_t t, uint32_t c, const Paint& p) {
                 mix255((c >> 16) & 255, (t >> 16) & 255, k), c >> 24);
 }
 
-// Rows of pixels: the same arithmetic as blendPixel and mul255, four pixels at a time where SSE2 is there.
-void blendRow(uint8_t* d, const uint32_t* s, int n) {
-    int i = 0;
 #ifdef __SSE2__
+// blendPixel on four pixels (the same arithmetic: every product and sum fits in 16 bits); opaque and
+// transparent groups are copied or skipped.
+inline void blend4(uint8_t* d, __m128i src) {
     const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_srli_epi32(src, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), src);
+        return;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
     const __m128i k128 = _mm_set1_epi16(128);
     const __m128i k255 = _mm_set1_epi16(255);
-    const __m128i opaque = _mm_set1_epi32(255);
     // The source's share per 16-bit channel: its alpha for colours, 255 for the alpha itself.
     const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     const __m128i alphaShare = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    for (; i + 4 <= n; i += 4) {
-        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const __m128i alpha = _mm_srli_epi32(src, 24);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), src);
-            continue;
-        }
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
-        const auto half = [&](__m128i sv, __m128i dv) {
-            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, 0xFF), 0xFF);
-            const __m128i share = _mm_or_si128(_mm_and_si128(a, colourLanes), alphaShare);
-            __m128i x = _mm_add_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(sv, share), _mm_mullo_epi16(dv, _mm_sub_epi16(k255, a))), k128);
-            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-        };
-        const __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
-        const __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), _mm_packus_epi16(lo, hi));
-    }
+    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    const auto half = [&](__m128i sv, __m128i dv) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, 0xFF), 0xFF);
+        const __m128i share = _mm_or_si128(_mm_and_si128(a, colourLanes), alphaShare);
+        __m128i x = _mm_add_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(sv, share), _mm_mullo_epi16(dv, _mm_sub_epi16(k255, a))), k128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    const __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+}
+#endif
+
+// Rows of pixels: the same result as blendPixel on each, four at a time where SSE2 is there.
+void blendRow(uint8_t* d, const uint32_t* s, int n) {
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 4 <= n; i += 4)
+        blend4(d + i * 4, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
 #endif
     for (; i < n; ++i)
         blendPixel(d + i * 4, s[i]);
+}
+
+// A row of a white coverage mask (texels one to one) tinted by `c`: the same result as blendRow of
+// modulate(texel, c), since white times c is c. Only the coverage is read and scaled by c's alpha.
+void coverageRow(uint8_t* d, const uint8_t* texels, int n, uint32_t c) {
+    const uint32_t ca = c >> 24, rgb = c & 0x00FFFFFFu;
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(rgb));
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i tintAlpha = _mm_set1_epi16(static_cast<short>(ca));
+    const __m128i k128 = _mm_set1_epi16(128);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i * 4)), alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+        if (ca != 255) {
+            // mul255(coverage, ca) in the low 16 bits of each pixel, then back to its alpha byte.
+            const __m128i x = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi32(a, 24), tintAlpha), k128);
+            const __m128i m = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+            a = _mm_slli_epi32(m, 24);
+        }
+        blend4(d + i * 4, _mm_or_si128(a, colour));
+    }
+#endif
+    for (; i < n; ++i)
+        blendPixel(d + i * 4, rgb | mul255(texels[i * 4 + 3], ca) << 24);
 }
 
 void modulateRow(uint32_t* out, const uint32_t* s, int n, uint32_t c) {
@@ -596,6 +628,9 @@ void rect(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, flo
             for (int i = 0; i < count; ++i)
                 out[i] = shadePixel(in[i], c, p);
     };
+    // Text: a white coverage mask mapped one to one is drawn as the tint's colour with the mask's alpha.
+    const bool glyphRows =
+        t.white && unweighted && consecutive && p.shade == Shade::Modulate && p.blend == BlendMode::Alpha;
     // Rows that look up the same texels get the same colours: they are worked out once per run of rows.
     bool haveRow = false;
     Axis lastAy;
@@ -616,6 +651,10 @@ void rect(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, flo
             }
             for (size_t k = 0; k < runs.size(); ++k)
                 writeSpan(d + runs[k].start * 4, runColors[k], runs[k].count, blend);
+            continue;
+        }
+        if (ay.w == 0 && glyphRows) {
+            coverageRow(d, srow + columns[0].i0 * 4, n, c);
             continue;
         }
         if (!same) {

@@ -221,6 +221,18 @@ bool Texture2D::SetPixels32AndApply(int x, int y, int bw, int bh, std::span<cons
         Log::error("Texture2D::SetPixels32AndApply: block or colour count does not fit the texture");
         return false;
     }
+    // Whether the texture stays all white is known from the block alone while it was so before (with no
+    // writes waiting for Apply), or when the block is the whole texture.
+    const bool pending = applied_.get() != cpu_.get();
+    const bool whiteKnown =
+        (whiteVersion_ == appliedVersion_ && white_ && !pending) || (bw == width_ && bh == height_);
+    bool blockWhite = true;
+    if (whiteKnown)
+        for (const Color32& c : colors)
+            if ((c.r & c.g & c.b) != 255) {
+                blockWhite = false;
+                break;
+            }
     // Both copies end up equal, so the shared buffer may be written in place.
     for (int j = 0; j < bh; ++j) {
         uint8_t* d = cpu_->data() + (static_cast<size_t>(y + j) * width_ + x) * 4;
@@ -230,6 +242,10 @@ bool Texture2D::SetPixels32AndApply(int x, int y, int bw, int bh, std::span<cons
                 d[i * 4 + 3] = 255;
     }
     Apply();
+    if (whiteKnown) {
+        whiteVersion_ = appliedVersion_;
+        white_ = blockWhite;
+    }
     return true;
 }
 
@@ -349,6 +365,16 @@ TexelView Texture2D::texels() const {
             }
     }
     v.opaque = opaque_;
+    if (whiteVersion_ != appliedVersion_) {
+        whiteVersion_ = appliedVersion_;
+        white_ = true;
+        for (size_t i = 0; i < applied_->size(); i += 4)
+            if (((*applied_)[i] & (*applied_)[i + 1] & (*applied_)[i + 2]) != 255) {
+                white_ = false;
+                break;
+            }
+    }
+    v.white = white_;
     return v;
 }
 

@@ -34,6 +34,7 @@ struct TexelView {
     int width = 0;
     int height = 0;
     bool opaque = false;  // every alpha is 255 (allows plain copies)
+    bool white = false;   // every colour is white: a coverage mask in alpha (glyph atlases)
     FilterMode filter = FilterMode::Point;
     WrapMode wrap = WrapMode::Clamp;
     bool valid() const { return data && width > 0 && height > 0; }
@@ -135,6 +136,9 @@ private:
     uint64_t appliedVersion_ = 0;
     mutable uint64_t opaqueVersion_ = ~uint64_t{0};
     mutable bool opaque_ = false;
+    // Kept up to date by block writes while it holds (atlases grow glyph by glyph), else found by a scan.
+    mutable uint64_t whiteVersion_ = ~uint64_t{0};
+    mutable bool white_ = false;
 };
 
 }  // namespace eng

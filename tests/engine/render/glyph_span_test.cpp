@@ -1,0 +1,164 @@
+// Glyph quads on white coverage atlases take a span path of their own; these compare it byte for byte
+// with the per-pixel triangle path on the same quads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
+
+#include "engine/render/font.h"
+#include "engine/render/frame_buffer.h"
+#include "engine/render/renderer_2d.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+using eng::Color32;
+using eng::FrameBuffer;
+using eng::Renderer2D;
+using eng::UIVertex;
+
+// A white atlas whose coverage has long runs of 0 and 255 and soft steps between them.
+std::shared_ptr<eng::Texture2D> coverageAtlas(int w, int h, std::mt19937& rng) {
+    auto t = eng::Texture2D::Create(w, h);
+    std::vector<Color32> px(static_cast<size_t>(w) * h);
+    for (auto& c : px) {
+        const int k = static_cast<int>(rng() % 10);
+        c = {255, 255, 255, static_cast<uint8_t>(k < 4 ? 0 : k < 8 ? 255 : rng() % 256)};
+    }
+    t->SetPixels32AndApply(0, 0, w, h, px);
+    return t;
+}
+
+void randomFill(FrameBuffer& fb, std::mt19937& rng) {
+    for (int y = 0; y < fb.height(); ++y)
+        for (int x = 0; x < fb.width(); ++x)
+            fb.setPixel(x, y,
+                        {static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                         static_cast<uint8_t>(rng() % 3 == 0 ? 255 : rng())});
+}
+
+// Draws the quads through drawQuads (rectangle and glyph paths) and through drawTriangles (per pixel) on
+// copies of one frame; returns how many pixels differ.
+int differingPixels(const std::vector<UIVertex>& quads, const eng::Texture* tex, const FrameBuffer& start,
+                    const eng::Rect* clip = nullptr) {
+    FrameBuffer a = start, b = start;
+    Renderer2D::drawQuads(a, quads, tex, clip);
+    std::vector<uint32_t> idx;
+    for (uint32_t q = 0; q < quads.size() / 4; ++q)
+        idx.insert(idx.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+    // One quad at a time, as drawQuads does, so that overlapping quads blend in the same order.
+    for (size_t i = 0; i < idx.size(); i += 6)
+        Renderer2D::drawTriangles(b, quads, std::span<const uint32_t>(idx.data() + i, 6), tex, clip);
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += !(a.pixel(x, y) == b.pixel(x, y));
+    return n;
+}
+
+void addQuad(std::vector<UIVertex>& out, float x, float y, float w, float h, float u0, float v0, float u1, float v1,
+             Color32 c) {
+    out.push_back({{x, y}, {u0, v0}, c});
+    out.push_back({{x, y + h}, {u0, v1}, c});
+    out.push_back({{x + w, y + h}, {u1, v1}, c});
+    out.push_back({{x + w, y}, {u1, v0}, c});
+}
+
+TEST(GlyphSpans, RandomQuadsMatchThePerPixelPath) {
+    std::mt19937 rng(19);
+    const int aw = 64, ah = 48;
+    for (int round = 0; round < 60; ++round) {
+        auto atlas = coverageAtlas(aw, ah, rng);
+        // Point and bilinear: at one texel per pixel both read texel centres.
+        atlas->setFilterMode(round % 2 ? eng::FilterMode::Bilinear : eng::FilterMode::Point);
+        FrameBuffer fb(70, 50);
+        randomFill(fb, rng);
+        std::vector<UIVertex> quads;
+        for (int q = 0; q < 12; ++q) {
+            // Widths from 1 to 37 cover the four-wide steps and every tail.
+            const int w = 1 + static_cast<int>(rng() % 37), h = 1 + static_cast<int>(rng() % 30);
+            const int tx = static_cast<int>(rng() % (aw - w + 1)), ty = static_cast<int>(rng() % (ah - h + 1));
+            float x = static_cast<float>(static_cast<int>(rng() % 80) - 10);
+            float y = static_cast<float>(static_cast<int>(rng() % 60) - 10);
+            const float sw = static_cast<float>(w), sh = static_cast<float>(h);
+            const Color32 tint{static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                               static_cast<uint8_t>(rng() % 4 == 0 ? 255 : rng())};
+            addQuad(quads, x, y, sw, sh, static_cast<float>(tx) / aw, static_cast<float>(ty) / ah,
+                    static_cast<float>(tx + w) / aw, static_cast<float>(ty + h) / ah, tint);
+        }
+        const eng::Rect clip{3.5f, 2, 60, 41};
+        EXPECT_EQ(differingPixels(quads, atlas.get(), fb), 0) << "round " << round;
+        EXPECT_EQ(differingPixels(quads, atlas.get(), fb, &clip), 0) << "round " << round << " clipped";
+    }
+}
+
+TEST(GlyphSpans, AnAtlasThatStopsBeingWhiteIsDrawnInItsColours) {
+    std::mt19937 rng(5);
+    FrameBuffer fb(40, 20);
+    randomFill(fb, rng);
+    std::vector<UIVertex> quads;
+    addQuad(quads, 2, 3, 32, 16, 0, 0, 1, 1, {90, 160, 30, 220});
+
+    // A coloured block written into a white atlas.
+    auto atlas = coverageAtlas(32, 16, rng);
+    const std::vector<Color32> block(4 * 3, Color32{255, 0, 40, 200});
+    atlas->SetPixels32AndApply(5, 6, 4, 3, block);
+    EXPECT_EQ(differingPixels(quads, atlas.get(), fb), 0);
+
+    // A colour set but not applied, then a white block applied with it.
+    auto pending = coverageAtlas(32, 16, rng);
+    pending->texels();  // known white before the writes
+    pending->SetPixel32(20, 10, {0, 0, 255, 255});
+    const std::vector<Color32> white(2 * 2, Color32{255, 255, 255, 128});
+    pending->SetPixels32AndApply(1, 1, 2, 2, white);
+    EXPECT_FALSE(pending->texels().white);
+    EXPECT_EQ(differingPixels(quads, pending.get(), fb), 0);
+
+    // A white block over a coloured texture leaves it coloured until a whole white texture is written.
+    auto coloured = eng::Texture2D::Create(32, 16);
+    coloured->SetPixels32AndApply(3, 3, 2, 2, white);
+    EXPECT_FALSE(coloured->texels().white);
+    const std::vector<Color32> allWhite(32 * 16, Color32{255, 255, 255, 0});
+    coloured->SetPixels32AndApply(0, 0, 32, 16, allWhite);
+    EXPECT_TRUE(coloured->texels().white);
+}
+
+TEST(GlyphSpans, TextFromARealFontMatchesThePerPixelPath) {
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto font = eng::Font::FromMemory(std::move(bytes), "DejaVuSans");
+    ASSERT_TRUE(font->valid());
+    std::mt19937 rng(7);
+    const char* texts[] = {"Colour by number", "Gallery 1234567890", "W.i,l;l:y!?", "Tap & hold #42"};
+    for (int size : {11, 24, 37}) {
+        FrameBuffer fb(400, 60);
+        randomFill(fb, rng);
+        std::vector<UIVertex> quads;
+        const eng::Texture* page = nullptr;
+        float pen = 4;
+        for (const char* text : texts)
+            for (const char* c = text; *c; ++c) {
+                const auto g = font->glyph(static_cast<unsigned char>(*c), size);
+                ASSERT_TRUE(g.has_value());
+                if (g->page >= 0) {
+                    page = font->page(g->page).get();
+                    const Color32 tint{static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                                       static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng() % 2 ? 255 : 150)};
+                    addQuad(quads, std::floor(pen) + g->bearingX, 20.0f + g->bearingY - g->height,
+                            static_cast<float>(g->width), static_cast<float>(g->height), g->uv.xMin(), g->uv.yMin(),
+                            g->uv.xMax(), g->uv.yMax(), tint);
+                }
+                pen += g->advance;
+                if (pen > 380) pen = 4;
+            }
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(font->pageCount(), 1);
+        EXPECT_TRUE(page->texels().white);
+        EXPECT_EQ(differingPixels(quads, page, fb), 0) << "size " << size;
+    }
+}
+
+}  // namespace
