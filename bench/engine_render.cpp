@@ -1,5 +1,6 @@
 // The reference render scenes: a gallery page frame and a model thumbnail, through the engine's own path
-// (render hook, layer pass, Renderer2D, mesh renderer, render texture read-back).
+// (canvas, raw images and texts; mesh renderer, render texture read-back). Beside the gallery frame, the
+// same draws composited by pixman when the build found it.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -12,6 +13,12 @@
 #include "engine/render/render_pipeline.h"
 #include "engine/render/renderer_2d.h"
 #include "engine/render/screen.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_module.h"
+
+#ifdef DUDIRUZ_BENCH_PIXMAN
+#include <pixman.h>
+#endif
 
 namespace {
 
@@ -53,51 +60,171 @@ std::shared_ptr<eng::Texture2D> makeGlyphAtlas() {
     return t;
 }
 
-void BM_GalleryPageFrame(benchmark::State& state) {
+// The page's texts: lines of 20 glyph cells of 24 x 32 in a monospaced strip, laid out as a text
+// component lays out its quads (one per glyph, the text colour in the vertices).
+class GlyphLine : public eng::Text {
+public:
+    std::shared_ptr<eng::Texture> atlas;
+    int line = 0;
+    std::shared_ptr<eng::Texture> mainTexture() const override { return atlas; }
+
+protected:
+    void OnPopulateMesh(eng::VertexHelper& vh) override {
+        for (int g = 0; g < 20; ++g) {
+            const float u0 = static_cast<float>((g + line) % 10) * 24.0f / 240.0f;
+            vh.AddQuad(eng::Rect{g * 26.0f, 0, 24, 32}, eng::Rect{u0, 0, 24.0f / 240.0f, 1}, color32());
+        }
+    }
+};
+
+constexpr Color32 kTextColor{20, 20, 20, 255};
+
+struct GalleryArt {
+    std::shared_ptr<eng::Texture2D> background = makeTexture(1080, 1920, false, 1);
+    std::vector<std::shared_ptr<eng::Texture2D>> images;
+    std::shared_ptr<eng::Texture2D> atlas = makeGlyphAtlas();
+    GalleryArt() {
+        for (int i = 0; i < 6; ++i)
+            images.push_back(makeTexture(200, 200, true, 10 + i));
+    }
+    static Vec2 imageAt(int i) { return {40.0f + (i % 5) * 205.0f, 40.0f + (i / 5) * 150.0f}; }
+    static Vec2 lineAt(int l) { return {30.0f, 20.0f + l * 46.0f}; }
+};
+
+// The gallery scene as the game builds pages: an overlay canvas over a camera that clears the screen,
+// holding the background and the images (raw images) and the lines of text. Only the texts when
+// `textsOnly`.
+void buildGallery(const GalleryArt& art, bool textsOnly) {
     eng::World::reset();
     eng::Screen::setSize(1080, 1920);
+    eng::registerUiComponents();
     eng::World& world = eng::World::current();
+    eng::installUi(world);
     eng::GameObject* camObj = world.createObject("UICamera");
     auto* cam = camObj->AddComponent<eng::Camera>();
     cam->orthographic = true;
     cam->cullingMask = 0;  // the page is drawn by the canvas pass only
     cam->backgroundColor = {0, 0, 0, 1};
-
-    auto background = makeTexture(1080, 1920, false, 1);
-    std::vector<std::shared_ptr<eng::Texture2D>> images;
-    for (int i = 0; i < 6; ++i)
-        images.push_back(makeTexture(200, 200, true, 10 + i));
-    auto atlas = makeGlyphAtlas();
-    // One quad per glyph, batched per line as a text component would.
-    std::vector<std::vector<eng::UIVertex>> lines(40);
-    for (int l = 0; l < 40; ++l)
-        for (int g = 0; g < 20; ++g) {
-            const float x = 30.0f + g * 26.0f, y = 20.0f + l * 46.0f;
-            const float u0 = ((g + l) % 10) * 24.0f / 240.0f, u1 = u0 + 24.0f / 240.0f;
-            const Color32 c{20, 20, 20, 255};
-            lines[l].push_back({{x, y}, {u0, 0}, c});
-            lines[l].push_back({{x, y + 32}, {u0, 1}, c});
-            lines[l].push_back({{x + 24, y + 32}, {u1, 1}, c});
-            lines[l].push_back({{x + 24, y}, {u1, 0}, c});
-        }
-    const int pass = eng::RenderPipeline::addLayerPass(eng::PassStage::Overlay, [&](eng::RenderContext& ctx) {
-        eng::Renderer2D::drawRect(ctx.target, {0, 0, 1080, 1920}, {0, 0, 1, 1}, background.get(), eng::Color::white());
+    eng::GameObject* canvasObj = world.createObject("Canvas");
+    canvasObj->AddComponent<eng::RectTransform>();
+    canvasObj->AddComponent<eng::Canvas>();
+    canvasObj->AddComponent<eng::CanvasScaler>();
+    const auto place = [&](const char* name, eng::Rect r) {
+        eng::GameObject* go = world.createObject(name, canvasObj);
+        auto* rt = go->AddComponent<eng::RectTransform>();
+        rt->setAnchorMin({0, 0});
+        rt->setAnchorMax({0, 0});
+        rt->setPivot({0, 0});
+        rt->setAnchoredPosition({r.x, r.y});
+        rt->setSizeDelta({r.width, r.height});
+        return go;
+    };
+    if (!textsOnly) {
+        place("Background", {0, 0, 1080, 1920})->AddComponent<eng::RawImage>()->setTexture(art.background);
         for (int i = 0; i < 60; ++i) {
-            const float x = 40.0f + (i % 5) * 205.0f, y = 40.0f + (i / 5) * 150.0f;
-            eng::Renderer2D::drawRect(ctx.target, {x, y, 200, 200}, {0, 0, 1, 1}, images[i % 6].get(),
-                                      eng::Color::white());
+            const Vec2 at = GalleryArt::imageAt(i);
+            place("Image", {at.x, at.y, 200, 200})->AddComponent<eng::RawImage>()->setTexture(art.images[i % 6]);
         }
-        for (const auto& line : lines)
-            eng::Renderer2D::drawQuads(ctx.target, line, atlas.get());
-    });
+    }
+    for (int l = 0; l < 40; ++l) {
+        const Vec2 at = GalleryArt::lineAt(l);
+        auto* text = place("Text", {at.x, at.y, 20 * 26, 32})->AddComponent<GlyphLine>();
+        text->atlas = art.atlas;
+        text->line = l;
+        text->setColor(kTextColor.toColor());
+    }
+}
+
+// The whole frame, from the camera's clear to the last glyph, through canvas, raw images and texts.
+void BM_GalleryPageFrame(benchmark::State& state) {
+    const GalleryArt art;
+    buildGallery(art, state.range(0) != 0);
+    eng::World& world = eng::World::current();
+    eng::RenderPipeline::renderFrame(world);  // layout and meshes built once, as on a still page
     for (auto _ : state) {
         eng::RenderPipeline::renderFrame(world);
         benchmark::DoNotOptimize(eng::Screen::frameBuffer().data());
         benchmark::ClobberMemory();
     }
-    eng::RenderPipeline::removeLayerPass(pass);
+    state.counters["pixels"] = 1080.0 * 1920;
 }
-BENCHMARK(BM_GalleryPageFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GalleryPageFrame)
+    ->ArgName("textsOnly")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+#ifdef DUDIRUZ_BENCH_PIXMAN
+// The same draws composited by pixman into a frame of the same size and layout (its images premultiplied,
+// as pixman takes them; the glyphs a solid colour through an 8-bit mask of the same coverage).
+void BM_GalleryPageFramePixman(benchmark::State& state) {
+    const GalleryArt art;
+    const bool textsOnly = state.range(0) != 0;
+    const auto premultiplied = [](const eng::Texture2D& t, std::vector<uint32_t>& store) {
+        const auto raw = t.rawData();
+        store.resize(raw.size() / 4);
+        for (size_t i = 0; i < store.size(); ++i) {
+            const uint32_t a = raw[i * 4 + 3];
+            const auto pm = [&](int c) { return (raw[i * 4 + c] * a + 127) / 255; };
+            store[i] = pm(0) | pm(1) << 8 | pm(2) << 16 | a << 24;
+        }
+        return pixman_image_create_bits(PIXMAN_a8b8g8r8, t.width(), t.height(), store.data(), t.width() * 4);
+    };
+    std::vector<uint32_t> frame(1080 * 1920), bgStore;
+    std::vector<std::vector<uint32_t>> imageStores(art.images.size());
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, 1080, 1920, frame.data(), 1080 * 4);
+    pixman_image_t* bg = premultiplied(*art.background, bgStore);
+    std::vector<pixman_image_t*> images;
+    for (size_t i = 0; i < art.images.size(); ++i)
+        images.push_back(premultiplied(*art.images[i], imageStores[i]));
+    std::vector<uint8_t> maskStore(240 * 32);
+    const auto atlasRaw = art.atlas->rawData();
+    for (size_t i = 0; i < maskStore.size(); ++i)
+        maskStore[i] = atlasRaw[i * 4 + 3];
+    pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, 240, 32, reinterpret_cast<uint32_t*>(maskStore.data()),
+                                                    240);
+    const auto colour16 = [](uint8_t c) { return static_cast<uint16_t>(c * 257); };
+    const pixman_color_t black{0, 0, 0, 0xFFFF};
+    const pixman_color_t ink{colour16(kTextColor.r), colour16(kTextColor.g), colour16(kTextColor.b), 0xFFFF};
+    pixman_image_t* solid = pixman_image_create_solid_fill(&ink);
+    const pixman_box32_t whole{0, 0, 1080, 1920};
+    // pixman's rows run top-down: a rectangle at y (from the bottom) of height h starts at row 1920 - y - h.
+    const auto row = [](float y, int h) { return 1920 - static_cast<int>(y) - h; };
+    for (auto _ : state) {
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, dst, &black, 1, &whole);
+        if (!textsOnly) {
+            pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, dst, 0, 0, 0, 0, 0, 0, 1080, 1920);
+            for (int i = 0; i < 60; ++i) {
+                const Vec2 at = GalleryArt::imageAt(i);
+                pixman_image_composite32(PIXMAN_OP_OVER, images[i % 6], nullptr, dst, 0, 0, 0, 0,
+                                         static_cast<int>(at.x), row(at.y, 200), 200, 200);
+            }
+        }
+        for (int l = 0; l < 40; ++l) {
+            const Vec2 at = GalleryArt::lineAt(l);
+            for (int g = 0; g < 20; ++g)
+                pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, dst, 0, 0, ((g + l) % 10) * 24, 0,
+                                         static_cast<int>(at.x) + g * 26, row(at.y, 32), 24, 32);
+        }
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+    for (pixman_image_t* img : images)
+        pixman_image_unref(img);
+    for (pixman_image_t* img : {dst, bg, mask, solid})
+        pixman_image_unref(img);
+    state.counters["pixels"] = 1080.0 * 1920;
+}
+BENCHMARK(BM_GalleryPageFramePixman)
+    ->ArgName("textsOnly")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+#endif
 
 // The floor of any frame: writing 1080 x 1920 RGBA8 once.
 void BM_FrameCopyFloor(benchmark::State& state) {
