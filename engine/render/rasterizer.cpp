@@ -85,22 +85,14 @@ inline uint32_t shadePixel(uint32_t t, uint32_t c, const Paint& p) {
 }
 
 #ifdef __SSE2__
-// blendPixel on four pixels (the same arithmetic: every product and sum fits in 16 bits); opaque and
-// transparent groups are copied or skipped.
-inline void blend4(uint8_t* d, __m128i src) {
+// blendPixel on four pixels (the same arithmetic: every product and sum fits in 16 bits).
+inline __m128i blendOver(__m128i src, __m128i dst) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i alpha = _mm_srli_epi32(src, 24);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), src);
-        return;
-    }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return;
     const __m128i k128 = _mm_set1_epi16(128);
     const __m128i k255 = _mm_set1_epi16(255);
     // The source's share per 16-bit channel: its alpha for colours, 255 for the alpha itself.
     const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     const __m128i alphaShare = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
     const auto half = [&](__m128i sv, __m128i dv) {
         const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, 0xFF), 0xFF);
         const __m128i share = _mm_or_si128(_mm_and_si128(a, colourLanes), alphaShare);
@@ -110,7 +102,18 @@ inline void blend4(uint8_t* d, __m128i src) {
     };
     const __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
     const __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+    return _mm_packus_epi16(lo, hi);
+}
+
+// Four pixels blended over d; opaque and transparent groups are copied or skipped.
+inline void blend4(uint8_t* d, __m128i src) {
+    const __m128i alpha = _mm_srli_epi32(src, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), src);
+        return;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) return;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), blendOver(src, _mm_loadu_si128(reinterpret_cast<__m128i*>(d))));
 }
 #endif
 
@@ -138,6 +141,7 @@ void coverageRow(uint8_t* d, const uint8_t* texels, int n, uint32_t c) {
     const __m128i zero = _mm_setzero_si128();
     for (; i + 4 <= n; i += 4) {
         __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i * 4)), alphaMask);
+        // Blank groups are common in glyphs; covered ones blend (full cover gives the colour itself).
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
         if (ca != 255) {
             // mul255(coverage, ca) in the low 16 bits of each pixel, then back to its alpha byte.
@@ -145,7 +149,9 @@ void coverageRow(uint8_t* d, const uint8_t* texels, int n, uint32_t c) {
             const __m128i m = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
             a = _mm_slli_epi32(m, 24);
         }
-        blend4(d + i * 4, _mm_or_si128(a, colour));
+        uint8_t* p = d + i * 4;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                         blendOver(_mm_or_si128(a, colour), _mm_loadu_si128(reinterpret_cast<__m128i*>(p))));
     }
 #endif
     for (; i < n; ++i)
@@ -228,30 +234,35 @@ struct Axis {
     uint32_t w = 0;
 };
 
-inline int wrapIndex(int64_t i, int size, WrapMode wrap) {
+inline int wrapIndex(int i, int size, WrapMode wrap) {
     if (wrap == WrapMode::Repeat) {
-        int64_t m = i % size;
-        return static_cast<int>(m < 0 ? m + size : m);
+        const int m = i % size;
+        return m < 0 ? m + size : m;
     }
-    return static_cast<int>(std::clamp<int64_t>(i, 0, size - 1));
+    return std::min(std::max(i, 0), size - 1);
+}
+
+// std::floor for |x| <= 1e9, exactly: the truncation of a float is a float, one less below zero.
+inline float floorSmall(float x) {
+    const float t = static_cast<float>(static_cast<int>(x));
+    return t - static_cast<float>(t > x);
 }
 
 inline Axis axisCoord(float u, int size, WrapMode wrap, FilterMode filter) {
     if (!std::isfinite(u)) u = 0.0f;
     const float limit = 1.0e9f;
     if (filter == FilterMode::Point) {
-        const float f = std::clamp(std::floor(u * static_cast<float>(size)), -limit, limit);
-        const int i = wrapIndex(static_cast<int64_t>(f), size, wrap);
+        const float f = floorSmall(std::min(std::max(u * static_cast<float>(size), -limit), limit));
+        const int i = wrapIndex(static_cast<int>(f), size, wrap);
         return {i, i, 0};
     }
-    const float f = std::clamp(u * static_cast<float>(size) - 0.5f, -limit, limit);
-    float fl = std::floor(f);
-    uint32_t w = static_cast<uint32_t>((f - fl) * 256.0f + 0.5f);
-    if (w >= 256) {
-        w = 0;
-        fl += 1.0f;
-    }
-    const int64_t i = static_cast<int64_t>(fl);
+    const float f = std::min(std::max(u * static_cast<float>(size) - 0.5f, -limit), limit);
+    const float fl = floorSmall(f);
+    // The weight rounds to 0..256; 256 is the next texel at weight 0 (without a branch: at one texel per
+    // pixel it goes either way by rounding alone).
+    uint32_t w = static_cast<uint32_t>(static_cast<int>((f - fl) * 256.0f + 0.5f));
+    const int i = static_cast<int>(fl) + static_cast<int>(w >> 8);
+    w &= 255;
     return {wrapIndex(i, size, wrap), wrapIndex(i + 1, size, wrap), w};
 }
 
