@@ -20,13 +20,15 @@ using eng::FrameBuffer;
 using eng::Renderer2D;
 using eng::UIVertex;
 
-// A white atlas whose coverage has long runs of 0 and 255 and soft steps between them.
-std::shared_ptr<eng::Texture2D> coverageAtlas(int w, int h, std::mt19937& rng) {
+// A white atlas whose coverage has long runs of 0 and 255 and soft steps between them; coloured, an
+// image of the same alpha (drawn by the row blenders).
+std::shared_ptr<eng::Texture2D> coverageAtlas(int w, int h, std::mt19937& rng, bool coloured = false) {
     auto t = eng::Texture2D::Create(w, h);
     std::vector<Color32> px(static_cast<size_t>(w) * h);
     for (auto& c : px) {
         const int k = static_cast<int>(rng() % 10);
-        c = {255, 255, 255, static_cast<uint8_t>(k < 4 ? 0 : k < 8 ? 255 : rng() % 256)};
+        const auto channel = [&] { return static_cast<uint8_t>(coloured ? rng() : 255); };
+        c = {channel(), channel(), channel(), static_cast<uint8_t>(k < 4 ? 0 : k < 8 ? 255 : rng() % 256)};
     }
     t->SetPixels32AndApply(0, 0, w, h, px);
     return t;
@@ -67,11 +69,11 @@ void addQuad(std::vector<UIVertex>& out, float x, float y, float w, float h, flo
     out.push_back({{x + w, y}, {u1, v0}, c});
 }
 
-TEST(GlyphSpans, RandomQuadsMatchThePerPixelPath) {
+TEST(GlyphSpans, RandomQuadsAndImagesMatchThePerPixelPath) {
     std::mt19937 rng(19);
     const int aw = 64, ah = 48;
     for (int round = 0; round < 60; ++round) {
-        auto atlas = coverageAtlas(aw, ah, rng);
+        auto atlas = coverageAtlas(aw, ah, rng, round % 3 == 2);
         // Point and bilinear: at one texel per pixel both read texel centres.
         atlas->setFilterMode(round % 2 ? eng::FilterMode::Bilinear : eng::FilterMode::Point);
         FrameBuffer fb(70, 50);
