@@ -135,6 +135,11 @@ void buildGallery(const GalleryArt& art, bool textsOnly) {
     }
 }
 
+// Both gallery benches: the whole page, and the texts alone over the cleared frame.
+void galleryRuns(benchmark::internal::Benchmark* b) {
+    b->ArgName("textsOnly")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+}
+
 // The whole frame, from the camera's clear to the last glyph, through canvas, raw images and texts.
 void BM_GalleryPageFrame(benchmark::State& state) {
     const GalleryArt art;
@@ -148,13 +153,7 @@ void BM_GalleryPageFrame(benchmark::State& state) {
     }
     state.counters["pixels"] = 1080.0 * 1920;
 }
-BENCHMARK(BM_GalleryPageFrame)
-    ->ArgName("textsOnly")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GalleryPageFrame)->Apply(galleryRuns);
 
 #ifdef DUDIRUZ_BENCH_PIXMAN
 // The same draws composited by pixman into a frame of the same size and layout (its images premultiplied,
@@ -217,13 +216,7 @@ void BM_GalleryPageFramePixman(benchmark::State& state) {
         pixman_image_unref(img);
     state.counters["pixels"] = 1080.0 * 1920;
 }
-BENCHMARK(BM_GalleryPageFramePixman)
-    ->ArgName("textsOnly")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_GalleryPageFramePixman)->Apply(galleryRuns);
 #endif
 
 // The floor of any frame: writing 1080 x 1920 RGBA8 once.
