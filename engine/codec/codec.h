@@ -11,6 +11,7 @@
 //   nrbf.h        encodeNrbfInt16List, decodeNrbfInt16List (MS-NRBF generic list of Int16, over nrbf_graph.h)
 //   nrbf_graph.h  nrbf::Writer, nrbf::read (MS-NRBF object graphs: classes, arrays, references)
 //   vox.h         readVox (.vox models and palette), voxDefaultPalette
+//   xxtea.h       xxteaEncrypt, xxteaDecrypt (XXTEA with a length word; the promotion content)
 #include "engine/codec/base64.h"
 #include "engine/codec/image.h"
 #include "engine/codec/image_file.h"
@@ -19,3 +20,4 @@
 #include "engine/codec/nrbf_graph.h"
 #include "engine/codec/png.h"
 #include "engine/codec/vox.h"
+#include "engine/codec/xxtea.h"

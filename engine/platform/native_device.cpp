@@ -330,6 +330,57 @@ NativeValue NativeDevice::webViewCall(std::string_view method, const NativeArgs&
     return std::monostate{};
 }
 
+std::string NativeDevice::playableReceiver() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return playableReceiver_;
+}
+
+bool NativeDevice::playableShown() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return playableShown_;
+}
+
+std::vector<std::string> NativeDevice::playableUrls() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return playableUrls_;
+}
+
+bool NativeDevice::sendPlayableAction(const std::string& message) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (playableReceiver_.empty()) {
+        Log::info("NativeDevice: the in-app web view has no receiver for " + message);
+        return false;
+    }
+    postNativeMessage(playableReceiver_, "OnJsCall", message);
+    return true;
+}
+
+NativeValue NativeDevice::playableCall(std::string_view method, const NativeArgs& a) {
+    const auto kinds = [&](std::size_t texts, std::size_t ints) {
+        if (a.size() != texts + ints) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const bool ok = i < texts ? std::holds_alternative<std::string>(a[i]) : std::holds_alternative<std::int32_t>(a[i]);
+            if (!ok) return false;
+        }
+        return true;
+    };
+    if (method == "registCallBackObjectName" && kinds(1, 0)) {
+        playableReceiver_ = std::get<std::string>(a[0]);
+    } else if (method == "show" && kinds(0, 4)) {
+        playableShown_ = true;
+    } else if (method == "loadUrl" && kinds(1, 0)) {
+        playableUrls_.push_back(std::get<std::string>(a[0]));
+        Log::info("NativeDevice: the in-app web view loads a page");
+    } else if (method == "close" && kinds(0, 0)) {
+        playableShown_ = false;
+    } else if (method == "callJs" && kinds(2, 0)) {
+    } else {
+        Log::warning("NativeDevice: " + std::string(KestrinWebViewClass) + "." + std::string(method) +
+                     " called with unexpected arguments");
+    }
+    return std::monostate{};
+}
+
 NativeValue NativeDevice::call(std::string_view className, std::string_view method, const NativeArgs& args,
                                NativeType resultType) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -338,6 +389,8 @@ NativeValue NativeDevice::call(std::string_view className, std::string_view meth
         raw = profile_.tcfString;
     } else if (className == WebViewClass) {
         raw = webViewCall(method, args);
+    } else if (className == KestrinWebViewClass) {
+        raw = playableCall(method, args);
     } else if (className == SdkClass) {
         auto it = handlers_.find(method);
         if (it != handlers_.end()) {

@@ -22,6 +22,9 @@
 // - The privacy web page (class WebViewClass): "registCallBackObjectName" names the object that
 //   receives the page's actions, "openPrivacyWeb" records an opening (see the profile's privacyWeb);
 //   sendWebAction posts an action as the page would, to the method "OnJsCall" of that object.
+// - The in-app web view (class KestrinWebViewClass): "registCallBackObjectName" names the receiving object,
+//   "show" (four margins) shows it, "loadUrl" records the page it loads, "close" hides it; sendPlayableAction
+//   posts an action as the page would, to "OnJsCall" of that object.
 // - Analytics calls are appended as JSON lines to <device folder>/analytics.jsonl.
 // - Thread-safe: any thread may call; messages still go through the queue to the main thread.
 #include <cstdint>
@@ -59,6 +62,7 @@ public:
     static constexpr const char* SdkClass = "com.dkrn.sdk.base.QVSDK";
     static constexpr const char* TcfClass = "com.quorvane.GDPRTcf.GDPRTcfTools";
     static constexpr const char* WebViewClass = "com.quorvane.privacywebtools.WebViewTools";
+    static constexpr const char* KestrinWebViewClass = "KestrinWebView";
 
     // One opening of the privacy web page, with the texts it was given.
     struct WebPageOpening {
@@ -111,6 +115,11 @@ public:
     // Sends "<action>?<argument>" (or the bare text) as the page would; false with no receiver.
     bool sendWebAction(const std::string& message);
     bool cameraGranted() const;
+    // The in-app web view: its receiver, whether it is shown, and every page it loaded.
+    std::string playableReceiver() const;
+    bool playableShown() const;
+    std::vector<std::string> playableUrls() const;
+    bool sendPlayableAction(const std::string& message);
 
 private:
     using Handler = std::function<NativeValue(const NativeArgs&)>;
@@ -137,6 +146,7 @@ private:
     NativeValue saveToAlbum(const NativeArgs& a);
     NativeValue share(std::string_view method, const NativeArgs& a);
     NativeValue webViewCall(std::string_view method, const NativeArgs& a);
+    NativeValue playableCall(std::string_view method, const NativeArgs& a);
 
     mutable std::recursive_mutex mutex_;
     NativeDeviceProfile profile_;
@@ -164,6 +174,9 @@ private:
     std::string clipboard_;
     std::string webViewReceiver_;
     std::vector<WebPageOpening> webPagesOpened_;
+    std::string playableReceiver_;
+    bool playableShown_ = false;
+    std::vector<std::string> playableUrls_;
     std::string distinctId_;
     int shareCount_ = 0;
 };

@@ -521,10 +521,13 @@ void UGUI_NormalRun::ClickReplay() {
 void UGUI_NormalRun::BeginWindowPromlet() {
     SetActive(mPromletRoot.get(), false);
     if (!SDKManager::m_Instance()->PromletCheck()) return;
-    // The promotion library's window comes with the cross-promotion; without one the slot stays hidden.
+    // Both finishes (picture and model) come here; the window sits at the holder's origin at its own size.
     eng::GameObject* window = SDKManager::m_Instance()->PromletGetWindow();
     if (!window || !mPromletRoot) return;
     Extension::SetParent(window, mPromletRoot.get(), false);
+    window->transform()->setLocalPosition({0, 0, 0});
+    window->transform()->setLocalScale({1, 1, 1});
+    window->SetActive(true);
     mPromletRoot->SetActive(true);
 }
 

@@ -9,6 +9,7 @@
 #include "game/frame/GameMain.h"
 #include "game/frame/Global.h"
 #include "game/frame/initCoroutine.h"
+#include "game/promotion/PromotionComponents.h"
 #include "game/services/ATTController.h"
 #include "game/services/SDKCallBack.h"
 #include "game/services/WebViewTools.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents() {
     RegisterColouringComponents();
     RegisterToolkitComponents();
     RegisterToolkitTweenComponents();
+    RegisterPromotionComponents();
 }
 
 void LoadGameFonts() {

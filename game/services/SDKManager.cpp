@@ -6,7 +6,9 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/data_folders.h"
 #include "engine/render/screen.h"
+#include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/Global.h"
+#include "game/promotion/Promlet.h"
 #include "game/secondary/ScreenShotManager.h"
 #include "game/services/LineAdsManager.h"
 #include "game/services/QVSDK.h"
@@ -310,6 +312,48 @@ void SDKManager::InitGDPR() {
     QVSDK::setShowGDPRDialogCallBack_android("SDKCallBack", "OnGDPRShowDialogCallBack");
 }
 
-void SDKManager::PromletInit() {}
+void SDKManager::PromletInit() {
+    Promlet& p = Promlet::GetInstance();
+    p.Init(false);
+    p.logLevel = Promlet::LogLevel_Debug;
+    p.windowGameClick = [this](const std::string& name, const std::string&) {
+        TGAEvent("gga_cross_smallone", jsonObject({{promlet_CurrentGameName, "click"}}));
+        eng::Log::info("promlet: window click on " + name);
+        QVSDK::openStoreApp(name);
+    };
+    p.gameIsInstallApp = [](const std::string& packagename) { return QVSDK::ifInstallSoftware(packagename); };
+    p.gameClick = [this](const std::string& name, const std::string&) {
+        TGAEvent("gga_cross_backfill", jsonObject({{promlet_CurrentAllScreenGameName, "click"}}));
+        QVSDK::openStoreApp(name);
+    };
+    p.gameClose = [this](const std::string&, const std::string&) {
+        PromletWindowRefresh();
+        if (!Single<ABUIManagerDepend>::m_Instance()->CheckIsActive("UGUI_Home")) AIShowBanner();
+    };
+}
 
-bool SDKManager::PromletCheck() const { return false; }
+bool SDKManager::PromletCheck() const {
+    return promletIsShowWindow && gdpr_accept && Promlet::GetInstance().IsCanShow();
+}
+
+eng::GameObject* SDKManager::PromletGetWindow() {
+    Promlet& p = Promlet::GetInstance();
+    eng::GameObject* window = p.GetWindowGame(true);
+    if (!window) return nullptr;
+    promlet_CurrentGameName = p.GetCurrentGameName(true);
+    TGAEvent("gga_cross_smallone", jsonObject({{promlet_CurrentGameName, "show"}}));
+    return window;
+}
+
+void SDKManager::PromletAllScreenShow(int comeFrom) {
+    Promlet& p = Promlet::GetInstance();
+    promlet_CurrentAllScreenGameName = p.GetCurrentGameName(false);
+    mPromletAllScreenFrom = comeFrom;
+    TGAEvent("gga_cross_backfill", jsonObject({{promlet_CurrentAllScreenGameName, "show"}}));
+    HideBanner();
+    p.Show();
+}
+
+void SDKManager::PromletAllScreenHide() { Promlet::GetInstance().Hide(); }
+
+void SDKManager::PromletWindowRefresh() { Promlet::GetInstance().HideAndRefresh(); }

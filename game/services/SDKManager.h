@@ -77,8 +77,8 @@ public:
     void AiShowAppAdWall() {}
     // The debug key's window lookup: none in this game.
     eng::GameObject* GetWindowPromlet() { return nullptr; }
-    // The window promotion of the next promoted game, or none (none until the cross-promotion is there).
-    eng::GameObject* PromletGetWindow() { return nullptr; }
+    // The window promotion of the next promoted game that is not installed, or none.
+    eng::GameObject* PromletGetWindow();
     bool CheckVideoPushIsReady() const { return false; }
     void ShowPushVideo() {}
 
@@ -114,9 +114,15 @@ public:
 
     // Consent and cross-promotion entry points used by the frame.
     void InitGDPR();
+    // Starts the cross-promotion library and installs its host handlers.
     void PromletInit();
+    // The window promotion may show: the host allows it, the player consented and the library is ready.
     bool PromletCheck() const;
+    // The playable promotion never stands in for an interstitial in this game.
     bool PromletAllScreenCheck() const { return false; }
+    void PromletAllScreenShow(int comeFrom);
+    void PromletAllScreenHide();
+    void PromletWindowRefresh();
     // The full-screen promotion of the test tag: nothing is fetched, so nothing is ever shown.
     void FetchPromlet() {}
     bool CheckPromletIsFetch() const { return false; }

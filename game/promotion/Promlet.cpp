@@ -1,0 +1,520 @@
+#include "game/promotion/Promlet.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <fstream>
+
+#include "engine/assets/zip_archive.h"
+#include "engine/codec/xxtea.h"
+#include "engine/core/log.h"
+#include "engine/platform/data_folders.h"
+#include "engine/platform/files.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/rect_transform.h"
+#include "game/promotion/PromletConfig.h"
+
+#ifndef DUDIRUZ_PROMLET_HOST
+#define DUDIRUZ_PROMLET_HOST ""
+#endif
+#ifndef DUDIRUZ_PROMLET_KEY
+#define DUDIRUZ_PROMLET_KEY "dudiruzpromo1"
+#endif
+
+std::string Promlet::ContentHost = DUDIRUZ_PROMLET_HOST;
+std::string Promlet::ContentKey = DUDIRUZ_PROMLET_KEY;
+
+namespace {
+
+constexpr std::size_t kReadPiece = 1024;
+constexpr std::size_t kUnpackPiece = 2048;
+
+using Clock = std::chrono::steady_clock;
+
+long long MsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+// A zip entry name as a path inside the game folder: "\" as "/", never absolute, no drive letter, no "..".
+std::optional<std::string> EntryPath(const std::string& stored) {
+    std::string name = stored;
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.front() == '/') return std::nullopt;
+    if (name.size() >= 2 && name[1] == ':') return std::nullopt;
+    std::size_t start = 0;
+    while (start < name.size()) {
+        std::size_t slash = name.find('/', start);
+        if (slash == std::string::npos) slash = name.size();
+        const std::string segment = name.substr(start, slash - start);
+        if (segment == "..") return std::nullopt;
+        for (unsigned char c : segment)
+            if (c < 0x20 || c == 0x7f) return std::nullopt;
+        start = slash + 1;
+    }
+    return name;
+}
+
+}  // namespace
+
+Promlet::Promlet() : strKey(ContentKey) {
+    if (!ContentHost.empty()) strHttpUrl = "https://" + ContentHost + "/promlet/";
+}
+
+Promlet::~Promlet() {
+    stop_ = true;
+    JoinThreads();
+}
+
+Promlet& Promlet::GetInstance() {
+    static Promlet instance;
+    return instance;
+}
+
+void Promlet::JoinThreads() {
+    // The worker starts the reader, so join it first.
+    if (worker_.joinable()) worker_.join();
+    std::lock_guard<std::mutex> lock(threadsMutex_);
+    if (reader_.joinable()) reader_.join();
+}
+
+void Promlet::Debug(const std::string& text) const {
+    if (logLevel == LogLevel_Debug) eng::Log::info("promlet: " + text);
+}
+
+void Promlet::Init(bool isIOS) {
+    isPlatformIOS = isIOS;
+    rootPath = eng::DataFolders::persistent().string();
+    BuildCanvas();
+    if (strHttpUrl.empty()) {
+        eng::Log::info("promlet: no content server is set; the promotion stays off");
+    } else if (!worker_.joinable()) {
+        syncState_ = SyncState::Running;
+        worker_ = std::thread([this] { ThreadDownloadAsync(); });
+    }
+    auto [window, full] = ParseAwaysShow(eng::Files::exists(rootPath + strAwaysShowIndexFile)
+                                             ? eng::Files::readText(rootPath + strAwaysShowIndexFile)
+                                             : std::optional<std::string>(""));
+    currentWindowIndex = window;
+    currentFullIndex = full;
+}
+
+void Promlet::BuildCanvas() {
+    if (promletCanvasObj) return;
+    eng::GameObject* canvasObj = eng::GameObject::Create("PromletCanvas");
+    canvasObj->AddComponent<eng::RectTransform>();
+    canvasObj->transform()->setLocalPosition({0, 0, 0});
+    auto* canvas = canvasObj->AddComponent<eng::Canvas>();
+    canvas->renderMode = eng::RenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = 9999;
+    auto* scaler = canvasObj->AddComponent<eng::CanvasScaler>();
+    scaler->uiScaleMode = eng::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = resolution;
+    scaler->screenMatchMode = eng::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+    scaler->matchWidthOrHeight = 1.0f;
+    canvasObj->AddComponent<eng::GraphicRaycaster>();
+    canvasObj->SetActive(false);
+    promletCanvasObj = eng::Ref<eng::GameObject>(canvasObj);
+}
+
+std::pair<int, int> Promlet::ParseAwaysShow(const std::optional<std::string>& text) {
+    if (!text) return {-1, -1};
+    if (text->empty()) return {-1, -1};
+    auto parse = [](std::string part) {
+        while (!part.empty() && std::isspace(static_cast<unsigned char>(part.back()))) part.pop_back();
+        while (!part.empty() && std::isspace(static_cast<unsigned char>(part.front()))) part.erase(0, 1);
+        int v = 0;
+        auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
+        if (ec != std::errc() || end != part.data() + part.size()) return 0;
+        return v < -1 ? -1 : v;
+    };
+    const std::size_t comma = text->find(',');
+    if (comma == std::string::npos) return {parse(*text), -1};
+    return {parse(text->substr(0, comma)), parse(text->substr(comma + 1))};
+}
+
+void Promlet::WriteAwaysShowFile() const {
+    if (rootPath.empty()) return;
+    const std::string text = std::to_string(currentWindowIndex) + "," + std::to_string(currentFullIndex);
+    if (!eng::Files::writeFileAtomic(rootPath + strAwaysShowIndexFile, text))
+        eng::Log::warning("promlet: the rotation file was not written");
+}
+
+// ---- Download worker ----
+
+std::optional<std::vector<std::uint8_t>> Promlet::DecryptStream(const std::vector<std::uint8_t>& stream,
+                                                               const std::string& key) {
+    return eng::codec::xxteaDecrypt(stream, key);
+}
+
+bool Promlet::GameFilesPresent(const nlohmann::json& entry) const {
+    const std::string folder = rootPath + "/" + PromletConfig::Text(entry, "name") + "/";
+    if (!eng::Files::isDirectory(folder)) return false;
+    const std::string small = PromletConfig::Text(entry, "nameSmall");
+    if (!small.empty()) {
+        for (const char* file : {".json", ".atlas", ".png"})
+            if (!eng::Files::isFile(folder + small + file)) return false;
+        for (const char* file : {"promletbg.png", "videoplay.png", "promletcircle.png"})
+            if (!eng::Files::isFile(folder + file)) return false;
+    }
+    const std::string playable = PromletConfig::Text(entry, "playable");
+    if (PromletConfig::IsSafeRelativePath(playable) && !eng::Files::isFile(folder + playable)) return false;
+    return true;
+}
+
+void Promlet::DownloadFileAsync(eng::HttpClient& client, std::vector<std::shared_ptr<RequestState>>& requests,
+                                const std::string& strName, int version) {
+    auto state = std::make_shared<RequestState>();
+    state->fileName = strName;
+    eng::HttpRequest req(strHttpUrl + PromletConfig::PackageFileName(strName, version));
+    for (char& c : req.url)
+        if (c == ' ') c = '_';
+    req.timeoutSeconds = 0;  // the package phase has its own bound
+    req.connectTimeoutSeconds = configTimeoutMs / 1000.0;
+    req.maxBodyBytes = maxPackageBytes;
+    req.maxRedirects = 0;
+    std::weak_ptr<RequestState> weak = state;
+    state->request = client.get(req, [weak, name = strName](const eng::HttpResponse& r) {
+        auto s = weak.lock();
+        if (!s) return;
+        if (!r.succeeded() || r.status != 200) {
+            eng::Log::warning("promlet: the package of " + name + " failed (" +
+                              (r.succeeded() ? "status " + std::to_string(r.status) : r.errorText) + ")");
+            return;
+        }
+        s->stream = r.body;
+        s->isFinish.store(true, std::memory_order_release);
+    });
+    requests.push_back(std::move(state));
+}
+
+void Promlet::ThreadDownloadAsync() {
+    auto fail = [this](const std::string& why) {
+        eng::Log::warning("promlet: " + why);
+        syncState_ = SyncState::Failed;
+    };
+    try {
+        if (!strHttpUrl.empty() && strHttpUrl.back() != '/') strHttpUrl += '/';
+        eng::HttpRequest req(strHttpUrl + "config.json");
+        req.connectTimeoutSeconds = configTimeoutMs / 1000.0;
+        // A response within the time-out, then the body within another.
+        req.timeoutSeconds = 2.0 * configTimeoutMs / 1000.0;
+        req.maxBodyBytes = maxConfigBytes;
+        req.maxRedirects = 0;
+        const eng::HttpResponse resp = eng::HttpClient::fetch(req, &stop_);
+        if (!resp.succeeded() || resp.status != 200) {
+            fail("download failed (" + (resp.succeeded() ? "status " + std::to_string(resp.status) : resp.errorText) + ")");
+            return;
+        }
+        const auto plain = DecryptStream(resp.body, strKey);
+        if (!plain) {
+            fail("download failed: the config does not decipher");
+            return;
+        }
+        const std::string newText(plain->begin(), plain->end());
+        const std::string localPath = rootPath + "/config.json";
+        const std::optional<std::string> localText =
+            eng::Files::isFile(localPath) ? eng::Files::readText(localPath) : std::nullopt;
+        const PromletConfig::DownloadPlan plan = PromletConfig::ChooseDownloads(
+            newText, localText, [this](const nlohmann::json& e) { return GameFilesPresent(e); });
+        if (!plan.ok) {
+            fail(plan.error);
+            return;
+        }
+
+        eng::HttpClient client;
+        std::vector<std::shared_ptr<RequestState>> requests;
+        for (const PromletConfig::Download& d : plan.downloads) {
+            Debug("downloading " + d.name + " version " + std::to_string(d.version));
+            DownloadFileAsync(client, requests, d.name, d.version);
+        }
+        const Clock::time_point start = Clock::now();
+        while (!requests.empty()) {
+            if (stop_) return;
+            client.poll(100);
+            for (std::size_t i = 0; i < requests.size();) {
+                std::shared_ptr<RequestState> s = requests[i];
+                if (!s->isFinish.load(std::memory_order_acquire)) {
+                    ++i;
+                    continue;
+                }
+                auto body = DecryptStream(s->stream, strKey);
+                if (!body) {
+                    fail("the package of " + s->fileName + " does not decipher");
+                    return;
+                }
+                if (!SaveZip(s->fileName, std::move(*body), "")) {
+                    fail("save zip failed");
+                    return;  // the client cancels what is still running
+                }
+                requests.erase(requests.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            if (!requests.empty() && MsSince(start) > packageTimeLimitMs) {
+                fail("time out");
+                return;
+            }
+        }
+        if (!eng::Files::writeFileAtomic(localPath, newText)) {
+            fail("config.json was not written");
+            return;
+        }
+        syncState_ = SyncState::Synced;
+        std::lock_guard<std::mutex> lock(threadsMutex_);
+        if (!stop_) reader_ = std::thread([this] { ThreadReadFile(); });
+    } catch (const std::exception& e) {
+        fail(std::string("download failed: ") + e.what());
+    } catch (...) {
+        fail("download failed");
+    }
+}
+
+bool Promlet::SaveZip(const std::string& folderName, std::vector<std::uint8_t> stream, const std::string& password) {
+    (void)password;  // the packages carry none
+    if (!PromletConfig::IsSafeName(folderName)) {
+        eng::Log::warning("promlet: a package folder name was refused");
+        return false;
+    }
+    std::string error;
+    std::unique_ptr<eng::ZipArchive> zip = eng::ZipArchive::open(std::move(stream), &error);
+    if (!zip) {
+        eng::Log::warning("promlet: the package of " + folderName + " is no archive: " + error);
+        return false;
+    }
+    // Every entry is checked before anything is written, so a refused package leaves the folder as it was.
+    struct Planned {
+        const eng::ZipArchive::Entry* entry;
+        std::string path;
+    };
+    std::vector<Planned> planned;
+    if (zip->entries().size() > maxZipEntries) {
+        eng::Log::warning("promlet: the package of " + folderName + " has too many entries");
+        return false;
+    }
+    std::uint64_t total = 0;
+    for (const eng::ZipArchive::Entry& e : zip->entries()) {
+        if (e.name.empty()) continue;
+        const std::optional<std::string> path = EntryPath(e.name);
+        if (!path || e.isLink) {
+            eng::Log::warning("promlet: the package of " + folderName + " holds a refused entry");
+            return false;
+        }
+        total += e.size;
+        if (total > maxUnpackedBytes) {
+            eng::Log::warning("promlet: the package of " + folderName + " unpacks too large");
+            return false;
+        }
+        planned.push_back({&e, *path});
+    }
+    const std::filesystem::path folder = std::filesystem::path(rootPath) / folderName;
+    if (!eng::Files::createDirectories(folder)) {
+        eng::Log::warning("promlet: the folder " + folderName + " cannot be made");
+        return false;
+    }
+    for (const Planned& p : planned) {
+        const std::filesystem::path target = folder / p.path;
+        if (p.entry->isDirectory) {
+            if (!eng::Files::createDirectories(target)) {
+                eng::Log::warning("promlet: " + folderName + "/" + p.path + " cannot be made");
+                return false;
+            }
+            continue;
+        }
+        if (target.has_parent_path() && !eng::Files::createDirectories(target.parent_path())) {
+            eng::Log::warning("promlet: " + folderName + "/" + p.path + " cannot be made");
+            return false;
+        }
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            eng::Log::warning("promlet: " + folderName + "/" + p.path + " cannot be written");
+            return false;
+        }
+        const bool ok = zip->read(*p.entry, kUnpackPiece, maxUnpackedBytes,
+                                  [&out](std::span<const std::uint8_t> piece) {
+                                      out.write(reinterpret_cast<const char*>(piece.data()),
+                                                static_cast<std::streamsize>(piece.size()));
+                                      return static_cast<bool>(out);
+                                  },
+                                  &error);
+        out.close();
+        if (!ok || !out) {
+            eng::Log::warning("promlet: " + folderName + "/" + p.path + " failed: " + error);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Read thread ----
+
+void Promlet::ThreadReadFile() {
+    try {
+        if (LoadConfig("config.json") && LoadGameFiles()) {
+            syncState_ = SyncState::Ready;
+            return;
+        }
+    } catch (const std::exception& e) {
+        eng::Log::warning(std::string("promlet: reading failed: ") + e.what());
+    } catch (...) {
+        eng::Log::warning("promlet: reading failed");
+    }
+    syncState_ = SyncState::NotReady;
+}
+
+bool Promlet::LoadConfig(const std::string& fileName) {
+    const std::optional<std::string> text = eng::Files::readText(rootPath + "/" + fileName);
+    if (!text) return false;
+    const std::optional<nlohmann::json> config = PromletConfig::Parse(*text);
+    if (!config || !config->contains("baseConfig")) {
+        eng::Log::warning("promlet: the config has no \"baseConfig\"");
+        return false;
+    }
+    const nlohmann::json& base = (*config)["baseConfig"];
+    openSmall = PromletConfig::SwitchOn(base, isPlatformIOS ? "openSmallIOS" : "openSmallAndroid");
+    openFullScreen = PromletConfig::SwitchOn(base, isPlatformIOS ? "openFullScreenIOS" : "openFullScreenAndroid");
+    auto data = config->find("data");
+    if (data == config->end() || !data->is_array()) {
+        eng::Log::warning("promlet: the config has no \"data\"");
+        return false;
+    }
+    listGame.clear();
+    for (const nlohmann::json& entry : *data) {
+        const std::optional<int> aways = PromletConfig::IntValue(entry, "awaysShow");
+        if (!aways || *aways < 0) continue;
+        const std::string small = PromletConfig::Text(entry, "nameSmall");
+        if (!PromletConfig::IsSafeName(PromletConfig::Text(entry, "name")) ||
+            (!small.empty() && !PromletConfig::IsSafeName(small))) {
+            eng::Log::warning("promlet: a game with an unusable name is left out");
+            continue;
+        }
+        listGame.push_back(entry);
+    }
+    return true;
+}
+
+bool Promlet::LoadGameFiles() {
+    isCanShow.store(false, std::memory_order_release);
+    listSkeletonAssets.clear();
+    for (std::size_t i = 0; i < listGame.size(); ++i) {
+        const nlohmann::json& entry = listGame[i];
+        const std::optional<int> aways = PromletConfig::IntValue(entry, "awaysShow");
+        if (!entry.contains("name") || !entry.contains("nameSmall") || !aways) {
+            eng::Log::warning("promlet: game data error in entry " + std::to_string(i));
+            return false;
+        }
+        const std::string small = PromletConfig::Text(entry, "nameSmall");
+        if (small.empty()) continue;
+        const std::string base = rootPath + "/" + PromletConfig::Text(entry, "name") + "/" + small;
+        std::optional<std::string> json, atlas;
+        std::optional<std::vector<std::uint8_t>> png;
+        if (eng::Files::isFile(base + ".json")) json = eng::Files::readText(base + ".json");
+        if (eng::Files::isFile(base + ".atlas")) atlas = eng::Files::readText(base + ".atlas");
+        if (eng::Files::isFile(base + ".png")) png = eng::Files::readBytes(base + ".png");
+        if (!json || !atlas || !png) {
+            eng::Log::warning("promlet: the animation files of " + PromletConfig::Text(entry, "name") + " cannot be read");
+            return false;
+        }
+        listSkeletonAssets.push_back({static_cast<int>(i), small, std::move(*json), std::move(*atlas), std::move(*png), *aways});
+    }
+    // Highest priority first; equal priorities keep config order, so the stored positions stay meaningful.
+    std::stable_sort(listSkeletonAssets.begin(), listSkeletonAssets.end(),
+                     [](const SkeletonAsset& a, const SkeletonAsset& b) { return a.awaysShow > b.awaysShow; });
+    isCanShow.store(true, std::memory_order_release);
+    return true;
+}
+
+// ---- Rotation ----
+
+void Promlet::InitIsInstallApp() {
+    if (isInitIsInstallApp || !IsCanShow() || !gameIsInstallApp) return;
+    isInitIsInstallApp = true;
+    listIsInstallApp.clear();
+    for (const nlohmann::json& entry : listGame) {
+        const std::string id = PackageId(entry);
+        listIsInstallApp.push_back(!id.empty() && gameIsInstallApp(id) == 1);
+    }
+}
+
+std::string Promlet::PackageId(const nlohmann::json& entry) const {
+    return PromletConfig::Text(entry, isPlatformIOS ? "packageNameIOS" : "packageName");
+}
+
+bool Promlet::PositionValid(int position) const {
+    return position >= 0 && static_cast<std::size_t>(position) < listSkeletonAssets.size();
+}
+
+namespace {
+
+// One rotation step over the loaded animations: the next accepted position after `position`, wrapping at the
+// end, tried at most `tries` times; -1 when none is accepted.
+int NextPosition(int position, std::size_t count, std::size_t tries, const std::function<bool(int)>& accept) {
+    for (std::size_t t = 0; t < tries; ++t) {
+        position += 1;
+        if (position < 0 || static_cast<std::size_t>(position) >= count) position = 0;
+        if (accept(position)) return position;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void Promlet::RefreshNextWindowIndex() {
+    InitIsInstallApp();
+    if (!IsCanShow() || listGame.empty() || listSkeletonAssets.empty()) {
+        eng::Log::warning("promlet: no game to rotate the window over");
+        currentWindowIndex = -1;
+    } else {
+        currentWindowIndex = NextPosition(currentWindowIndex, listSkeletonAssets.size(), listGame.size(), [this](int p) {
+            const SkeletonAsset& a = listSkeletonAssets[static_cast<std::size_t>(p)];
+            const auto index = static_cast<std::size_t>(a.index);
+            const bool installed = index < listIsInstallApp.size() && listIsInstallApp[index];
+            return a.awaysShow >= 0 && !installed;
+        });
+    }
+    WriteAwaysShowFile();
+}
+
+void Promlet::RefreshNextFullIndex() {
+    InitIsInstallApp();
+    if (!IsCanShow() || listGame.empty() || listSkeletonAssets.empty()) {
+        eng::Log::warning("promlet: no game to rotate the full screen over");
+        currentFullIndex = -1;
+    } else {
+        currentFullIndex = NextPosition(currentFullIndex, listSkeletonAssets.size(), listGame.size(), [this](int p) {
+            const SkeletonAsset& a = listSkeletonAssets[static_cast<std::size_t>(p)];
+            const auto index = static_cast<std::size_t>(a.index);
+            const bool installed = index < listIsInstallApp.size() && listIsInstallApp[index];
+            return a.awaysShow >= 0 && !installed && index < listGame.size() &&
+                   !PromletConfig::Text(listGame[index], "playable").empty();
+        });
+    }
+    WriteAwaysShowFile();
+}
+
+std::string Promlet::GetCurrentGameName(bool isWindow) const {
+    const int position = isWindow ? currentWindowIndex : currentFullIndex;
+    if (!IsCanShow() || !PositionValid(position)) return "";
+    std::string name = GetCurrentGameNameOrigin(listSkeletonAssets[static_cast<std::size_t>(position)].index);
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
+std::string Promlet::GetCurrentGameNameOrigin(int index) const {
+    return GetCurrentGameFiledStringValue(index, "name");
+}
+
+std::string Promlet::GetCurrentGameFiledStringValue(int index, const std::string& key) const {
+    if (!IsCanShow() || index < 0 || static_cast<std::size_t>(index) >= listGame.size()) {
+        eng::Log::error("promlet: no game at index " + std::to_string(index));
+        return "";
+    }
+    const nlohmann::json& entry = listGame[static_cast<std::size_t>(index)];
+    auto it = entry.find(key);
+    if (it == entry.end()) {
+        eng::Log::error("promlet: the game at index " + std::to_string(index) + " has no " + key);
+        return "";
+    }
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_integer()) return std::to_string(it->get<long long>());
+    return it->dump();
+}

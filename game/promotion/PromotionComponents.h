@@ -1,0 +1,3 @@
+#pragma once
+// Registers the behaviours of the promotion library with the component registry.
+void RegisterPromotionComponents();
