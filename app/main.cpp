@@ -21,6 +21,7 @@
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/GameBoot.h"
 #include "game/home/ThreadLoadManager.h"
+#include "game/promotion/Promlet.h"
 #include "game/frame/Global.h"
 #include "game/state/AsyncDownLoadTimeStamp.h"
 #include "game/state/NetWorManager.h"
@@ -101,6 +102,8 @@ void usage() {
         "  --size WxH            window size (default 540x960), or the headless screen (default 1080x1920)\n"
         "  --window-height N     a 9:16 window this many pixels high\n"
         "  --settings-host HOST  the content server (plain HTTP, port 8088); none by default\n"
+        "  --promlet-host HOST   the cross-promotion content server (HTTPS, host[:port]); none by default\n"
+        "  --ca-file FILE        trust only this CA bundle (PEM) for HTTPS (a local content server)\n"
         "  --time-server URL     an HTTPS address whose Date header gives network time; none by default\n"
         "  --picture ID          open this picture once the home page is up\n"
         "  --scene NAME          run a developer scene (content/scenes/NAME.scene.json) instead of the game\n");
@@ -132,7 +135,7 @@ bool readFile(const std::string& path, std::string& out) {
 int main(int argc, char** argv) {
     bool headless = false, demo = false;
     std::string script, screenshots = "screenshots", dataDir, content, profile, settingsHost, timeServer,
-        scene = "main";
+        promletHost, caFile, scene = "main";
     int settle = 0, picture = 0, width = 0, height = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -171,6 +174,8 @@ int main(int argc, char** argv) {
         else if (a == "--settle") number(settle);
         else if (a == "--settings-host") value(settingsHost);
         else if (a == "--time-server") value(timeServer);
+        else if (a == "--promlet-host") value(promletHost);
+        else if (a == "--ca-file") value(caFile);
         else if (a == "--size") {
             std::string v;
             value(v);
@@ -211,6 +216,15 @@ int main(int argc, char** argv) {
     if (!profile.empty()) eng::NativeDevice::shared().loadProfile(profile);
     if (!settingsHost.empty()) NetWorManager::SettingServerHost = settingsHost;
     if (!timeServer.empty()) AsyncDownLoadTimeStamp::TimeServerUrl = timeServer;
+    if (!promletHost.empty()) {
+        // A host, never an address: the scheme and path are the promotion's own.
+        if (promletHost.find_first_of("/?#@ \\") != std::string::npos) {
+            std::fprintf(stderr, "dudiruz: --promlet-host takes HOST or HOST:PORT\n");
+            return 2;
+        }
+        Promlet::ContentHost = promletHost;
+    }
+    if (!caFile.empty()) eng::HttpClient::setCaFile(caFile);
 
     app::WindowOptions windowSize;
     if (width > 0) windowSize = {width, height};

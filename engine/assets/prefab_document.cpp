@@ -312,6 +312,14 @@ std::vector<GameObject*> PrefabDocument::loadScene(const std::string& text, cons
             int idx = std::atoi(k.c_str());
             if (v.is_string() && idx >= 8 && idx < 32) LayerMask::SetLayerName(idx, v.get<std::string>());
         }
+    // Bundles whose assets the scene names; they stay open for the run.
+    if (j.contains("bundles") && j["bundles"].is_array()) {
+        static std::vector<std::shared_ptr<AssetBundle>> sceneBundles;
+        for (const auto& k : j["bundles"]) {
+            if (!k.is_string() || AssetBundle::FindLoaded(k.get<std::string>())) continue;
+            if (auto bundle = AssetBundle::LoadFromKeyPath(k.get<std::string>())) sceneBundles.push_back(bundle);
+        }
+    }
     Builder b(source, nullptr);
     std::vector<std::shared_ptr<GameObject>> roots;
     for (const auto& o : j["objects"])

@@ -5,7 +5,8 @@
 //              "components": [{"type": "RectTransform", "anchorMin": [0, 0], ...},
 //                             {"type": "Image", "enabled": true, "sprite": "btn_back", "color": "#ffcc00"}],
 //              "children": [ ...objects... ]}
-// A scene:    {"layers": {"8": "mode"}, "objects": [ ...root objects... ]}
+// A scene:    {"layers": {"8": "mode"}, "bundles": ["<key path>", ...], "objects": [ ...root objects... ]}
+//             (the bundles are opened before the objects are built and stay open)
 //
 // Field values by kind: bool; number; string; [x, y(, z(, w))] for vectors; quaternions as [x, y, z, w] or
 // Euler degrees [x, y, z]; colours as [r, g, b(, a)] in 0..1 or "#rrggbb(aa)"; rects as [x, y, w, h];

@@ -13,6 +13,7 @@ struct NativeMessage {
     std::string argument;
 };
 
+// `object` is a root-level object name as the native side knows it, or a full name ("Root/child") for a nested one.
 void postNativeMessage(std::string object, std::string method, std::string argument);
 
 // Takes every queued message, oldest first (used by the world).

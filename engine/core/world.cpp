@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/messages.h"
 #include "engine/core/time.h"
@@ -238,7 +239,9 @@ void World::compact() {
 
 void World::deliverMessages() {
     for (const NativeMessage& m : takeNativeMessages()) {
-        GameObject* target = findByName(m.object);
+        // A full name ("Root/child", as a native view registers it) names the object by its path.
+        GameObject* target =
+            m.object.find('/') != std::string::npos ? GameObject::Find(m.object) : findByName(m.object);
         if (!target) {
             Log::warning("native message " + m.method + " for unknown object " + m.object + " dropped");
             continue;

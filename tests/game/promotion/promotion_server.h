@@ -1,0 +1,73 @@
+#pragma once
+// The sample promotion content served over HTTPS on the loopback, with a CA made at test time that the HTTP
+// client trusts; routes can be made to fail one by one.
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "engine/platform/http_client.h"
+#include "game/state/net_fixture.h"
+#include "support/temp_dir.h"
+#include "tools/promlet/promlet_content.h"
+
+namespace promotion_test {
+
+inline const std::string kKey = "dudiruzpromo1";
+
+class PromotionServer {
+public:
+    explicit PromotionServer(nlohmann::json config = {}) {
+        pki_ = net_test::MakePki(dir_.path());
+        games = promletcontent::SampleGames();
+        files = promletcontent::ServerFiles(config.is_null() ? promletcontent::SampleConfig(games) : config, games, kKey);
+        server_ = std::make_unique<net_test::Loopback>(
+            std::make_unique<httplib::SSLServer>(pki_.certFile.c_str(), pki_.keyFile.c_str()),
+            [this](httplib::Server& s) {
+                s.Get(R"(/promlet/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+                    const std::string name = req.matches[1].str();
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    requested.push_back(name);
+                    auto it = files.find(name);
+                    if (it == files.end() || missing.count(name)) {
+                        res.status = 404;
+                        return;
+                    }
+                    res.set_content(std::string(it->second.begin(), it->second.end()), "application/octet-stream");
+                });
+            });
+        eng::HttpClient::setCaFile(pki_.caFile);
+    }
+    ~PromotionServer() { eng::HttpClient::setCaFile(""); }
+
+    std::string baseUrl() const { return server_->url("/promlet/", "https"); }
+    std::string host() const {
+        const std::string u = baseUrl();
+        return u.substr(8, u.size() - 8 - std::string("/promlet/").size());
+    }
+    // Sorted: packages are fetched side by side.
+    std::vector<std::string> Requested() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<std::string> out = requested;
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    std::vector<promletcontent::SampleGame> games;
+    std::map<std::string, promletcontent::Bytes> files;
+    std::set<std::string> missing;
+    std::vector<std::string> requested;
+
+private:
+    testing_support::TempDir dir_;
+    net_test::Pki pki_;
+    std::unique_ptr<net_test::Loopback> server_;
+    std::mutex mutex_;
+};
+
+}  // namespace promotion_test

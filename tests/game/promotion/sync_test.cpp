@@ -1,0 +1,128 @@
+// A whole sync against the loopback HTTPS content server: config, packages, unpacking, reading.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/codec/xxtea.h"
+#include "engine/core/world.h"
+#include "engine/platform/data_folders.h"
+#include "engine/platform/files.h"
+#include "game/promotion/Promlet.h"
+#include "promotion_server.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
+
+namespace promotion_test {
+namespace {
+
+class SyncTest : public ::testing::Test {
+protected:
+    void SetUp() override { eng::DataFolders::setRoot(data.path()); }
+    void TearDown() override { eng::DataFolders::setRoot({}); }
+    // One run's sync to its end.
+    std::unique_ptr<Promlet> Run(const std::string& url, const std::function<void(Promlet&)>& tune = {}) {
+        auto p = std::make_unique<Promlet>();
+        p->strHttpUrl = url;
+        p->strKey = kKey;
+        if (tune) tune(*p);
+        p->Init(false);
+        p->JoinThreads();
+        return p;
+    }
+    std::filesystem::path Persistent() const { return eng::DataFolders::persistent(); }
+    bool HasConfig() const { return std::filesystem::exists(Persistent() / "config.json"); }
+
+    testing_support::TempDir data;
+};
+
+TEST_F(SyncTest, FirstRunFetchesEveryGameThenAnUnchangedConfigFetchesNothing) {
+    PromotionServer server;
+    auto p = Run(server.baseUrl());
+    ASSERT_EQ(p->syncState(), Promlet::SyncState::Ready);
+    EXPECT_TRUE(p->IsCanShow());
+    EXPECT_EQ(server.Requested(), (std::vector<std::string>{"Jelly_Hop_v1.zip", "Mint_Jelly_v1.zip", "Rose_Jelly_v1.zip",
+                                                             "config.json"}));
+    EXPECT_TRUE(std::filesystem::exists(Persistent() / "Jelly Hop" / "jellyhop.atlas")) << "the folder keeps the space";
+    EXPECT_TRUE(std::filesystem::exists(Persistent() / "Jelly Hop" / "playable" / "index.html"));
+    const auto config = eng::codec::xxteaDecrypt(server.files["config.json"], kKey);
+    EXPECT_EQ(eng::Files::readText(Persistent() / "config.json"), std::string(config->begin(), config->end()));
+    EXPECT_TRUE(p->openSmall);
+    ASSERT_EQ(p->listSkeletonAssets.size(), 3u);
+    EXPECT_EQ(p->listSkeletonAssets[0].skeletonName, "jellyhop") << "highest priority first";
+    EXPECT_EQ(p->listSkeletonAssets[2].skeletonName, "jellyrose");
+
+    server.requested.clear();
+    auto again = Run(server.baseUrl());
+    EXPECT_EQ(again->syncState(), Promlet::SyncState::Ready);
+    EXPECT_EQ(server.Requested(), std::vector<std::string>{"config.json"});
+
+    // A game whose folder was emptied comes again at the same version.
+    std::filesystem::remove_all(Persistent() / "Mint Jelly");
+    server.requested.clear();
+    EXPECT_EQ(Run(server.baseUrl())->syncState(), Promlet::SyncState::Ready);
+    EXPECT_EQ(server.Requested(), (std::vector<std::string>{"Mint_Jelly_v1.zip", "config.json"}));
+}
+
+TEST_F(SyncTest, ServerWithAnotherCaIsRefused) {
+    PromotionServer server;
+    eng::HttpClient::setCaFile("");  // the system's store does not know the test CA
+    testing_support::LogCapture log;
+    auto p = Run(server.baseUrl());
+    EXPECT_EQ(p->syncState(), Promlet::SyncState::Failed);
+    EXPECT_TRUE(log.contains("download failed"));
+    EXPECT_TRUE(server.Requested().empty());
+    EXPECT_FALSE(HasConfig());
+}
+
+TEST_F(SyncTest, ConfigRequestTimesOut) {
+    testing_support::SilentServer silent;
+    auto p = Run(silent.url("https") + "promlet/", [](Promlet& q) { q.configTimeoutMs = 300; });
+    EXPECT_EQ(p->syncState(), Promlet::SyncState::Failed);
+    EXPECT_FALSE(p->IsCanShow());
+}
+
+TEST_F(SyncTest, DamagedPackageEndsTheSyncWithoutWritingTheConfig) {
+    PromotionServer server;
+    server.files["Mint_Jelly_v1.zip"] = eng::codec::xxteaEncrypt(promletcontent::Bytes(300, 7), kKey);
+    testing_support::LogCapture log;
+    auto p = Run(server.baseUrl());
+    EXPECT_EQ(p->syncState(), Promlet::SyncState::Failed);
+    EXPECT_TRUE(log.contains("save zip failed"));
+    EXPECT_FALSE(HasConfig()) << "the next start compares against the last complete sync";
+}
+
+TEST_F(SyncTest, PackageThatNeverArrivesTimesOutThePackagePhase) {
+    PromotionServer server;
+    server.missing = {"Rose_Jelly_v1.zip"};
+    testing_support::LogCapture log;
+    auto p = Run(server.baseUrl(), [](Promlet& q) { q.packageTimeLimitMs = 400; });
+    EXPECT_EQ(p->syncState(), Promlet::SyncState::Failed);
+    EXPECT_TRUE(log.contains("time out"));
+    EXPECT_FALSE(HasConfig());
+    EXPECT_TRUE(std::filesystem::exists(Persistent() / "Jelly Hop")) << "folders unpacked before stay";
+}
+
+TEST_F(SyncTest, MissingAnimationFileLeavesThePromotionOffForTheRun) {
+    PromotionServer server;
+    ASSERT_EQ(Run(server.baseUrl())->syncState(), Promlet::SyncState::Ready);
+    std::filesystem::remove(Persistent() / "Rose Jelly" / "jellyrose.atlas");
+    // The next sync fetches it again, since its files are gone.
+    EXPECT_EQ(Run(server.baseUrl())->syncState(), Promlet::SyncState::Ready);
+    std::filesystem::remove(Persistent() / "Rose Jelly" / "jellyrose.atlas");
+    Promlet reader;
+    reader.rootPath = Persistent().string();
+    ASSERT_TRUE(reader.LoadConfig("config.json"));
+    EXPECT_FALSE(reader.LoadGameFiles());
+    EXPECT_FALSE(reader.IsCanShow());
+}
+
+TEST_F(SyncTest, NoServerSetMeansNoSync) {
+    testing_support::LogCapture log;
+    auto p = Run("");
+    EXPECT_EQ(p->syncState(), Promlet::SyncState::NotStarted);
+    EXPECT_TRUE(p->promletCanvasObj) << "the canvas is built all the same";
+    EXPECT_FALSE(p->promletCanvasObj->activeSelf());
+}
+
+}  // namespace
+}  // namespace promotion_test

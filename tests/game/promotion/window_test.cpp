@@ -1,0 +1,122 @@
+// The window promotion on the in-game page's share panel after a finished picture, with the content synced
+// from the loopback server at start-up; and the playable promotion on the in-app web view.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/platform/data_folders.h"
+#include "engine/platform/files.h"
+#include "engine/platform/native_device.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "game/promotion/Promlet.h"
+#include "game/services/SDKManager.h"
+#include "ingame_fixture.h"
+#include "promotion_server.h"
+
+namespace ingame_test {
+namespace {
+
+const Grid kTwo = {"rrrr", "rrrr", "gggg", "gggg"};
+
+class WindowTest : public InGameTest {
+protected:
+    void SetUp() override {
+        InGameTest::SetUp();
+        server = std::make_unique<promotion_test::PromotionServer>();
+        Promlet::ContentHost = server->host();
+        Promlet::ContentKey = promotion_test::kKey;
+        BootGame();
+        ASSERT_TRUE(Until([] { return Promlet::GetInstance().IsCanShow(); }, 30.0f)) << "the promotion synced";
+    }
+    void TearDown() override {
+        Promlet::GetInstance().JoinThreads();
+        InGameTest::TearDown();
+    }
+    void Finish(int id) {
+        PNGPacket& p = AddPicture(id, kTwo);
+        auto page = Open(id);
+        ASSERT_TRUE(page);
+        for (int y = 0; y < p.PixelHeight; ++y)
+            for (int x = 0; x < p.PixelWidth; ++x)
+                if (!CellOf(p, x, y).CheckIsFinish()) Paint(p, x, y);
+        ASSERT_TRUE(Until([&] { return At("share")->GetComponent<eng::CanvasGroup>()->alpha >= 1.0f && !page->CheckIsLock(); },
+                          12.0f));
+    }
+    // Analytics lines holding every fragment.
+    static int Events(const std::string& fragment, const std::string& also = "") {
+        std::ifstream in(eng::DataFolders::device() / "analytics.jsonl");
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line))
+            if (line.find(fragment) != std::string::npos && line.find(also) != std::string::npos) ++n;
+        return n;
+    }
+    std::unique_ptr<promotion_test::PromotionServer> server;
+};
+
+TEST_F(WindowTest, NoConsentNoWindow) {
+    SDKManager::m_Instance()->gdpr_accept = false;
+    Finish(1901);
+    EXPECT_FALSE(At("promlet")->activeSelf());
+    EXPECT_EQ(Promlet::GetInstance().currentWindowIndex, -1) << "the rotation did not move";
+}
+
+TEST_F(WindowTest, FinishShowsTheNextGamesWindowAndPlayOpensItsStorePage) {
+    SDKManager::m_Instance()->gdpr_accept = true;
+    Finish(1901);
+    eng::GameObject* holder = At("promlet");
+    ASSERT_TRUE(holder->activeSelf());
+    eng::GameObject* window = holder->FindChild("window");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->transform()->localPosition(), (eng::Vec3{0, 0, 0}));
+    EXPECT_EQ(window->transform()->localScale(), (eng::Vec3{1, 1, 1}));
+    EXPECT_EQ(window->FindChild("textname")->GetComponent<eng::Text>()->text(), "Jelly Hop");
+    EXPECT_EQ(window->FindChild("adTextBg/textAd")->GetComponent<eng::Text>()->text(), "Ad");
+    EXPECT_EQ(Events("gga_cross_smallone", "show"), 1);
+    EXPECT_EQ(Events("gga_cross_smallone", "Jelly_Hop"), 1) << "the event names the game with '_' for the space";
+
+    eng::NativeDevice::shared().clearCallLog();
+    Tap(At("promlet/window/playbtn"));
+    bool opened = false;
+    for (const eng::NativeCall& c : eng::NativeDevice::shared().callLog())
+        if (c.method == "QVOpSoA" && !c.args.empty() && std::get<std::string>(c.args[0]) == "com.dudiruz.jellyhop") opened = true;
+    EXPECT_TRUE(opened) << "Play opens the store page of the promoted game";
+    EXPECT_EQ(Events("gga_cross_smallone", "click"), 1);
+
+    // The next finish moves on to the next game and refreshes the same window.
+    Leave();
+    Finish(1902);
+    eng::GameObject* again = At("promlet")->FindChild("window");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->FindChild("textname")->GetComponent<eng::Text>()->text(), "Mint Jelly");
+    EXPECT_EQ(eng::Files::readText(eng::DataFolders::persistent() / "awaysshow.txt"), "1,-1");
+}
+
+TEST_F(WindowTest, PlayablePageOpensInTheWebViewAndClosesByItsAction) {
+    Promlet& p = Promlet::GetInstance();
+    EXPECT_FALSE(SDKManager::m_Instance()->PromletAllScreenCheck()) << "never in place of an interstitial";
+    ASSERT_TRUE(p.IsFullScreenCanShow());
+    SDKManager::m_Instance()->PromletAllScreenShow(2);
+    eng::NativeDevice& device = eng::NativeDevice::shared();
+    EXPECT_TRUE(p.promletCanvasObj->activeSelf());
+    EXPECT_TRUE(device.playableShown());
+    ASSERT_EQ(device.playableUrls().size(), 1u);
+    EXPECT_EQ(device.playableUrls()[0],
+              "file://" + eng::DataFolders::persistent().string() + "/Jelly Hop/playable/index.html");
+    EXPECT_EQ(device.playableReceiver(), "PromletCanvas/playable");
+
+    device.clearCallLog();
+    ASSERT_TRUE(device.sendPlayableAction("OpenStore?x"));
+    Frames(2);
+    EXPECT_EQ(device.callCount("QVOpSoA"), 1u);
+    EXPECT_TRUE(p.promletCanvasObj->activeSelf()) << "the page stays";
+
+    ASSERT_TRUE(device.sendPlayableAction("CloseWebView"));
+    Frames(2);
+    EXPECT_FALSE(p.promletCanvasObj->activeSelf());
+    EXPECT_FALSE(device.playableShown());
+}
+
+}  // namespace
+}  // namespace ingame_test
