@@ -134,13 +134,6 @@ std::pair<int, int> Promlet::ParseAwaysShow(const std::optional<std::string>& te
     return {parse(text->substr(0, comma)), parse(text->substr(comma + 1))};
 }
 
-void Promlet::WriteAwaysShowFile() const {
-    if (rootPath.empty()) return;
-    const std::string text = std::to_string(currentWindowIndex) + "," + std::to_string(currentFullIndex);
-    if (!eng::Files::writeFileAtomic(rootPath + strAwaysShowIndexFile, text))
-        eng::Log::warning("promlet: the rotation file was not written");
-}
-
 // ---- Download worker ----
 
 std::optional<std::vector<std::uint8_t>> Promlet::DecryptStream(const std::vector<std::uint8_t>& stream,
@@ -458,37 +451,31 @@ int NextPosition(int position, std::size_t count, std::size_t tries, const std::
 
 }  // namespace
 
-void Promlet::RefreshNextWindowIndex() {
-    InitIsInstallApp();
-    if (!IsCanShow() || listGame.empty() || listSkeletonAssets.empty()) {
-        eng::Log::warning("promlet: no game to rotate the window over");
-        currentWindowIndex = -1;
-    } else {
-        currentWindowIndex = NextPosition(currentWindowIndex, listSkeletonAssets.size(), listGame.size(), [this](int p) {
-            const SkeletonAsset& a = listSkeletonAssets[static_cast<std::size_t>(p)];
-            const auto index = static_cast<std::size_t>(a.index);
-            const bool installed = index < listIsInstallApp.size() && listIsInstallApp[index];
-            return a.awaysShow >= 0 && !installed;
-        });
-    }
-    WriteAwaysShowFile();
-}
+void Promlet::RefreshNextWindowIndex() { currentWindowIndex = NextIndex(currentWindowIndex, false); }
 
-void Promlet::RefreshNextFullIndex() {
+void Promlet::RefreshNextFullIndex() { currentFullIndex = NextIndex(currentFullIndex, true); }
+
+int Promlet::NextIndex(int position, bool needPlayable) {
     InitIsInstallApp();
     if (!IsCanShow() || listGame.empty() || listSkeletonAssets.empty()) {
-        eng::Log::warning("promlet: no game to rotate the full screen over");
-        currentFullIndex = -1;
+        eng::Log::warning("promlet: no game to rotate over");
+        position = -1;
     } else {
-        currentFullIndex = NextPosition(currentFullIndex, listSkeletonAssets.size(), listGame.size(), [this](int p) {
+        position = NextPosition(position, listSkeletonAssets.size(), listGame.size(), [this, needPlayable](int p) {
             const SkeletonAsset& a = listSkeletonAssets[static_cast<std::size_t>(p)];
             const auto index = static_cast<std::size_t>(a.index);
-            const bool installed = index < listIsInstallApp.size() && listIsInstallApp[index];
-            return a.awaysShow >= 0 && !installed && index < listGame.size() &&
-                   !PromletConfig::Text(listGame[index], "playable").empty();
+            if (a.awaysShow < 0 || index >= listGame.size()) return false;
+            if (index < listIsInstallApp.size() && listIsInstallApp[index]) return false;
+            return !needPlayable || !PromletConfig::Text(listGame[index], "playable").empty();
         });
     }
-    WriteAwaysShowFile();
+    // Both positions, written once the moved one is known.
+    const int other = needPlayable ? currentWindowIndex : currentFullIndex;
+    const std::string text = needPlayable ? std::to_string(other) + "," + std::to_string(position)
+                                          : std::to_string(position) + "," + std::to_string(other);
+    if (!rootPath.empty() && !eng::Files::writeFileAtomic(rootPath + strAwaysShowIndexFile, text))
+        eng::Log::warning("promlet: the rotation file was not written");
+    return position;
 }
 
 std::string Promlet::GetCurrentGameName(bool isWindow) const {

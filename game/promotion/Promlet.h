@@ -136,7 +136,8 @@ private:
                            const std::string& strName, int version);
     void ThreadReadFile();
     bool GameFilesPresent(const nlohmann::json& entry) const;
-    void WriteAwaysShowFile() const;
+    // The rotation step from `position`; rewrites the rotation file.
+    int NextIndex(int position, bool needPlayable);
     void Debug(const std::string& text) const;
     bool PositionValid(int position) const;
     std::string PackageId(const nlohmann::json& entry) const;
