@@ -90,6 +90,7 @@ void Promlet::Init(bool isIOS) {
     if (strHttpUrl.empty()) {
         eng::Log::info("promlet: no content server is set; the promotion stays off");
     } else if (!worker_.joinable()) {
+        if (strHttpUrl.back() != '/') strHttpUrl += '/';
         syncState_ = SyncState::Running;
         worker_ = std::thread([this] { ThreadDownloadAsync(); });
     }
@@ -167,10 +168,9 @@ void Promlet::DownloadFileAsync(eng::HttpClient& client, std::vector<std::shared
     req.connectTimeoutSeconds = configTimeoutMs / 1000.0;
     req.maxBodyBytes = maxPackageBytes;
     req.maxRedirects = 0;
-    std::weak_ptr<RequestState> weak = state;
-    state->request = client.get(req, [weak, name = strName](const eng::HttpResponse& r) {
-        auto s = weak.lock();
-        if (!s) return;
+    // The handler shares the state, so it never writes to one that is gone; the client drops the handler once it
+    // ran or was cancelled.
+    state->request = client.get(req, [s = state, name = strName](const eng::HttpResponse& r) {
         if (!r.succeeded() || r.status != 200) {
             eng::Log::warning("promlet: the package of " + name + " failed (" +
                               (r.succeeded() ? "status " + std::to_string(r.status) : r.errorText) + ")");
@@ -188,7 +188,6 @@ void Promlet::ThreadDownloadAsync() {
         syncState_ = SyncState::Failed;
     };
     try {
-        if (!strHttpUrl.empty() && strHttpUrl.back() != '/') strHttpUrl += '/';
         eng::HttpRequest req(strHttpUrl + "config.json");
         req.connectTimeoutSeconds = configTimeoutMs / 1000.0;
         // A response within the time-out, then the body within another.
