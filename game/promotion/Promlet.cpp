@@ -167,7 +167,6 @@ void Promlet::DownloadFileAsync(eng::HttpClient& client, std::vector<std::shared
     req.timeoutSeconds = 0;  // the package phase has its own bound
     req.connectTimeoutSeconds = configTimeoutMs / 1000.0;
     req.maxBodyBytes = maxPackageBytes;
-    req.maxRedirects = 0;
     // The handler shares the state, so it never writes to one that is gone; the client drops the handler once it
     // ran or was cancelled.
     state->request = client.get(req, [s = state, name = strName](const eng::HttpResponse& r) {
@@ -193,7 +192,6 @@ void Promlet::ThreadDownloadAsync() {
         // A response within the time-out, then the body within another.
         req.timeoutSeconds = 2.0 * configTimeoutMs / 1000.0;
         req.maxBodyBytes = maxConfigBytes;
-        req.maxRedirects = 0;
         const eng::HttpResponse resp = eng::HttpClient::fetch(req, &stop_);
         if (!resp.succeeded() || resp.status != 200) {
             fail("download failed (" + (resp.succeeded() ? "status " + std::to_string(resp.status) : resp.errorText) + ")");
