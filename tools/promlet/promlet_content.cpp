@@ -131,9 +131,13 @@ Bytes ZipFiles(const std::vector<PackageFile>& files) {
         throw std::runtime_error("zip: cannot open");
     }
     for (const PackageFile& f : files) {
-        void* copy = std::malloc(f.bytes.empty() ? 1 : f.bytes.size());
-        if (!f.bytes.empty()) std::memcpy(copy, f.bytes.data(), f.bytes.size());
-        zip_source_t* src = zip_source_buffer(z, copy, f.bytes.size(), 1);
+        // libzip frees the copy once it is done with it; an empty entry needs none.
+        void* copy = nullptr;
+        if (!f.bytes.empty()) {
+            copy = std::malloc(f.bytes.size());
+            std::memcpy(copy, f.bytes.data(), f.bytes.size());
+        }
+        zip_source_t* src = zip_source_buffer(z, copy, f.bytes.size(), copy ? 1 : 0);
         const zip_int64_t index = src ? zip_file_add(z, f.path.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (src) zip_source_free(src);
