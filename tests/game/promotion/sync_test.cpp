@@ -95,7 +95,8 @@ TEST_F(SyncTest, PackageThatNeverArrivesTimesOutThePackagePhase) {
     PromotionServer server;
     server.missing = {"Rose_Jelly_v1.zip"};
     testing_support::LogCapture log;
-    auto p = Run(server.baseUrl(), [](Promlet& q) { q.packageTimeLimitMs = 400; });
+    // Room for the other packages to unpack under load before the limit.
+    auto p = Run(server.baseUrl(), [](Promlet& q) { q.packageTimeLimitMs = 4000; });
     EXPECT_EQ(p->syncState(), Promlet::SyncState::Failed);
     EXPECT_TRUE(log.contains("time out"));
     EXPECT_FALSE(HasConfig());
