@@ -9,6 +9,8 @@ const BoardBigAd::Rule BoardBigAd::SwitchIn = {
     &LineAdsManager::Placement_BigAd_Entergame, "Switch_In", "Ads_SwitchIn_Should", 0, false, false, true};
 const BoardBigAd::Rule BoardBigAd::SwitchOut = {
     &LineAdsManager::Placement_BigAd_BackHome, "Switch_Out", "Ads_SwitchOut_Should", 1, true, true, false};
+const BoardBigAd::Rule BoardBigAd::ModelSwitchOut = {
+    &LineAdsManager::Placement_BigAd_BackHome, "Switch_Out", "Ads_SwitchOut_Should", 1, true, false, false};
 const BoardBigAd::Rule BoardBigAd::Finish = {
     &LineAdsManager::Placement_BigAd_Finish, "Finish", "Ads_Finish_Should", 2, true, false, false};
 

@@ -1,6 +1,6 @@
 #pragma once
-// The interstitial decisions of the 2D board: entering a picture, going back home and the end of the
-// finish replay. They follow one rule; each trigger is one row of parameters.
+// The interstitial decisions of the 2D board and the model game: entering, going back home and the end
+// of the finish replay. They follow one rule; each trigger is one row of parameters.
 #include <string>
 
 class BoardBigAd {
@@ -24,6 +24,8 @@ public:
 
     static const Rule SwitchIn;
     static const Rule SwitchOut;
+    // Going home from a model asks the cooldown before the theoretical one.
+    static const Rule ModelSwitchOut;
     static const Rule Finish;
 
     // `is3D` is the parameter of the finish event (the finished item is a model).

@@ -313,7 +313,6 @@ void DudiRuzManager::ShowLayers(bool shown) {
 void DudiRuzManager::StopNormalGame() {
     SDKManager* sdk = SDKManager::m_Instance();
     PlayerData* pd = PlayerData::m_Instance();
-    Global* g = Global::m_Instance();
     // The first exit of the run allows interstitials.
     if (!sdk->isShowBigAd) sdk->AddShowBigAdCount();
     pd->gameCount += 1;
@@ -336,14 +335,20 @@ void DudiRuzManager::StopNormalGame() {
     if (CurPNGPacket) CurPNGPacket->SetLoaded();
 
     pd->StartCheckShowRate();
+    OpenHomeAfterGame(BoardBigAd::SwitchOut);
+    AutoSaveSystemRelease();
+}
+
+void DudiRuzManager::OpenHomeAfterGame(const BoardBigAd::Rule& backHome) {
+    PlayerData* pd = PlayerData::m_Instance();
     if (pd->CheckIsInRate()) {
         UGUI_Request::isShowRate = pd->CheckIsShowRate();
     } else {
-        UGUI_Request::isShowRate = !pd->NewRateIsShow && !g->isHaveShowBigAd;
+        UGUI_Request::isShowRate = !pd->NewRateIsShow && !Global::m_Instance()->isHaveShowBigAd;
     }
     Pages()->OpenUI<UGUI_Home>(
         "UGUI_Home", false,
-        [] {
+        [&backHome] {
             PlayerData* data = PlayerData::m_Instance();
             if (UGUI_Request::isShowRate) {
                 if (data->CheckIsInRate()) {
@@ -359,10 +364,9 @@ void DudiRuzManager::StopNormalGame() {
                 }
                 return;
             }
-            BoardBigAd::Decide(BoardBigAd::SwitchOut);
+            BoardBigAd::Decide(backHome);
         },
         1.0f, true);
-    AutoSaveSystemRelease();
 }
 
 void DudiRuzManager::SandCut() {

@@ -19,6 +19,7 @@
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texture.h"
+#include "game/colouring/BoardBigAd.h"
 #include "game/colouring/DudiRuzColor.h"
 #include "game/colouring/DudiRuzPoint.h"
 #include "game/colouring/PNGPacket.h"
@@ -74,6 +75,9 @@ public:
     bool SetTexture(int textureId, int picClass);
     // Closes the game and reopens the home page.
     void StopNormalGame();
+    // The home after leaving a picture or a model: the rating when one is due, else the back-home
+    // interstitial of `backHome`.
+    static void OpenHomeAfterGame(const BoardBigAd::Rule& backHome);
     // The visible-cell window of this frame.
     void SandCut();
 

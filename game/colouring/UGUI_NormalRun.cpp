@@ -276,23 +276,28 @@ void UGUI_NormalRun::OnEnter(const ObjectList& paras) {
     isSaveSharePoster = false;
     if (SDKManager::m_Instance()->AIShowBanner() == 0) Global::m_Instance()->AddBannerCheckEvent();
     if (is3D) {
-        // The model game joins this page once its records exist; until then a model entry shows nothing.
-        eng::Log::warning("UGUI_NormalRun: the model game is not available");
-        colorCount = 0;
+        modelPacket = ObjectListGet<ModelPacket*>(paras, 1).value_or(nullptr);
+        packet = nullptr;
+        colorCount = modelPacket ? modelPacket->GetColorCount() : 0;
     } else {
         packet = ObjectListGet<std::shared_ptr<PNGPacket>>(paras, 1).value_or(nullptr);
+        modelPacket = nullptr;
         colorCount = packet ? packet->GetColorTypeCount() : 0;
     }
     EndWindowPromlet();
     SetActive(Find("top/help/click"), !is3D);
-    if (!is3D) EnterGame2D();
+    // A model has no eraser, no pin and no tips.
+    SetActive(Find("board/fixedPos"), !is3D);
+    SetActive(Find("board/erase"), !is3D);
+    SetActive(Find("board/tool/sv/grid/tips"), !is3D);
+    EnterGame();
 }
 
-void UGUI_NormalRun::EnterGame2D() {
+void UGUI_NormalRun::EnterGame() {
     BuildPalette();
-    Board()->StopDraw();
+    if (!is3D) Board()->StopDraw();
     curUseColorId = kNothing;
-    SetCurDrawMode(DrawMode::Point);
+    if (!is3D) SetCurDrawMode(DrawMode::Point);
     setUIAlpha(1.0f);
     setShareAlpha(0.0f);
     SelectErase(false);
@@ -344,17 +349,17 @@ void UGUI_NormalRun::BuildPalette() {
         const int number = i + 1;
         eng::GameObject* item = itemList[static_cast<std::size_t>(i)].get();
         if (!item) continue;
-        const bool shown = number <= colorCount && packet;
+        const bool shown = number <= colorCount && (packet || modelPacket);
         item->SetActive(shown);
         if (!shown) continue;
         item->transform()->setLocalScale(dontSelect);
         if (eng::Image* image = imageList[static_cast<std::size_t>(i)].get())
-            image->setColor(packet->GetTrueColorByIndex(number));
+            image->setColor(packet ? packet->GetTrueColorByIndex(number) : modelPacket->GetTrueColorByIndex(number));
         eng::Text* text = textList[static_cast<std::size_t>(i)].get();
-        if (text)
-            text->setColor(packet->CheckTrueColorIsHighLight(number) ? eng::Color{0.0f, 0.0f, 0.0f, 1.0f}
-                                                                     : eng::Color{1.0f, 1.0f, 1.0f, 1.0f});
-        const bool complete = packet->CheckSandColorIsFinish(number);
+        const bool light =
+            packet ? packet->CheckTrueColorIsHighLight(number) : modelPacket->CheckTrueColorIsHighLight(number);
+        if (text) text->setColor(light ? eng::Color{0.0f, 0.0f, 0.0f, 1.0f} : eng::Color{1.0f, 1.0f, 1.0f, 1.0f});
+        const bool complete = IsColourComplete(number);
         SetActive(maskList[static_cast<std::size_t>(i)].get(), complete);
         if (text) text->gameObject()->SetActive(!complete);
     }
@@ -412,6 +417,7 @@ void UGUI_NormalRun::LeaveGame() {
     grantOnLanding_ = false;
     if (is3D) {
         ResetUI();
+        DudiRuz3DManager::m_Instance()->ExitGame();
         return;
     }
     DudiRuzManager* board = Board();
@@ -458,7 +464,7 @@ void UGUI_NormalRun::AfterScaleMap(int type) {
 }
 
 void UGUI_NormalRun::UpdateFinishBtn() {
-    const bool over = !is3D && packet && packet->isDrawOver;
+    const bool over = is3D ? modelPacket && modelPacket->isDrawOver : packet && packet->isDrawOver;
     SetActive(finishShareButton.get(), over);
 }
 
@@ -484,6 +490,7 @@ void UGUI_NormalRun::AfterFinishAutoDraw(bool isAdvert) {
         DudiRuzManager* board = Board();
         board->isFinishAutoDraw = isAdvert;
         board->isHaveShowFinishAd = !isAdvert;
+        DudiRuz3DManager::m_Instance()->BeginEndAnimationNoPlay(true);
     } else {
         Board()->StartAutoDraw(isAdvert);
     }
@@ -507,7 +514,13 @@ void UGUI_NormalRun::ClickFinishButton() {
 }
 
 void UGUI_NormalRun::ClickReplay() {
-    if (CheckIsLock() || is3D) return;
+    if (CheckIsLock()) return;
+    if (is3D) {
+        if (!modelPacket || modelPacket->CompleteCount <= 0) return;
+        Lock();
+        DudiRuz3DManager::m_Instance()->BeginEndAnimationNoPlay(true);
+        return;
+    }
     if (!packet || packet->CompleteCount <= 0) return;
     Lock();
     Board()->StartAutoDraw(false);
@@ -540,21 +553,32 @@ void UGUI_NormalRun::EndWindowPromlet() {
 void UGUI_NormalRun::ClickShareBack() {
     if (CheckIsLock() || !IsShareShown()) return;
     DudiRuzManager* board = Board();
-    if (!is3D && !board->autoDrawEvent) return;
+    if (is3D) {
+        EndWindowPromlet();
+        DudiRuz3DManager::m_Instance()->BeginOrderBack();
+        return;
+    }
+    if (!board->autoDrawEvent) return;
     EndWindowPromlet();
-    if (!is3D) board->autoDrawEvent->StartBack();
+    board->autoDrawEvent->StartBack();
 }
 
 void UGUI_NormalRun::ClickShareRetry() {
     if (CheckIsLock() || !IsShareShown()) return;
+    if (is3D) {
+        EndWindowPromlet();
+        DudiRuz3DManager::m_Instance()->BeginOrderAnimation(false);
+        return;
+    }
     DudiRuzManager* board = Board();
-    if (is3D || !board->autoDrawEvent) return;
+    if (!board->autoDrawEvent) return;
     Lock();
     EndWindowPromlet();
     board->ClickRetry();
 }
 
 std::string UGUI_NormalRun::AlbumName() const {
+    if (is3D) return "dkm_" + std::to_string(modelPacket ? modelPacket->id : 0);
     return "dk_" + std::to_string(packet ? packet->PNGID : 0);
 }
 
@@ -685,14 +709,20 @@ void UGUI_NormalRun::ClickTips() {
 void UGUI_NormalRun::ClickScaleBig() {
     if (CheckIsLock()) return;
     Sound("audio_tool");
-    if (is3D) return;
+    if (is3D) {
+        DudiRuz3DManager::m_Instance()->PushCamera(15.0f);
+        return;
+    }
     if (ControlManager::m_Instance()->ScaleToBig()) Tween(toBigScale, toolScaleSize, toolScaleTime);
 }
 
 void UGUI_NormalRun::ClickScaleSmall() {
     if (CheckIsLock()) return;
     Sound("audio_tool");
-    if (is3D) return;
+    if (is3D) {
+        DudiRuz3DManager::m_Instance()->PopCamera(60.0f);
+        return;
+    }
     if (ControlManager::m_Instance()->SacleToMin()) Tween(tosmallScale, toolScaleSize, toolScaleTime);
 }
 
@@ -759,6 +789,7 @@ void UGUI_NormalRun::PaintTool_ColorChoose(int index) {
     curUseColorId = index;
     SelectErase(false);
     if (is3D) {
+        DudiRuz3DManager::m_Instance()->ChooseColor(index);
         SetItemScale(index, SelectScale);
         return;
     }
@@ -810,22 +841,34 @@ void UGUI_NormalRun::PaintTool_PaintBoomReset() {
 
 void UGUI_NormalRun::SelectPaintPot() {
     curUseColorId = kPaintPot;
-    if (!is3D) Board()->SelectPaintPot();
+    if (is3D)
+        DudiRuz3DManager::m_Instance()->SelectPaintPot();
+    else
+        Board()->SelectPaintPot();
 }
 
 void UGUI_NormalRun::SelectPaintBoom() {
     curUseColorId = kPaintBoom;
-    if (!is3D) Board()->SelectPaintBoom();
+    if (is3D)
+        DudiRuz3DManager::m_Instance()->SelectPaintBoom();
+    else
+        Board()->SelectPaintBoom();
 }
 
 void UGUI_NormalRun::CancelPaintPot() {
     curUseColorId = kNothing;
-    if (!is3D) Board()->CancelPaintPot();
+    if (is3D)
+        DudiRuz3DManager::m_Instance()->CancelPaintPot();
+    else
+        Board()->CancelPaintPot();
 }
 
 void UGUI_NormalRun::CancelPaintBoom() {
     curUseColorId = kNothing;
-    if (!is3D) Board()->CancelPaintBoom();
+    if (is3D)
+        DudiRuz3DManager::m_Instance()->CancelPaintBoom();
+    else
+        Board()->CancelPaintBoom();
 }
 
 int UGUI_NormalRun::OwnedPaintPots() {
@@ -858,12 +901,12 @@ void UGUI_NormalRun::SetTipsIsEnable(bool isEnable) {
 
 void UGUI_NormalRun::SetMask(int colorIndex, bool isCtrlTips) {
     if (colorIndex < 1 || colorIndex > static_cast<int>(itemList.size())) return;
-    if (is3D || !packet) return;
-    const bool complete = packet->CheckSandColorIsFinish(colorIndex);
+    if (!packet && !modelPacket) return;
+    const bool complete = IsColourComplete(colorIndex);
     SetActive(maskList[static_cast<std::size_t>(colorIndex - 1)].get(), complete);
     if (eng::Text* text = textList[static_cast<std::size_t>(colorIndex - 1)].get())
         text->gameObject()->SetActive(!complete);
-    if (isCtrlTips) SetTipsIsEnable(!complete);
+    if (isCtrlTips && !is3D) SetTipsIsEnable(!complete);
 }
 
 void UGUI_NormalRun::ClickPaintPotButton() {
@@ -918,12 +961,23 @@ void UGUI_NormalRun::ClickPaintBoom() {
 
 void UGUI_NormalRun::PauseGame() {
     Lock();
-    if (!is3D) Board()->isClick = false;
+    if (is3D)
+        DudiRuz3DManager::m_Instance()->CloseControl();
+    else
+        Board()->isClick = false;
 }
 
 void UGUI_NormalRun::ResumeGame() {
     UnLock();
-    if (!is3D) Board()->isClick = true;
+    if (is3D)
+        DudiRuz3DManager::m_Instance()->OpenControl();
+    else
+        Board()->isClick = true;
+}
+
+bool UGUI_NormalRun::IsColourComplete(int colorNumber) const {
+    if (is3D) return modelPacket && modelPacket->CheckColorIsFinish(colorNumber);
+    return packet && packet->CheckSandColorIsFinish(colorNumber);
 }
 
 void UGUI_NormalRun::AfterUsePaintPotDeal() {

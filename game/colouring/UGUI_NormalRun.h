@@ -4,7 +4,8 @@
 // the finish button, the share panel after the finish replay, the window promotion slot and the
 // prop-video badge with its reward fly. Built once and hidden, not destroyed, when it closes.
 //
-// The board opens it with {false, std::shared_ptr<PNGPacket>} (not the model game, the open picture).
+// The board opens it with {false, std::shared_ptr<PNGPacket>} (not the model game, the open picture),
+// the model game with {true, ModelPacket*}.
 // Every operation is safe on a page without its template (a page made in code, as tests do).
 #include <cstdint>
 #include <functional>
@@ -180,7 +181,8 @@ public:
     float boardUpPos = 100.0f;
     std::unique_ptr<PaintToolManager> paintToolManager;
     eng::Ref<eng::Image> tipsImage;
-    std::shared_ptr<ModelPacket> modelPacket;
+    // The model record of a model game; records live for the whole run.
+    ModelPacket* modelPacket = nullptr;
     eng::Ref<eng::GameObject> mPromletRoot;
     eng::Ref<eng::GameObject> mPropVideoRoot;
     eng::Ref<eng::GameObject> mPropVideoBtn;
@@ -210,7 +212,9 @@ private:
     // One palette item more, numbered after the last one.
     void AddPaletteItem();
     void SetItemScale(int colorNumber, const eng::Vec3& scale);
-    void EnterGame2D();
+    // Entering a picture or a model: palette, tools and fades.
+    void EnterGame();
+    bool IsColourComplete(int colorNumber) const;
     // The game left: checks cleared, progress handed over, the board closed.
     void LeaveGame();
     void FirstGameHelp();

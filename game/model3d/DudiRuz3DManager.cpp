@@ -55,11 +55,27 @@ std::optional<std::vector<std::uint8_t>> readModelFile(const fs::path& path) {
 }  // namespace
 
 bool DudiRuz3DManager::Init(const ObjectList& pParas) {
-    BaseManager<DudiRuz3DManager>::Init(pParas);
     LoadBuildAssets();
+    cameraMoveTBV = clTimerBetweenValue(0.5f, -60.0f, -30.0f);
+    InitInput();
+    if (eng::GameObject* cam = eng::World::current().findByName("modelCamera")) {
+        mainCamera = cam->GetComponent<eng::Camera>();
+        UpdateCameraPos(cam->transform()->localPosition());
+    } else {
+        eng::Log::error("the main scene has no modelCamera");
+    }
+    CloseControl();
+    CloseScene();
     BuildCatalogue();
     if (Root3D) Root3D->SetActive(true);
     UnlockCatalogue();
+    LerpForEndRotateX = clTimerBetweenValue(0.7f, 0.0f, 1.0f);
+    LerpForEndRotateY = clTimerBetweenValue(0.7f, 0.0f, 1.0f);
+    EndCameraMovePos = false;
+    lerpForHideUI = clTimerBetweenValue(0.3f, 1.0f, 0.0f);
+    lerpForShowShare = clTimerBetweenValue(0.3f, 0.0f, 1.0f);
+    lerpForBackNormal = clTimerBetweenValue(0.3f, 0.0f, 1.0f);
+    BaseManager<DudiRuz3DManager>::Init(pParas);
     return true;
 }
 
@@ -222,6 +238,9 @@ void DudiRuz3DManager::ParseMeshToCube(int id) {
     colorMap = &packet->colorMap;
     gameModeToVoxModeList = &*packet->gameModeToVoxModeList;
     if (packet->showModel) CreateCube(*packet->showModel);
+    cameraAngle = 0.0f;
+    cameraDis = cameraMaxPosZ;
+    UpdateCameraState(true);
 }
 
 void DudiRuz3DManager::CreateCube(const DudiRuz3DShowModel& model) {

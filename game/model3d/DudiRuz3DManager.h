@@ -1,22 +1,34 @@
 #pragma once
 // The voxel model game: the model records and the finished-model list, the cube build of a model, the
-// pools of cubes and looks, and the model progress files.
+// pools of cubes and looks, the model progress files, and play: camera and touch, painting and tools,
+// the game's start, frame, automatic saving, end animation, replay, share panel and exit.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <stack>
 #include <string>
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "game/colouring/ControlDragScroll.h"
 #include "game/frame/BaseManager.h"
+#include "game/frame/TimeTaskManager.h"
 #include "game/model3d/ModelPacket.h"
+#include "game/toolkit/clTimerBetweenValue.h"
+
+namespace eng::ui {
+class PointerEventData;
+}
+class UGUI_NormalRun;
 
 class DudiRuz3DManager : public BaseManager<DudiRuz3DManager> {
 public:
@@ -24,7 +36,88 @@ public:
     // Loads the model game's bundles (cube template, materials, number textures), finds "Root3D" and its
     // children, and builds the catalogue.
     bool Init(const ObjectList& pParas) override;
-    void Update(float SecTime) override { (void)SecTime; }
+    // The frame of an open model (ticked only while isGaming).
+    void Update(float SecTime) override;
+
+    // ---- the game
+    // Opens model id modelIndex (not a display index): cubes, camera, input and the in-game page.
+    // A record not loaded yet is loaded here at once.
+    void StartGame(int modelIndex);
+    // Leaves the open model: saves, gives the cubes back and opens the home.
+    void ExitGame();
+    // The turn back to the default view and the pull-back; with isPlayOrder the replay follows.
+    void BeginEndAnimationNoPlay(bool isPlayOrder);
+    // Replays the paint order; isHideNormal fades the play controls, else the share panel.
+    void BeginOrderAnimation(bool isHideNormal);
+    // From the share panel back to play.
+    void BeginOrderBack();
+    void FinishModelDeal();
+    // Import, break-up and progress reads of whatever the record still lacks for play; false when the
+    // model cannot be played.
+    bool EnsurePlayable(int id);
+    // The yaw the end animation turns back from, made comparable with the default yaw.
+    static float EndStartYaw(float yaw);
+    void AutoSaveSystemInit();
+    // The idle save check of one frame.
+    void AutoSaveIdleCheck(float SecTime);
+    void OrderBackToNormalUpdate(float SecTime);
+    void OrderAnimationUpdate(float SecTime);
+    void EndAnimationUpdateNoPlay(float SecTime);
+    // The end animation, the replay or the return from the share panel is running.
+    bool IsPlayingSequence() const;
+    std::shared_ptr<UGUI_NormalRun> Page() const;
+
+    // ---- camera and touch
+    void InitInput();
+    void OpenControl();
+    void CloseControl();
+    void OpenScene();
+    void CloseScene();
+    void UpdateCameraState(bool isNeedUpdateCube);
+    void UpdateGrayBlock(float rate);
+    void updateModeRotate();
+    void PushCamera(float value, std::function<void()> cb = nullptr);
+    void PopCamera(float value, std::function<void()> cb = nullptr);
+    void MoveCamera(float zValue, float time, std::function<void()> action);
+    void UpdateCameraPos(eng::Vec3 pos);
+    void ControlTimerUpdate(float SecTime);
+    // The distance tween of one frame.
+    void CameraMoveUpdate(float SecTime);
+    // 1 up to distance 33, 0 at 60, not clamped.
+    float GetNumberFade() const;
+    // Camera distance as the tweens read it: minus the camera's local z.
+    float CurrentCameraDistance() const;
+    void OnInputClick();
+    void OnInputDown();
+    void OnInputUp();
+    void OnInputBeginDrag(const eng::ui::PointerEventData& e);
+    void OnInputDrag(const eng::ui::PointerEventData& e);
+    void OnInputEndDrag(const eng::ui::PointerEventData& e);
+
+    // ---- painting and tools
+    void ChooseColor(int colorIndex);
+    void SelectPaintPot();
+    void SelectPaintBoom();
+    void CancelPaintPot();
+    void CancelPaintBoom();
+    // One tap at touch 0 (the mouse without touches).
+    void ClickEvent();
+    // One tap at a screen point.
+    void ClickEventAt(eng::Vec2 screen);
+    // What a tap does to the cube it hit.
+    void ClickCube(std::uint16_t key);
+    void BeginPaintPot(std::uint16_t cubeIndex);
+    void DealPaintPotPoint(std::uint16_t cubeIndex);
+    void PaintPotUpdate(float SecTime);
+    void BeginPaintBoom(std::uint16_t cubeIndex);
+    void _DealPaintBoom();
+    void DealPaintBoomPoint(std::uint16_t cubeIndex);
+    void PaintBoomUpdate(float Sectime);
+    void ChangeGridToTrueColor(std::uint16_t cubeIndex);
+    // Ends a running pot or boom and empties their lists.
+    void StopTools();
+    // The cube of a key in the played model, or null.
+    DudiRuz3DUnit* CubeAt(std::uint16_t key) const;
 
     // ---- catalogue
     // One record per model id 1..Global::totalModelCount, with the background colour of "modelbg".
@@ -101,11 +194,84 @@ public:
 
     // ---- play state
     bool isGaming = false;
+    bool isStartGame = false;
     bool isPaintTips = false;
+    int tipsIndex = 0;
     int CurModeId = 0;
     ModelPacket* CurModelPacket = nullptr;
+    std::weak_ptr<UGUI_NormalRun> normalRun;
     std::vector<std::uint16_t> orderList;
     int tapCountSinceSave = 0;
+    int UsefulControlNum = 0;
+    bool isTimerForInput = false;
+    float InputCoolTime = 0.0f;
+    TimeTaskManager::Task autoSaveTask;
+
+    // ---- camera and touch state
+    eng::Ref<eng::Camera> mainCamera;
+    eng::Ref<eng::GameObject> inputControl;
+    ControlType type = ControlType::StandBy;
+    bool isScaling = false;
+    float touchesDis = 0.0f;
+    eng::Vec3 touch1, touch2;
+    float waitDragCheckValue = 5.0f;
+    bool ctFlag = false;
+    float ctTimer = 0.0f;
+    float ctAimTimer = 0.2f;
+    float rotateX = -29.7f, rotateY = 38.7f;
+    static constexpr float default_rotateX = -29.7f;
+    static constexpr float default_rotateY = 38.7f;
+    static constexpr float RotateParam = 0.3f;
+    static constexpr float ViewChangeParam = 0.1f;
+    static constexpr float doubleDragX = 15.0f, doubleDragY = 30.0f, doubleDragZ = 30.0f;
+    static constexpr float cameraMinPosZ = 15.0f, whiteCubePosZ = 33.0f, cameraMaxPosZ = 60.0f;
+    float cameraDis = 60.0f;
+    float cameraAngle = 0.0f;
+    clTimerBetweenValue cameraMoveTBV{0.5f, -60.0f, -30.0f};
+    std::function<void()> cameraMoveFinishCb;
+    bool isCameraMoving = false;
+    bool isOnlyRotate = false;
+    // Drags that took the page's lock and have not ended; the last one to end gives it back.
+    int dragLockCount = 0;
+
+    // ---- painting state
+    int curColorIndex = 0;
+    bool isCouldClick = true;
+    std::set<std::uint16_t> PaintPotCheckList;
+    std::vector<std::uint16_t> PaintPotWaitCheckList;
+    bool isBeginPaintPot = false;
+    std::uint16_t PaintPotColorIndex = 0;
+    float PaintPotTime = 0.0f;
+    static constexpr float PaintPotAimTime = 0.03f;
+    std::set<std::uint16_t> boomPickCubeSet;
+    std::vector<std::uint16_t> boomPickCubeList;
+    std::vector<std::uint16_t> waitPickCubeList;
+    std::deque<std::uint16_t> boomOrderQueue;
+    bool isBeginBoom = false;
+    float paintBoomCurTime = 0.0f;
+    static constexpr float paintBoomAimTime = 0.01f;
+    static constexpr int paintBoomLoopNum = 4;
+    // A uniform position in 0..count - 1 for the boom's order; the engine's random unless a test sets it.
+    std::function<std::size_t(std::size_t count)> boomRandom;
+
+    // ---- end animation and replay
+    clTimerBetweenValue LerpForEndRotateX{0.7f, 0.0f, 1.0f};
+    clTimerBetweenValue LerpForEndRotateY{0.7f, 0.0f, 1.0f};
+    bool EndCameraMovePos = false;
+    bool isPlayEndAnimation = false;
+    bool isPlayOrderAnimation = false;
+    clTimerBetweenValue lerpForHideUI{0.3f, 1.0f, 0.0f};
+    clTimerBetweenValue lerpForShowShare{0.3f, 0.0f, 1.0f};
+    clTimerBetweenValue lerpForBackNormal{0.3f, 0.0f, 1.0f};
+    bool isHideUIRunning = false;
+    bool isShowShareRunning = false;
+    bool isBackNormalRunning = false;
+    bool isHideNormalUI = true;
+    bool isPlayOrderAnimationFlag = false;
+    std::uint16_t orderAniCurIndex = 0;
+    std::uint16_t orderAniTotalIndex = 0;
+    float orderAniCutTime = 0.0f;
+    float perPointCostTime = 0.0f;
 
     // ---- build constants and scene objects
     static constexpr int defaultSize = 40;
