@@ -9,6 +9,7 @@
 #include "game/frame/GameMain.h"
 #include "game/frame/Global.h"
 #include "game/frame/initCoroutine.h"
+#include "game/model3d/Single3DScene.h"
 #include "game/promotion/PromotionComponents.h"
 #include "game/services/ATTController.h"
 #include "game/services/SDKCallBack.h"
@@ -25,6 +26,7 @@ void RegisterGameComponents() {
     eng::ComponentRegistry::add<CoroutineHelper>("CoroutineHelper");
     GameMain::RegisterType();
     initCoroutine::RegisterType();
+    Single3DScene::RegisterType();
     SDKCallBack::RegisterType();
     PrivacyWebViewTools::WebViewTools::RegisterType();
     MyATT::ATTController::RegisterType();

@@ -50,7 +50,6 @@ bool DudiRuz3DManager::EnsurePlayable(int id) {
     if (!p->cubeDataList) DeSerializeColor(id);
     if (!p->gameModeToVoxModeList) DeSerializeGMTOVM(id);
     if (!p->colorList) DeSerializeColorList(id);
-    p->isLoaded = true;
     return p->showModel && p->showModel->mRightColors;
 }
 
