@@ -84,15 +84,13 @@ TEST_F(ModelRoad, PlayTheSmallestModelToTheEndAndFindItAgainAfterARestart) {
         Tap(At("board/tool/sv/grid/paintpot"));
         EXPECT_EQ(models().curColorIndex, -2);
         TapCube(VisibleCube());
-        Seconds(2.0f, 0.05f);
-        EXPECT_FALSE(models().isBeginPaintPot);
+        EXPECT_TRUE(Until([] { return !models().isBeginPaintPot; }, 3.0f, 0.05f));
         const int afterPot = RightCubes();
         EXPECT_GT(afterPot, before);
         Tap(At("board/tool/sv/grid/boom"));
         EXPECT_EQ(models().curColorIndex, -3);
         TapCube(VisibleCube());
-        Seconds(2.0f);
-        EXPECT_FALSE(models().isBeginBoom);
+        EXPECT_TRUE(Until([] { return !models().isBeginBoom; }, 3.0f));
         EXPECT_GT(RightCubes(), afterPot);
         EXPECT_EQ(player().PaintPotNum(), 2);
         EXPECT_EQ(player().PaintBoomNum(), 2);
