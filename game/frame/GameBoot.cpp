@@ -8,6 +8,7 @@
 #include "game/frame/CoroutineHelper.h"
 #include "game/frame/GameMain.h"
 #include "game/frame/Global.h"
+#include "game/frame/PageAnimationTestComponents.h"
 #include "game/frame/initCoroutine.h"
 #include "game/model3d/Single3DScene.h"
 #include "game/promotion/PromotionComponents.h"
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
     GameMain::RegisterType();
     initCoroutine::RegisterType();
     Single3DScene::RegisterType();
+    RegisterPageAnimationTestComponents();
     SDKCallBack::RegisterType();
     PrivacyWebViewTools::WebViewTools::RegisterType();
     MyATT::ATTController::RegisterType();
