@@ -16,6 +16,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "game/colouring/DudiRuzColor.h"
@@ -191,6 +192,18 @@ public:
     // The three writers: the coloured layer, the draw order, then the progress bytes.
     static void WriteSaveData(const PNGSaveData& data);
 
+    // Older loading forms, main thread: the whole picture at once (source, grey image, coloured layer
+    // and draw order), and the coloured layer painted pixel by pixel from the progress bytes.
+    void LoadPNG();
+    // Restores the cells from the progress bytes into a new layer kept as `mask`; false, nothing
+    // restored, when the bytes do not fit the picture.
+    bool DeserializeMask(std::span<const std::uint8_t> bytes);
+    // A new layer painted from the numbers the cells hold.
+    void ParseMaskPNG();
+    // One frame later: the cells restored into the existing `mask`; the source parsed (ParseTrueFlag).
+    static eng::Routine CorDeserializeMask(std::weak_ptr<PNGPacket> packet, std::vector<std::uint8_t> bytes);
+    static eng::Routine CorParseTrueColorPNG(std::weak_ptr<PNGPacket> packet);
+
     void CreateSprite();
     void SetLoaded();
     void SetEmpty();
@@ -206,6 +219,8 @@ private:
     void ClearParsedData();
     std::array<unitItem*, 4> HomeCells() const;
     SandUnit* Cell(int x, int y);
+    std::shared_ptr<eng::Texture2D> NewOlderLayer(bool repeat) const;
+    bool RestoreAndPaint(std::span<const std::uint8_t> bytes, eng::Texture2D& layer);
 
     int unlockId = 0;
     int unlockCost = 0;

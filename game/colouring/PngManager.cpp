@@ -965,6 +965,10 @@ void PngManager::LocalResCheck(int id) {
 }
 
 void PngManager::DownLoadPNG() {
+    StartDownloads([this](DownloadPacket* packet) { DownLoadCallBack(packet); });
+}
+
+void PngManager::StartDownloads(const std::function<void(DownloadPacket*)>& done) {
     if (downloadStarted_) return;
     downloadStarted_ = true;
     WWWDownload* queue = Single<NetWorManager>::m_Instance()->downloader.get();
@@ -976,8 +980,7 @@ void PngManager::DownLoadPNG() {
             continue;
         }
         p->isDownloading = true;
-        p->downloadIndex = queue->AddDownloadProgress(
-            p->Url, [this](DownloadPacket* packet) { DownLoadCallBack(packet); }, id);
+        p->downloadIndex = queue->AddDownloadProgress(p->Url, done, id);
     }
 }
 
@@ -1000,15 +1003,19 @@ void PngManager::DownLoadCallBack(DownloadPacket* packet) {
     } else if (texture) {
         eng::Log::warning("picture " + std::to_string(id) + ": the download is not a playable picture");
     }
+    RetryOrWait(*packet, *p);
+}
+
+void PngManager::RetryOrWait(DownloadPacket& packet, PNGPacket& record) {
     WWWDownload* queue = Single<NetWorManager>::m_Instance()->downloader.get();
-    if (packet->retryTimes == 0 && queue) {
-        p->isDownloading = true;
-        queue->Retry(packet->index);
+    if (packet.retryTimes == 0 && queue) {
+        record.isDownloading = true;
+        queue->Retry(packet.index);
         return;
     }
-    packet->retryTimes = 0;
-    p->isDownloading = false;
-    p->SetWaittingDown();
+    packet.retryTimes = 0;
+    record.isDownloading = false;
+    record.SetWaittingDown();
 }
 
 void PngManager::CreateImpPacket(int id) {

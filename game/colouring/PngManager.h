@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/routine.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "game/colouring/PNGPacket.h"
@@ -148,6 +149,28 @@ public:
     std::vector<std::uint8_t> ThreadLoadMaskByte(int id, int picClass) const;
 
     // Opening for play; false when the picture cannot be played (no record, no usable source).
+    // Older loading and creation forms, main thread: a catalogue picture loaded completely (its id queued
+    // for download once when its source is missing), the grey image, and the older coloured layer (from
+    // the progress bytes, else blank at InitColor) of a record that has none.
+    bool LocalResInitPNG(int id);
+    bool LoadGaryPNG(int id);
+    bool LoadMaskPNG(int id);
+    bool LoadImpMaskPNG(int id);
+    bool InitPNG(int id, std::shared_ptr<eng::Texture2D> texture);
+    PNGPacket* InitPNGWithoutTrueColor(int id, bool loadMask);
+    // Writes the source and grey image of a playable texture and makes the record playable from it.
+    bool InternetResInitPNG(int id, std::shared_ptr<eng::Texture2D> texture);
+    bool InternetImpResInitPNGIn(int id, std::shared_ptr<eng::Texture2D> texture);
+    std::shared_ptr<eng::Texture2D> GetTruePNG(int id) const;
+    std::shared_ptr<eng::Texture2D> GetGaryPNG(int id) const;
+    std::shared_ptr<eng::Texture2D> GetMaskPNG(int id);
+    // One frame later: a pooled layer as the record's `mask`, blank when the picture has no progress.
+    eng::Routine ThreadLoadMaskPNG(std::weak_ptr<PNGPacket> packet);
+    // Replaces "true.png" alone; the folder's other files stay.
+    bool DailyCreateTruePNG(const eng::Texture2D& texture, int id);
+    // Queues the downloads as DownLoadPNG; a picture that arrives is made playable at once.
+    void DownLoadAndSave();
+
     bool NewLocalResInitPNG(int id);
     bool NewLocalImpResInitPNG(int id);
 
@@ -206,6 +229,12 @@ public:
     void CreateImpPacket(int id);
 
 private:
+    bool LoadOlderMask(int id, int picClass);
+    bool MakePlayable(int id, int picClass, std::shared_ptr<eng::Texture2D> texture);
+    void DownLoadAndSaveCallBack(DownloadPacket* packet);
+    void StartDownloads(const std::function<void(DownloadPacket*)>& done);
+    // A failed download is retried once; a second failure leaves the record waiting.
+    void RetryOrWait(DownloadPacket& packet, PNGPacket& record);
     enum class FeedKind { Set, SecondSet, SecondFixed, SecondLocalFixed };
     void FeedConfig(FeedKind feed, int id, int day, int unlockId, int unlockCost, int kind, const std::string& url,
                     int sortValue);
