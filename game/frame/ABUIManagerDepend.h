@@ -23,20 +23,7 @@ public:
     bool Init(const ObjectList& pParas) override;
     void AddNameToABName(const std::string& name, const std::string& assetBundleName);
 
-    // The page as T, or null when it is of another class (or could not be made).
-    template <class T>
-    std::shared_ptr<T> OpenUI(const std::string& name, bool isJumpEnter, std::function<void()> cb, float animationSpeed,
-                              bool isMulti, const ObjectList& paras = {}) {
-        return std::dynamic_pointer_cast<T>(
-            Open(name, isJumpEnter, std::move(cb), animationSpeed, isMulti, paras, false, Maker<T>()));
-    }
-    // As OpenUI, but an open page is entered again.
-    template <class T>
-    std::shared_ptr<T> OpenUINoActiveLimit(const std::string& name, bool isJumpEnter, std::function<void()> cb,
-                                           float animationSpeed, bool isMulti, const ObjectList& paras = {}) {
-        return std::dynamic_pointer_cast<T>(
-            Open(name, isJumpEnter, std::move(cb), animationSpeed, isMulti, paras, true, Maker<T>()));
-    }
+    using PageManagerCore::OpenUINoActiveLimit;
     // Creates the page hidden, once.
     template <class T>
     void PreLoad(const std::string& name, bool isMulti) {

@@ -32,6 +32,14 @@ public:
     }
     std::shared_ptr<UIBase> Find(const std::string& name) const;
 
+    // The page as T, or null when it is of another class (or could not be made).
+    template <class T>
+    std::shared_ptr<T> OpenUI(const std::string& name, bool isJumpEnter, std::function<void()> cb, float animationSpeed,
+                              bool isMulti, const ObjectList& paras = {}) {
+        return std::dynamic_pointer_cast<T>(
+            Open(name, isJumpEnter, std::move(cb), animationSpeed, isMulti, paras, false, Maker<T>()));
+    }
+
     void CloseUI(const std::string& name, bool isJumpAnimation, bool isDestroy, std::function<void()> callback,
                  float animationSpeed, const ObjectList& paras = {});
     void LockUI(const std::string& name);
@@ -72,6 +80,14 @@ protected:
     virtual std::shared_ptr<eng::GameObject> TakeTemplate(const std::string& name, bool isMulti) = 0;
     // Gives back what TakeTemplate took for the page.
     virtual void DropTemplate(const std::string& name) = 0;
+
+    // As OpenUI, but an open page is entered again.
+    template <class T>
+    std::shared_ptr<T> OpenUINoActiveLimit(const std::string& name, bool isJumpEnter, std::function<void()> cb,
+                                           float animationSpeed, bool isMulti, const ObjectList& paras = {}) {
+        return std::dynamic_pointer_cast<T>(
+            Open(name, isJumpEnter, std::move(cb), animationSpeed, isMulti, paras, true, Maker<T>()));
+    }
 
     void ClearPages();
     std::shared_ptr<UIBase> Open(const std::string& name, bool isJumpEnter, std::function<void()> cb,

@@ -52,18 +52,7 @@ public:
     void Update(float SecTime) override;
     void AddNameToABName(const std::string& name, const std::string& assetBundleName);
 
-    template <class T>
-    std::shared_ptr<T> OpenUI(const std::string& name, bool isJumpEnter, std::function<void()> cb, float animationSpeed,
-                              bool isMulti, const ObjectList& paras = {}) {
-        return std::dynamic_pointer_cast<T>(
-            Open(name, isJumpEnter, std::move(cb), animationSpeed, isMulti, paras, false, Maker<T>()));
-    }
-    template <class T>
-    std::shared_ptr<T> OpenUINoActiveLimit(const std::string& name, bool isJumpEnter, std::function<void()> cb,
-                                           float animationSpeed, bool isMulti, const ObjectList& paras = {}) {
-        return std::dynamic_pointer_cast<T>(
-            Open(name, isJumpEnter, std::move(cb), animationSpeed, isMulti, paras, true, Maker<T>()));
-    }
+    using PageManagerCore::OpenUINoActiveLimit;
     template <class T>
     void PreLoad(const std::string& name, bool isMulti) {
         if (ResourceList.count(name)) return;
