@@ -12,6 +12,9 @@
 #include "game/home/ThreadLoadManager.h"
 #include "game/home/UGUI_Home.h"
 #include "game/home/unitItem.h"
+#include "game/model3d/DudiRuz3DManager.h"
+#include "game/model3d/ThreadLoad3DManager.h"
+#include "game/model3d/unitItem3D.h"
 #include "game/state/LocalizationManager.h"
 #include "game/toolkit/Extension.h"
 #include "game/toolkit/UGUICtrl.h"
@@ -27,6 +30,15 @@ eng::GameObject* Child(eng::GameObject* obj, const char* path) {
 
 ThreadLoadManager* Loader() {
     return ThreadLoadManager::m_Instance();
+}
+
+ThreadLoad3DManager* ModelLoader() {
+    return ThreadLoad3DManager::m_Instance();
+}
+
+ModelPacket* ModelOf(unitItem* cell) {
+    auto* tile = dynamic_cast<unitItem3D*>(cell);
+    return tile ? tile->mAimModelPacket : nullptr;
 }
 
 }  // namespace
@@ -100,9 +112,33 @@ void RowItem::InitChilds() {
     });
 }
 
+unitItem* RowItem::MakeTile(int index, bool isBigPage, int role, eng::GameObject* parent) {
+    DudiRuz3DManager* models = DudiRuz3DManager::m_Instance();
+    ModelPacket* packet = models->GetModelByIndex(index + 1);
+    if (!packet || !mItemPre || !parent) return nullptr;
+    eng::GameObject* obj = eng::GameObject::Instantiate(mItemPre.get(), parent, false);
+    obj->SetActive(true);
+    Extension::NormalLize(obj);
+    auto tile = unitItem3D::Create(obj, packet, isBigPage, false, static_cast<int>(mItemList.size()), this, role);
+    if (index >= models->GetUnlockCount()) tile->SetLock();
+    unitItem* raw = tile.get();
+    mItemList.push_back(std::move(tile));
+    return raw;
+}
+
 void RowItem::InitModelChild() {
-    // The model tiles come with the model game; until then the row stands with its title only.
-    mChildCount = 0;
+    eng::GameObject* gridObj = mGrid ? mGrid->gameObject() : nullptr;
+    for (int i = 0; i < Global::m_Instance()->MaxModelCount; ++i)
+        MakeTile(i, false, 0, gridObj);
+    mChildCount = static_cast<int>(mItemList.size());
+    UGUICtrl::FixedGridRangeHorizontal(mGrid.get(), mChildCount, isfull, 15.0f);
+    mSrEasy = std::make_shared<UGUICtrl_GridHorazontal>(mGrid.get(), mChildCount, 1,
+                                                        Global::m_Instance()->realWidthInUI, 1, 0);
+    mSrEasy->isFull = isfull;
+    std::weak_ptr<UGUICtrl_GridHorazontal> weak = mSrEasy;
+    CoroutineHelper::Instance()->DelayRunByFrame(2, [weak] {
+        if (auto m = weak.lock()) m->StartMaskNoViewSubItem();
+    });
 }
 
 bool RowItem::Update() {
@@ -124,13 +160,20 @@ void RowItem::FinishAdd(unitItem* item) {
 }
 
 void RowItem::FinishModelAdd(unitItem* item) {
-    (void)item;
+    ModelPacket* p = ModelOf(item);
+    if (!p || loadList.count(item->mIndex)) return;
+    ++p->useCount;
+    loadList[item->mIndex] = item;
 }
 
 void RowItem::LoadInFront(int num) {
     const int n = std::min(num, static_cast<int>(mItemList.size()));
     for (int i = 0; i < n; ++i) {
         unitItem* cell = mItemList[static_cast<std::size_t>(i)].get();
+        if (ModelPacket* model = ModelOf(cell)) {
+            ModelLoader()->AddLoadEvent(model->id);
+            continue;
+        }
         PNGPacket* p = cell ? cell->mAimPacket : nullptr;
         if (!p) continue;
         if (p->isFinish) {
@@ -194,6 +237,44 @@ void RowItem::UpdateRes() {
         VisitCell(i, mItemList[static_cast<std::size_t>(i)].get());
 }
 
+void RowItem::LetGoModels(int low, int high, std::size_t keepBelow) {
+    std::vector<int> keys;
+    for (const auto& [index, cell] : loadList)
+        keys.push_back(index);
+    for (int index : keys) {
+        if (loadList.size() < keepBelow) return;
+        if (index >= low && index <= high) continue;
+        ModelPacket* p = ModelOf(loadList[index]);
+        if (p && ModelLoader()->RemoveAndCheck(p->id)) p->RealeasePNG();
+        loadList.erase(index);
+    }
+}
+
+void RowItem::VisitTile(int index, unitItem* cell) {
+    ModelPacket* p = ModelOf(cell);
+    if (!p) return;
+    if (ModelLoader()->CheckIsHaveLoad(p->id)) {
+        if (!loadList.count(index)) {
+            ModelLoader()->AddUseCount(p->id);
+            loadList[index] = cell;
+            cell->SetLoaded();
+            p->isLoaded = true;
+        }
+    } else if (p->isUnlock) {
+        ModelLoader()->AddLoadEvent(p->id);
+    }
+}
+
 void RowItem::UpdateResForModel() {
-    // No model tiles yet.
+    if (!isfull || !mSrEasy || mSrEasy->preBeginIndex == UGUICtrl_GridBand::kNoBand) return;
+    const int low = std::max(0, mSrEasy->preBeginIndex - ModelViewAddDistance);
+    const int high = std::min(mSrEasy->preEndIndex + ModelViewAddDistance, static_cast<int>(mItemList.size()) - 1);
+    tempSet.clear();
+    for (int i = low; i <= high; ++i)
+        if (ModelPacket* p = ModelOf(mItemList[static_cast<std::size_t>(i)].get())) tempSet.insert(p->id);
+    ModelLoader()->QueueOptimize(tempSet);
+    // Recently seen models stay rendered: the row keeps at least 19 once it has had 20.
+    LetGoModels(low, high, MinLoadedModels);
+    for (int i : VisitOrder(low, high))
+        VisitTile(i, mItemList[static_cast<std::size_t>(i)].get());
 }

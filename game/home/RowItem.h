@@ -4,6 +4,7 @@
 // the cells near the view: it asks the loader for cells that enter its load window and gives back the
 // ones that leave it. Base of the big pages, which reuse its cells, load list and window.
 #include <functional>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -31,6 +32,8 @@ public:
     static constexpr int ViewAddDistance = 4;
     static constexpr int ModelViewAddDistance = 1;
     static constexpr int ModelKindId = 10000;
+    // The 3D row lets go of tiles only while it holds at least this many.
+    static constexpr std::size_t MinLoadedModels = 20;
 
     RowItem(eng::GameObject* obj, int kindId, eng::GameObject* itemPre, UGUI_Home* home);
     virtual ~RowItem();
@@ -71,10 +74,16 @@ public:
     void LetGo(int low, int high);
     // Files a decoded cell or asks for its thumbnail; `cell` is at `index`.
     void VisitCell(int index, unitItem* cell);
+    // The same for model tiles, through the model loader.
+    void LetGoModels(int low, int high, std::size_t keepBelow);
+    void VisitTile(int index, unitItem* cell);
 
 protected:
     // The big pages build themselves after this (no row object).
     explicit RowItem(int kindId) : mKindId(kindId) {}
     unitItem* MakeCell(int pictureId, bool isLatestLayer, int index, int role, bool isNeedInitMat,
                        eng::GameObject* parent);
+    // The tile of the model at gallery position `index` (display index + 1), locked from the unlock
+    // count on; null when the catalogue has no model there.
+    unitItem* MakeTile(int index, bool isBigPage, int role, eng::GameObject* parent);
 };

@@ -86,8 +86,10 @@ void SpeRowItem::InitChilds() {
 }
 
 void SpeRowItem::InitChildsForModel() {
-    // The model tiles come with the model game.
-    mChildCount = 0;
+    for (int i = 0; i < Global::m_Instance()->MaxModelCount; ++i)
+        MakeTile(i, true, SpecialValue, mGrid ? mGrid->gameObject() : nullptr);
+    mChildCount = static_cast<int>(mItemList.size());
+    UGUICtrl::FixedGridRange(mGrid.get(), 2, mChildCount, isfull);
 }
 
 unitItem* SpeRowItem::CellAt(int position) const {
@@ -111,8 +113,12 @@ void SpeRowItem::Open() {
         RestartMask(false, 0);
         isShow = true;
     }
-    for (int i = firstPosition_; i < static_cast<int>(mItemList.size()); ++i)
-        VisitCell(i, CellAt(i));
+    for (int i = firstPosition_; i < static_cast<int>(mItemList.size()); ++i) {
+        if (isModel)
+            VisitTile(i, CellAt(i));
+        else
+            VisitCell(i, CellAt(i));
+    }
 }
 
 void SpeRowItem::Close() {
@@ -130,19 +136,29 @@ void SpeRowItem::FinishAdd(unitItem* item) {
     RowItem::FinishAdd(item);
 }
 
-void SpeRowItem::UpdateRes() {
-    if (!isfull || !mSrEasyV || mSrEasyV->preBeginIndex == UGUICtrl_GridBand::kNoBand) return;
+bool SpeRowItem::Window(int& low, int& high) const {
+    if (!isfull || !mSrEasyV || mSrEasyV->preBeginIndex == UGUICtrl_GridBand::kNoBand) return false;
     const int from = 2 * (mSrEasyV->preBeginIndex - ViewAddDistance);
-    int low = std::max(0, from);
+    low = std::max(0, from);
     if (firstPosition_ > 0 && from <= 0) low = firstPosition_;
-    const int high = std::min(2 * (mSrEasyV->preEndIndex + ViewAddDistance) + 1, mChildCount - 1);
+    high = std::min(2 * (mSrEasyV->preEndIndex + ViewAddDistance) + 1, mChildCount - 1);
+    return true;
+}
+
+void SpeRowItem::UpdateRes() {
+    int low = 0, high = 0;
+    if (!Window(low, high)) return;
     LetGo(low, high);
     for (int i : VisitOrder(low, high))
         VisitCell(i, CellAt(i));
 }
 
 void SpeRowItem::UpdateResForModel() {
-    // No model tiles yet.
+    int low = 0, high = 0;
+    if (!Window(low, high)) return;
+    LetGoModels(low, high, 0);
+    for (int i : VisitOrder(low, high))
+        VisitTile(i, CellAt(i));
 }
 
 std::vector<unitItem*> SpeRowItem::LoadedCells() const {

@@ -43,6 +43,8 @@ public:
 protected:
     SpeRowItem(int kindId, int firstPosition);
     void Build(eng::GameObject* obj, eng::GameObject* itemPre, UGUI_Home* home, int _SpecialValue);
+    // The two-column load window; false before the first masking pass or when the page does not scroll.
+    bool Window(int& low, int& high) const;
     // A new masking over the grid, started two frames later; with skip, that child is being destroyed.
     void RestartMask(bool isJumpIndex, int JumpIndex);
     void Renumber();

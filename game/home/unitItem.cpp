@@ -54,13 +54,11 @@ std::shared_ptr<unitItem> unitItem::Create(eng::GameObject* obj, PNGPacket* pack
     return item;
 }
 
-void unitItem::Bind(eng::GameObject* obj, bool isLatestLayer, int specialValue) {
+void unitItem::FindParts(eng::GameObject* obj) {
     mMainObj = obj;
     isLoaded = false;
     if (!obj) return;
     mBoard = obj->GetComponent<eng::Image>();
-    if (eng::GameObject* g = Child(obj, "gray")) mGray = g->GetComponent<eng::Image>();
-    if (eng::GameObject* m = Child(obj, "gray/mask")) mMask = m->GetComponent<eng::Image>();
     mLoading = Child(obj, "loading");
     mNewIcon = Child(obj, "new");
     mFinishIcon = Child(obj, "finish");
@@ -68,6 +66,13 @@ void unitItem::Bind(eng::GameObject* obj, bool isLatestLayer, int specialValue) 
     mWatchTv = Child(obj, "videoIcon");
     mLockIcon = Child(obj, "lockIcon");
     if (mLockIcon) mLockIconImage = mLockIcon->GetComponent<eng::Graphic>();
+}
+
+void unitItem::Bind(eng::GameObject* obj, bool isLatestLayer, int specialValue) {
+    FindParts(obj);
+    if (!obj) return;
+    if (eng::GameObject* g = Child(obj, "gray")) mGray = g->GetComponent<eng::Image>();
+    if (eng::GameObject* m = Child(obj, "gray/mask")) mMask = m->GetComponent<eng::Image>();
 
     if (mAimPacket) {
         eng::Ref<unitItem> self(this);

@@ -57,4 +57,6 @@ public:
 protected:
     // Finds the parts on the cell object and binds the tap (and with role 1 the long press).
     void Bind(eng::GameObject* obj, bool isLatestLayer, int specialValue);
+    // Finds the board and the state icons by their child names.
+    void FindParts(eng::GameObject* obj);
 };

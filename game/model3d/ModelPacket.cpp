@@ -3,6 +3,9 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "game/home/RowItem.h"
+#include "game/model3d/ThreadLoad3DManager.h"
+#include "game/model3d/unitItem3D.h"
 #include "game/toolkit/ExtensionColor.h"
 
 ModelPacket::ModelPacket(int _id, const eng::Color& bg) : BgColor(bg), id(_id) {}
@@ -63,6 +66,25 @@ void ModelPacket::HideUIModel() {
     if (showModel && showModel->mObj) showModel->mObj->SetActive(false);
 }
 
+void ModelPacket::ParseModelToUI(const std::shared_ptr<eng::Texture>& texture) {
+    for (unitItem3D* tile : {item.get(), bigPageitem.get()})
+        if (tile && tile->m3DImage) tile->m3DImage->setTexture(texture);
+}
+
+void ModelPacket::SetLoaded() {
+    isLoaded = true;
+    for (unitItem3D* tile : {item.get(), bigPageitem.get()}) {
+        if (!tile) continue;
+        tile->SetLoaded();
+        if (tile->mRowItem) tile->mRowItem->FinishModelAdd(tile);
+    }
+}
+
+void ModelPacket::SetFinish() {
+    for (unitItem3D* tile : {item.get(), bigPageitem.get()})
+        if (tile) tile->SetFinish();
+}
+
 void ModelPacket::RealeasePNG() {
     gameModeToVoxModeList.reset();
     cubeDataList.reset();
@@ -73,5 +95,8 @@ void ModelPacket::RealeasePNG() {
     isHaveLoadGMTOVM = false;
     isHaveLoadColorList = false;
     isLoaded = false;
+    for (unitItem3D* tile : {item.get(), bigPageitem.get()})
+        if (tile) tile->SetEmpty();
+    if (uiTexture) ThreadLoad3DManager::m_Instance()->PushTexture(uiTexture);
     uiTexture.reset();
 }

@@ -13,6 +13,8 @@
 #include "game/model3d/DudiRuz3DShowModel.h"
 #include "game/model3d/DudiRuz3DUnit.h"
 
+class unitItem3D;
+
 // Cube key -> colour number put on the cube ("drawColor.txt").
 using CubeDataMap = std::map<std::uint16_t, std::uint16_t>;
 // Cube key -> 4 x unit face number of each face of the cube ("gmtvm.txt").
@@ -37,7 +39,14 @@ public:
     }
     void ShowUIModel();
     void HideUIModel();
-    // Gives back what loading made: the three maps, the show model, the thumbnail and the flags.
+    // Puts a thumbnail on the thumbnail image of each tile that exists.
+    void ParseModelToUI(const std::shared_ptr<eng::Texture>& texture);
+    // Marks the model loaded; each tile shows it and its row files it with one use (row tile first).
+    void SetLoaded();
+    // Each tile shows or hides its finish icon by isDrawOver (row tile first).
+    void SetFinish();
+    // Gives back what loading made: the three maps, the show model, the thumbnail and the flags; the
+    // tiles go back to their empty look.
     void RealeasePNG();
 
     eng::Color BgColor;
@@ -53,6 +62,9 @@ public:
     bool isUnlock = false;
     int useCount = 0;
     std::shared_ptr<eng::Texture> uiTexture;
+    // The tiles of the model on the 3D row and on the 3D page; empty until made.
+    eng::Ref<unitItem3D> item;
+    eng::Ref<unitItem3D> bigPageitem;
     bool isDrawOver = false;
     bool isHaveLoadCubeDataList = false;
     bool isHaveLoadGMTOVM = false;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the page templates of the home and its delete dialogs (content/pages/ugui_home, ugui_picinfo,
-ugui_picinfo_cb) for a 1080 x 1920 portrait screen. Run from the repository root:
+"""Writes the page templates of the home, its delete dialogs and the model loading page
+(content/pages/ugui_home, ugui_picinfo, ugui_picinfo_cb, ugui_loadmodel) for a 1080 x 1920 portrait screen. Run from the repository root:
 
     python3 tools/pagegen/home_pages.py
 """
@@ -77,11 +77,41 @@ def cell(name, side, active=False):
 
 
 def tile(name, side):
+    """A model tile: board, the thumbnail render (a raw image, empty until the model is loaded), the
+    finish and lock icons."""
+    icon = side * 0.27
     return obj(name, [rect(size=(side, side)), image("cell_bg", KIND, raycast=True, sliced=True),
                       {"type": "Button", "transition": 0}], [
-        obj("gray", [stretch(side * 0.07), image(aspect=True)], active=False),
+        obj("gray", [stretch(side * 0.05), {"type": "RawImage", "raycastTarget": False, "enabled": False}]),
+        obj("finish", [rect((1, 0), pivot=(1, 0), pos=(-side * 0.04, side * 0.04), size=(icon, icon)),
+                       image("cell_done", KIND)], active=False),
         obj("lockIcon", [rect(size=(side * 0.35, side * 0.35)), image("cell_lock", KIND)], active=False),
     ], active=False)
+
+
+def load_model():
+    """The model loading page: it covers the home from the tile tap until play has been set up."""
+    cubes = []
+    for i, colour in enumerate(["#f07f2e", "#48bf38", "#2e78ff"]):
+        cubes.append(obj("cube%d" % i, [rect(pos=(-150 + 150 * i, 0), size=(110, 110)),
+                                        image("cell_bg", KIND, color=colour, sliced=True)]))
+    return obj("UGUI_LoadModel", [stretch(), image(color=PAPER, raycast=True), {"type": "CanvasGroup", "alpha": 1},
+                                  {"type": "Animator", "controller": "loadmodel"}], [
+        obj("board", [rect(pos=(0, 80), size=(700, 520))], [
+            obj("cubes", [rect(pos=(0, 120), size=(560, 140))], cubes),
+            obj("spinner", [rect(pos=(0, -120), size=(150, 150)), image("cell_loading", KIND, color=BLUE),
+                            {"type": "AutoRotate", "rotateSpeed": 240}]),
+        ]),
+    ])
+
+
+def fade_controller():
+    return {"layers": [{"name": "Base", "defaultState": "Enter", "states": [
+        {"name": "Enter", "clip": {"length": 0.2, "curves": [
+            {"path": "", "property": "canvasGroup.alpha", "keys": [[0, 0], [0.2, 1]]},
+            {"path": "board", "property": "scale", "keys": [[0, 0.9], [0.2, 1]]}]}},
+        {"name": "Exit", "clip": {"length": 0.2, "curves": [
+            {"path": "", "property": "canvasGroup.alpha", "keys": [[0, 1], [0.2, 0]]}]}}]}]}
 
 
 def top_bar(name, title, active, back=False):
@@ -263,6 +293,9 @@ def main():
     write(os.path.join(root, "ugui_picinfo_cb", "UGUI_PicInfo_Cb.prefab.json"), picinfo_cb())
     write(os.path.join(root, "ugui_picinfo_cb", "picinfocb.controller.json"), dialog_controller())
     write(os.path.join(root, "ugui_picinfo_cb", "bundle.json"), {"dependencies": [COMMON]})
+    write(os.path.join(root, "ugui_loadmodel", "UGUI_LoadModel.prefab.json"), load_model())
+    write(os.path.join(root, "ugui_loadmodel", "loadmodel.controller.json"), fade_controller())
+    write(os.path.join(root, "ugui_loadmodel", "bundle.json"), {"dependencies": [KIND]})
 
 
 if __name__ == "__main__":

@@ -1,0 +1,154 @@
+// The 3D row and the 3D page: model tiles with the loader's thumbnails, the row's load window, and the
+// tap that hands over to the model game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/ui/raw_image.h"
+#include "game/model3d/DudiRuz3DManager.h"
+#include "game/model3d/ThreadLoad3DManager.h"
+#include "game/model3d/UGUI_LoadModel.h"
+#include "game/model3d/unitItem3D.h"
+#include "game/toolkit/UGUICtrl_GridHorazontal.h"
+#include "home_fixture.h"
+#include "support/log_capture.h"
+
+namespace home_test {
+namespace {
+
+class ModelRowTest : public HomeTest {
+protected:
+    static ThreadLoad3DManager& loader() { return *ThreadLoad3DManager::m_Instance(); }
+    static unitItem3D* TileAt(RowItem& row, int i) {
+        return dynamic_cast<unitItem3D*>(row.mItemList[static_cast<std::size_t>(i)].get());
+    }
+    static int IdAt(RowItem& row, int i) { return TileAt(row, i)->mAimModelPacket->id; }
+    static void LoadModels(float limit = 60.0f) {
+        ASSERT_TRUE(Until([] { return loader().GetCurLoadQueueCount() == 0; }, limit));
+        Frames(2);
+    }
+    static std::vector<int> Keys(const RowItem& row) {
+        std::vector<int> keys;
+        for (const auto& [index, cell] : row.loadList) keys.push_back(index);
+        return keys;
+    }
+    // Files tile i as loaded without rendering it, as a finished job would leave it.
+    static void FakeLoaded(RowItem& row, int i) {
+        const int id = IdAt(row, i);
+        loader().HaveLoad.insert(id);
+        row.FinishModelAdd(TileAt(row, i));
+    }
+    static void Band(RowItem& row, int b, int e) {
+        row.isfull = true;
+        row.mSrEasy->preBeginIndex = b;
+        row.mSrEasy->preEndIndex = e;
+        row.UpdateResForModel();
+    }
+};
+
+TEST_F(ModelRowTest, TheRowAndThePageShareTheThumbnailAndAReRenderUpdatesBoth) {
+    BootGame();
+    RowItem& row = Row(RowItem::ModelKindId);
+    ASSERT_EQ(row.mItemList.size(), 81u);
+    LoadModels();
+    EXPECT_EQ(Keys(row), (std::vector<int>{0, 1, 2, 3, 4, 5})) << "the first six tiles at the start";
+    for (int i = 0; i < 6; ++i) {
+        unitItem3D* tile = TileAt(row, i);
+        ASSERT_TRUE(tile->isLoaded);
+        ASSERT_TRUE(tile->mAimModelPacket->uiTexture);
+        EXPECT_EQ(tile->m3DImage->texture(), tile->mAimModelPacket->uiTexture);
+        EXPECT_EQ(tile->mAimModelPacket->useCount, 1);
+    }
+    EXPECT_FALSE(TileAt(row, 6)->isLoaded);
+
+    Home()->ShowBigPage(RowItem::ModelKindId);
+    SpeRowItem& page = *Home()->mRowsBigPageMap.at(RowItem::ModelKindId);
+    ASSERT_EQ(page.mItemList.size(), 81u);
+    ModelPacket* first = TileAt(row, 0)->mAimModelPacket;
+    EXPECT_EQ(first->bigPageitem.get(), TileAt(page, 0));
+    EXPECT_TRUE(TileAt(page, 0)->isLoaded) << "a loaded model shows at once";
+    EXPECT_EQ(TileAt(page, 0)->m3DImage->texture(), first->uiTexture);
+    EXPECT_EQ(first->useCount, 2);
+    // The page asks for every other model; keep only the one in progress.
+    EXPECT_EQ(loader().GetCurLoadQueueCount(), 75);
+    loader().QueueOptimize({});
+    LoadModels();
+
+    const auto before = first->uiTexture;
+    loader().ReadyForRenderModel(first->id);
+    Frames(12);
+    ASSERT_NE(first->uiTexture, before);
+    EXPECT_EQ(TileAt(row, 0)->m3DImage->texture(), first->uiTexture);
+    EXPECT_EQ(TileAt(page, 0)->m3DImage->texture(), first->uiTexture);
+    EXPECT_EQ(first->useCount, 2) << "a re-render takes no new use";
+}
+
+TEST_F(ModelRowTest, TheRowKeepsNineteenTilesAndDropsJobsThatLeftItsWindow) {
+    BootGame();
+    RowItem& row = Row(RowItem::ModelKindId);
+    LoadModels();
+    for (int i = 6; i < 19; ++i) FakeLoaded(row, i);
+    ASSERT_EQ(row.loadList.size(), 19u);
+
+    // Window 59..63: nothing released below twenty; its five models queued in order.
+    Band(row, 60, 62);
+    EXPECT_EQ(row.loadList.size(), 19u);
+    std::vector<int> window;
+    for (int i = 59; i <= 63; ++i) window.push_back(IdAt(row, i));
+    EXPECT_EQ(loader().LoadQueue, window);
+    Frames(1);  // the first of them is in progress
+
+    // Back to the start: the queued jobs outside the window go, the one in progress stays.
+    Band(row, 1, 3);
+    EXPECT_EQ(loader().LoadQueue, (std::vector<int>{window[0]}));
+
+    // Twenty-five loaded, ten of them outside the window 10..24: six are released, the first in order.
+    for (int i = 19; i < 25; ++i) FakeLoaded(row, i);
+    ASSERT_EQ(row.loadList.size(), 25u);
+    const int released = IdAt(row, 0);
+    Band(row, 11, 23);
+    std::vector<int> kept;
+    for (int i = 6; i < 25; ++i) kept.push_back(i);
+    EXPECT_EQ(Keys(row), kept);
+    EXPECT_FALSE(loader().CheckIsHaveLoad(released));
+    EXPECT_FALSE(TileAt(row, 0)->isLoaded);
+    EXPECT_FALSE(TileAt(row, 0)->m3DImage->texture());
+    EXPECT_FALSE(DudiRuz3DManager::m_Instance()->GetModelPacket(released)->showModel);
+}
+
+TEST_F(ModelRowTest, ATileTapLocksTheHomeUntilTheModelGameHasOpened) {
+    BootGame();
+    RowItem& row = Row(RowItem::ModelKindId);
+    LoadModels();
+    testing_support::LogCapture log;
+    TileAt(row, 40)->OnClickModel();  // off screen, never loaded
+    EXPECT_TRUE(log.contains("model not ready"));
+    EXPECT_FALSE(pages().GetUI<UGUI_LoadModel>("UGUI_LoadModel"));
+
+    const int id = IdAt(row, 0);
+    unitItem* picture = nullptr;
+    for (const auto& [kind, r] : Home()->mRowsMap)
+        if (kind != RowItem::ModelKindId && !r->mItemList.empty()) picture = r->mItemList.front().get();
+    ASSERT_TRUE(picture);
+    // Two quick taps on two tiles and one on a picture cell: one loading page, no picture game.
+    Tap(TileAt(row, 0)->mMainObj.get());
+    Tap(TileAt(row, 1)->mMainObj.get());
+    Tap(picture->mMainObj.get());
+    const auto lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("startGame:") != std::string::npos; }),
+              1);
+    EXPECT_TRUE(log.contains("startGame:" + std::to_string(id)));
+    EXPECT_TRUE(pages().GetUI<UGUI_LoadModel>("UGUI_LoadModel"));
+    EXPECT_FALSE(board().isGaming);
+    EXPECT_TRUE(Home()->CheckIsLock());
+    Settle();
+    EXPECT_EQ(DudiRuz3DManager::m_Instance()->CurModeId, id);
+    EXPECT_FALSE(Home()->resource->activeSelf()) << "the home is hidden for play";
+    EXPECT_FALSE(board().isGaming);
+}
+
+}  // namespace
+}  // namespace home_test
