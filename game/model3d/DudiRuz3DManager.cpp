@@ -523,17 +523,7 @@ void DudiRuz3DManager::DeSerializeOrder(int id) {
 
 void DudiRuz3DManager::ParseShowStepInfo(int id) {
     ModelPacket* p = GetModelPacket(id);
-    if (!p || !p->CheckIsCouldParseInfoToUI() || !p->gameModeToVoxModeList || !p->cubeDataList || !p->colorList ||
-        !p->showModel)
-        return;
-    for (const auto& [key, faces] : *p->gameModeToVoxModeList) {
-        auto painted = p->cubeDataList->find(key);
-        const int n = painted == p->cubeDataList->end() ? 0 : painted->second;
-        if (n == 0) continue;
-        auto unit = p->colorList->find(n);
-        if (unit == p->colorList->end()) continue;
-        for (std::uint16_t face : faces) p->showModel->ChangeColor(unit->second.mRightColor, face);
-    }
+    if (p && p->CheckIsCouldParseInfoToUI()) p->PaintShowModel();
 }
 
 void DudiRuz3DManager::ForceSaveData() {

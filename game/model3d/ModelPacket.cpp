@@ -58,6 +58,18 @@ bool ModelPacket::CheckTrueColorIsHighLight(int index) const {
     return Extension::CheckColorIsHighLight(GetTrueColorByIndex(index));
 }
 
+void ModelPacket::PaintShowModel() {
+    if (!gameModeToVoxModeList || !cubeDataList || !colorList || !showModel) return;
+    for (const auto& [key, faces] : *gameModeToVoxModeList) {
+        auto painted = cubeDataList->find(key);
+        const int n = painted == cubeDataList->end() ? 0 : painted->second;
+        if (n == 0) continue;
+        auto u = colorList->find(n);
+        if (u == colorList->end()) continue;
+        for (std::uint16_t face : faces) showModel->ChangeColor(u->second.mRightColor, face);
+    }
+}
+
 void ModelPacket::ShowUIModel() {
     if (showModel && showModel->mObj) showModel->mObj->SetActive(true);
 }

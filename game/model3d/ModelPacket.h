@@ -37,6 +37,9 @@ public:
     bool CheckIsCouldParseInfoToUI() const {
         return isHaveLoadCubeDataList && isHaveLoadGMTOVM && isHaveLoadColorList;
     }
+    // Gives every painted face of the show model the true colour of the number put on its cube, from the
+    // painted-colour map, the cube-to-face map and the colour table; nothing without them.
+    void PaintShowModel();
     void ShowUIModel();
     void HideUIModel();
     // Puts a thumbnail on the thumbnail image of each tile that exists.

@@ -217,7 +217,10 @@ void ThreadLoad3DManager::Update(float SecTime) {
     refreshCount = 0;
     // A model released meanwhile is not loaded again for this.
     ModelPacket* p = Models()->GetModelPacket(id);
-    if (p && p->isLoaded) RenderModel(id);
+    if (!p || !p->isLoaded) return;
+    // Play changed the record's maps (a first game made them): the show model takes the new colours.
+    p->PaintShowModel();
+    RenderModel(id);
 }
 
 void ThreadLoad3DManager::FinishJob(int id, const std::shared_ptr<Threadload3DPacket>& job) {

@@ -225,6 +225,25 @@ TEST_F(ModelLoader, ReRendersWaitTenIdleFramesEachAndSkipReleasedModels) {
     EXPECT_EQ(renders(), (std::vector<std::string>{"RenderModel:1", "RenderModel:3"}));
 }
 
+TEST_F(ModelLoader, AReRenderAfterAFirstGameShowsWhatWasPainted) {
+    auto tile = Tile(1, false);
+    loader->AddLoadEvent(1);
+    RunQueue();
+    ModelPacket* p = m->GetModelPacket(1);
+    const eng::Color32 before = Centre(*p);
+    ASSERT_EQ(before.r, before.g) << "never played: grey";
+    // A first game: the cube build makes the record's maps, and every cube gets its right number.
+    m->CurModeId = 1;
+    m->ParseMeshToCube(1);
+    for (auto& [key, number] : *p->cubeDataList) number = static_cast<std::uint16_t>(p->cubeList[key]->mRightColorIndex);
+    m->Clear();
+    loader->ReadyForRenderModel(1);
+    for (int f = 0; f < 11; ++f) Frame();
+    const eng::Color32 after = Centre(*p);
+    EXPECT_NE(after.r, after.g) << "the thumbnail shows the painted colours";
+    EXPECT_EQ(tile->m3DImage->texture(), p->uiTexture);
+}
+
 TEST_F(ModelLoader, ReRenderWaitsWhileJobsRun) {
     loader->AddLoadEvent(1);
     RunQueue();
