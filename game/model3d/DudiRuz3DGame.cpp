@@ -12,6 +12,7 @@
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/Global.h"
 #include "game/model3d/DudiRuz3DManager.h"
+#include "game/model3d/ThreadLoad3DManager.h"
 #include "game/services/QVSDK.h"
 #include "game/services/SDKManager.h"
 #include "game/state/PlayerData.h"
@@ -359,5 +360,7 @@ void DudiRuz3DManager::ExitGame() {
     CloseScene();
     isStartGame = false;
     normalRun.reset();
+    // The gallery's thumbnail shows the new progress.
+    ThreadLoad3DManager::m_Instance()->ReadyForRenderModel(CurModeId);
     DudiRuzManager::OpenHomeAfterGame(BoardBigAd::ModelSwitchOut);
 }

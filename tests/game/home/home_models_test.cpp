@@ -144,10 +144,21 @@ TEST_F(ModelRowTest, ATileTapLocksTheHomeUntilTheModelGameHasOpened) {
     EXPECT_TRUE(pages().GetUI<UGUI_LoadModel>("UGUI_LoadModel"));
     EXPECT_FALSE(board().isGaming);
     EXPECT_TRUE(Home()->CheckIsLock());
+    const auto before = TileAt(row, 0)->mAimModelPacket->uiTexture;
     Settle();
-    EXPECT_EQ(DudiRuz3DManager::m_Instance()->CurModeId, id);
+    DudiRuz3DManager* models = DudiRuz3DManager::m_Instance();
+    EXPECT_EQ(models->CurModeId, id);
+    EXPECT_TRUE(models->isGaming);
     EXPECT_FALSE(Home()->resource->activeSelf()) << "the home is hidden for play";
     EXPECT_FALSE(board().isGaming);
+
+    // Back home, the tile's thumbnail is rendered again.
+    models->ExitGame();
+    ASSERT_TRUE(Until([] { return Home()->resource->activeSelf() && !Home()->CheckIsLock(); }));
+    Frames(12);
+    ModelPacket* p = TileAt(row, 0)->mAimModelPacket;
+    EXPECT_NE(p->uiTexture, before);
+    EXPECT_EQ(TileAt(row, 0)->m3DImage->texture(), p->uiTexture);
 }
 
 }  // namespace
