@@ -200,20 +200,37 @@ std::vector<int> RowItem::VisitOrder(int low, int high) {
     return order;
 }
 
-void RowItem::LetGo(int low, int high) {
+void RowItem::LetGo(int low, int high, std::size_t keepBelow) {
     std::vector<int> keys;
     for (const auto& [index, cell] : loadList)
         keys.push_back(index);
     for (int index : keys) {
+        if (loadList.size() < keepBelow) return;
         if (index >= low && index <= high) continue;
         unitItem* cell = loadList[index];
-        PNGPacket* p = cell ? cell->mAimPacket : nullptr;
-        if (p && Loader()->RemoveAndCheck(p->PNGID)) p->RealeasePNG();
+        if (ModelPacket* m = ModelOf(cell)) {
+            if (ModelLoader()->RemoveAndCheck(m->id)) m->RealeasePNG();
+        } else if (PNGPacket* p = cell ? cell->mAimPacket : nullptr) {
+            if (Loader()->RemoveAndCheck(p->PNGID)) p->RealeasePNG();
+        }
         loadList.erase(index);
     }
 }
 
 void RowItem::VisitCell(int index, unitItem* cell) {
+    if (ModelPacket* m = ModelOf(cell)) {
+        if (ModelLoader()->CheckIsHaveLoad(m->id)) {
+            if (!loadList.count(index)) {
+                ModelLoader()->AddUseCount(m->id);
+                loadList[index] = cell;
+                cell->SetLoaded();
+                m->isLoaded = true;
+            }
+        } else if (m->isUnlock) {
+            ModelLoader()->AddLoadEvent(m->id);
+        }
+        return;
+    }
     PNGPacket* p = cell ? cell->mAimPacket : nullptr;
     if (!p) return;
     if (Loader()->CheckIsHaveLoad(p->PNGID)) {
@@ -237,34 +254,6 @@ void RowItem::UpdateRes() {
         VisitCell(i, mItemList[static_cast<std::size_t>(i)].get());
 }
 
-void RowItem::LetGoModels(int low, int high, std::size_t keepBelow) {
-    std::vector<int> keys;
-    for (const auto& [index, cell] : loadList)
-        keys.push_back(index);
-    for (int index : keys) {
-        if (loadList.size() < keepBelow) return;
-        if (index >= low && index <= high) continue;
-        ModelPacket* p = ModelOf(loadList[index]);
-        if (p && ModelLoader()->RemoveAndCheck(p->id)) p->RealeasePNG();
-        loadList.erase(index);
-    }
-}
-
-void RowItem::VisitTile(int index, unitItem* cell) {
-    ModelPacket* p = ModelOf(cell);
-    if (!p) return;
-    if (ModelLoader()->CheckIsHaveLoad(p->id)) {
-        if (!loadList.count(index)) {
-            ModelLoader()->AddUseCount(p->id);
-            loadList[index] = cell;
-            cell->SetLoaded();
-            p->isLoaded = true;
-        }
-    } else if (p->isUnlock) {
-        ModelLoader()->AddLoadEvent(p->id);
-    }
-}
-
 void RowItem::UpdateResForModel() {
     if (!isfull || !mSrEasy || mSrEasy->preBeginIndex == UGUICtrl_GridBand::kNoBand) return;
     const int low = std::max(0, mSrEasy->preBeginIndex - ModelViewAddDistance);
@@ -274,7 +263,7 @@ void RowItem::UpdateResForModel() {
         if (ModelPacket* p = ModelOf(mItemList[static_cast<std::size_t>(i)].get())) tempSet.insert(p->id);
     ModelLoader()->QueueOptimize(tempSet);
     // Recently seen models stay rendered: the row keeps at least 19 once it has had 20.
-    LetGoModels(low, high, MinLoadedModels);
+    LetGo(low, high, MinLoadedModels);
     for (int i : VisitOrder(low, high))
-        VisitTile(i, mItemList[static_cast<std::size_t>(i)].get());
+        VisitCell(i, mItemList[static_cast<std::size_t>(i)].get());
 }

@@ -70,13 +70,11 @@ public:
 
     // The window's cells in visiting order: upward, or downward when the window moved back.
     std::vector<int> VisitOrder(int low, int high);
-    // Gives back the uses of the cells in the load list outside low..high.
-    void LetGo(int low, int high);
-    // Files a decoded cell or asks for its thumbnail; `cell` is at `index`.
+    // Gives back the uses of the cells in the load list outside low..high, while the list holds at least
+    // keepBelow cells; model tiles through the model loader.
+    void LetGo(int low, int high, std::size_t keepBelow = 0);
+    // Files a decoded cell (a loaded model's tile) or asks for its thumbnail; `cell` is at `index`.
     void VisitCell(int index, unitItem* cell);
-    // The same for model tiles, through the model loader.
-    void LetGoModels(int low, int high, std::size_t keepBelow);
-    void VisitTile(int index, unitItem* cell);
 
 protected:
     // The big pages build themselves after this (no row object).

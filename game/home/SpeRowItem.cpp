@@ -113,12 +113,8 @@ void SpeRowItem::Open() {
         RestartMask(false, 0);
         isShow = true;
     }
-    for (int i = firstPosition_; i < static_cast<int>(mItemList.size()); ++i) {
-        if (isModel)
-            VisitTile(i, CellAt(i));
-        else
-            VisitCell(i, CellAt(i));
-    }
+    for (int i = firstPosition_; i < static_cast<int>(mItemList.size()); ++i)
+        VisitCell(i, CellAt(i));
 }
 
 void SpeRowItem::Close() {
@@ -154,11 +150,9 @@ void SpeRowItem::UpdateRes() {
 }
 
 void SpeRowItem::UpdateResForModel() {
-    int low = 0, high = 0;
-    if (!Window(low, high)) return;
-    LetGoModels(low, high, 0);
-    for (int i : VisitOrder(low, high))
-        VisitTile(i, CellAt(i));
+    // The same window, every tile outside it let go, no pruning of the model queue: the cells route the
+    // tiles through the model loader.
+    UpdateRes();
 }
 
 std::vector<unitItem*> SpeRowItem::LoadedCells() const {
