@@ -97,10 +97,7 @@ unitItem* RowItem::MakeCell(int pictureId, bool isLatestLayer, int index, int ro
     return raw;
 }
 
-void RowItem::InitChilds() {
-    eng::GameObject* gridObj = mGrid ? mGrid->gameObject() : nullptr;
-    for (int id : PngManager::m_Instance()->GetPngIdByKindId(mKindId))
-        MakeCell(id, mKindId == 0, static_cast<int>(mItemList.size()), 0, true, gridObj);
+void RowItem::StartGrid() {
     mChildCount = static_cast<int>(mItemList.size());
     UGUICtrl::FixedGridRangeHorizontal(mGrid.get(), mChildCount, isfull, 15.0f);
     mSrEasy = std::make_shared<UGUICtrl_GridHorazontal>(mGrid.get(), mChildCount, 1,
@@ -110,6 +107,13 @@ void RowItem::InitChilds() {
     CoroutineHelper::Instance()->DelayRunByFrame(2, [weak] {
         if (auto m = weak.lock()) m->StartMaskNoViewSubItem();
     });
+}
+
+void RowItem::InitChilds() {
+    eng::GameObject* gridObj = mGrid ? mGrid->gameObject() : nullptr;
+    for (int id : PngManager::m_Instance()->GetPngIdByKindId(mKindId))
+        MakeCell(id, mKindId == 0, static_cast<int>(mItemList.size()), 0, true, gridObj);
+    StartGrid();
 }
 
 unitItem* RowItem::MakeTile(int index, bool isBigPage, int role, eng::GameObject* parent) {
@@ -130,15 +134,7 @@ void RowItem::InitModelChild() {
     eng::GameObject* gridObj = mGrid ? mGrid->gameObject() : nullptr;
     for (int i = 0; i < Global::m_Instance()->MaxModelCount; ++i)
         MakeTile(i, false, 0, gridObj);
-    mChildCount = static_cast<int>(mItemList.size());
-    UGUICtrl::FixedGridRangeHorizontal(mGrid.get(), mChildCount, isfull, 15.0f);
-    mSrEasy = std::make_shared<UGUICtrl_GridHorazontal>(mGrid.get(), mChildCount, 1,
-                                                        Global::m_Instance()->realWidthInUI, 1, 0);
-    mSrEasy->isFull = isfull;
-    std::weak_ptr<UGUICtrl_GridHorazontal> weak = mSrEasy;
-    CoroutineHelper::Instance()->DelayRunByFrame(2, [weak] {
-        if (auto m = weak.lock()) m->StartMaskNoViewSubItem();
-    });
+    StartGrid();
 }
 
 bool RowItem::Update() {

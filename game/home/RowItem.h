@@ -81,6 +81,8 @@ protected:
     explicit RowItem(int kindId) : mKindId(kindId) {}
     unitItem* MakeCell(int pictureId, bool isLatestLayer, int index, int role, bool isNeedInitMat,
                        eng::GameObject* parent);
+    // Sizes the grid to the cells and starts its row masking two frames later.
+    void StartGrid();
     // The tile of the model at gallery position `index` (display index + 1), locked from the unlock
     // count on; null when the catalogue has no model there.
     unitItem* MakeTile(int index, bool isBigPage, int role, eng::GameObject* parent);
