@@ -8,6 +8,7 @@
 #include "game/frame/GameBoot.h"
 #include "game/frame/Global.h"
 #include "game/home/HallItem.h"
+#include "game/home/ThreadLoadManager.h"
 #include "game/home/UGUI_Hall.h"
 #include "game/secondary/CoinsAmt.h"
 #include "game/secondary/UGUI_Buy.h"
@@ -234,20 +235,34 @@ TEST_F(LegacyPagesTest, AVideoButtonThatStartsNothingUnlocksItsPageAgain) {
     EXPECT_TRUE(Toasted("The video is not ready.Please make sure the network is connected."));
 }
 
-TEST_F(LegacyPagesTest, AWatchedVideoPaysCoinsThatFlyToTheCounterAndTheGuideComesBackWhileStillShort) {
+// A watched coin video from the coin guide page (source 1) or the buy page (source 2).
+struct VideoCase {
+    int source;
+    const char* page;
+    const char* backLabel;  // a text of the page that comes back, and what it says
+    const char* backText;
+};
+
+class CoinVideoTest : public LegacyPagesTest, public ::testing::WithParamInterface<VideoCase> {};
+
+TEST_P(CoinVideoTest, PaysCoinsThatFlyToTheCounterThenTheCoinPageComesBack) {
+    const VideoCase c = GetParam();
     BootGame();
     PNGPacket* picture = PricedPicture(120);
     ASSERT_TRUE(picture);
     player().ChangeGold(-player().GetGoldNum());
-    auto guide = OpenFromHall<UGUI_GuideCoins>("UGUI_GuideCoins", picture->PNGID);
-    guide->Lock();
-    VideoResult(1, false);
-    EXPECT_FALSE(guide->CheckIsLock()) << "a video not watched unlocks the page";
+    std::shared_ptr<UIBase> page = c.source == 1
+                                       ? std::static_pointer_cast<UIBase>(
+                                             OpenFromHall<UGUI_GuideCoins>(c.page, picture->PNGID))
+                                       : std::static_pointer_cast<UIBase>(OpenFromHall<UGUI_Buy>(c.page, picture->PNGID));
+    page->Lock();
+    VideoResult(c.source, false);
+    EXPECT_FALSE(page->CheckIsLock()) << "a video not watched unlocks the page";
 
-    VideoResult(1, true);
+    VideoResult(c.source, true);
     EXPECT_EQ(player().GetGoldNum(), 50);
     Settle();
-    EXPECT_FALSE(pages().CheckIsActive("UGUI_GuideCoins"));
+    EXPECT_FALSE(pages().CheckIsActive(c.page));
     ASSERT_TRUE(pages().CheckIsActive("UGUI_VideoClaim"));
     EXPECT_EQ(TextAt("UGUI_VideoClaim", "board/price/des"), "50");
 
@@ -262,10 +277,47 @@ TEST_F(LegacyPagesTest, AWatchedVideoPaysCoinsThatFlyToTheCounterAndTheGuideCome
     EXPECT_EQ(Hall()->coins->text(), "50") << "the gallery's counter counted the coins in";
     EXPECT_EQ(overlay->coinsBackList.size(), 1u) << "the burst is kept for reuse";
 
-    EXPECT_TRUE(Until([] { return pages().CheckIsActive("UGUI_GuideCoins"); }, 3.0f));
+    EXPECT_TRUE(Until([&] { return pages().CheckIsActive(c.page); }, 3.0f));
     EXPECT_FALSE(pages().CheckIsActive("UGUI_VideoClaim"));
     Settle();
-    EXPECT_EQ(TextAt("UGUI_GuideCoins", "board/content2"), "(70 COINS MISSING)");
+    EXPECT_EQ(TextAt(c.page, c.backLabel), c.backText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, CoinVideoTest,
+                         ::testing::Values(VideoCase{1, "UGUI_GuideCoins", "board/content2", "(70 COINS MISSING)"},
+                                           VideoCase{2, "UGUI_Buy", "board/title/coins", "50"}),
+                         [](const auto& info) { return std::string(info.param.page).substr(5); });
+
+TEST_F(LegacyPagesTest, AGalleryCellOpensItsDecodedPictureOrRetriesItsDownload) {
+    BootGame();
+    auto hall = Hall();
+    hall->InitPage();
+    pages().OpenUI<UGUI_Hall>("UGUI_Hall", false, nullptr, 1.0f, true);
+    pages().PushUp("UGUI_Hall");
+    Settle();
+    ASSERT_GE(hall->curPage1Num, 2);
+    HallItem* waiting = hall->page1ItemList[0].get();
+    PNGPacket* missing = waiting->AimPNG;
+    missing->isFinish = false;
+    missing->isDownloading = false;
+    hall->Lock();
+    hall->ClickItem(waiting);
+    EXPECT_FALSE(missing->isDownloading) << "a locked page ignores its cells";
+    hall->UnLock();
+    hall->ClickItem(waiting);
+    EXPECT_TRUE(missing->isDownloading);
+    EXPECT_TRUE(waiting->loading->activeSelf());
+
+    HallItem* ready = nullptr;
+    for (int i = 1; i < hall->curPage1Num && !ready; ++i) {
+        HallItem* cell = hall->page1ItemList[static_cast<std::size_t>(i)].get();
+        if (cell->AimPNG->isFinish && ThreadLoadManager::m_Instance()->CheckIsHaveLoad(cell->AimPNG->PNGID)) ready = cell;
+    }
+    ASSERT_TRUE(ready) << "no decoded thumbnail on page 1";
+    hall->ClickItem(ready);
+    Settle();
+    EXPECT_FALSE(pages().CheckIsActive("UGUI_Hall"));
+    EXPECT_TRUE(pages().CheckIsActive("UGUI_NormalRun")) << "the picture opened for colouring";
 }
 
 class LegacyMenuTest : public LegacyPagesTest, public ::testing::WithParamInterface<bool> {};
