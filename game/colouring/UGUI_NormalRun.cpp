@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
@@ -21,6 +22,7 @@
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/Global.h"
 #include "game/model3d/DudiRuz3DManager.h"
+#include "game/secondary/ScreenShotManager.h"
 #include "game/secondary/UGUI_Help.h"
 #include "game/services/LineAdsManager.h"
 #include "game/services/SDKCallBack.h"
@@ -582,10 +584,19 @@ std::string UGUI_NormalRun::AlbumName() const {
     return "dk_" + std::to_string(packet ? packet->PNGID : 0);
 }
 
+// The full screen of the game camera with the watermark camera over it, into the share image or, with a
+// name, into an album copy.
 void UGUI_NormalRun::BeginShareCapture(const std::string& albumName) {
-    // The capture of the board camera into the share image or an album copy comes with the screen
-    // captures; until then the native side shares the last image written.
-    (void)albumName;
+    Global* g = Global::m_Instance();
+    eng::Camera* scene = is3D ? g->modelCamera.get() : Board()->BoardCamera();
+    const std::vector<eng::Camera*> cameras{scene, g->copyRightCamera.get()};
+    const eng::Rect screen(0.0f, 0.0f, static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height()));
+    const int depth = is3D ? 24 : -1;
+    ScreenShotManager* shots = ScreenShotManager::m_Instance();
+    if (albumName.empty())
+        shots->CaptureCamera(screen, depth, cameras);
+    else
+        shots->CaptureCameraToAlbum(screen, albumName, depth, cameras);
 }
 
 void UGUI_NormalRun::ClickShareShare() {
@@ -621,6 +632,7 @@ void UGUI_NormalRun::SharePoster(const std::function<void(SDKManager&)>& show) {
     show(*sdk);
 }
 
+// Album copies are captured without the watermark.
 void UGUI_NormalRun::ClickShareSave() {
     if (CheckIsLock() || !IsShareShown()) return;
     SDKManager* sdk = SDKManager::m_Instance();
