@@ -30,7 +30,8 @@ namespace {
 
 // The demo a newcomer sees without a display: start-up to the gallery, a day-1 picture picked by tapping
 // its cell, the first-game help closed, the second colour chosen, a zoom with a first tap, two cells coloured and a region flooded
-// with the paint pot; back home, where the cell shows the progress, and the Mine tab with the picture first.
+// with the paint pot; back home, where the cell shows the progress and the rating dialog asks (closed for the day),
+// and the Mine tab with the picture first.
 const char* kDemoScript = R"(# built-in demo
 wait 150
 screenshot 01-home.png
@@ -56,6 +57,8 @@ screenshot 03-colouring.png
 key Escape
 wait 90
 screenshot 04-home-again.png
+tap Canvas/UI/UGUI_Rate/board/page1/close/click
+wait 40
 tap Canvas/UI/UGUI_Home/bottomboard/grid/mineClick
 wait 60
 screenshot 05-mine.png

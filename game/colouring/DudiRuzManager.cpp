@@ -9,6 +9,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/sprite.h"
 #include "game/colouring/BoardBigAd.h"
+#include "game/secondary/UGUI_Rate.h"
 #include "game/secondary/import/UGUI_Request.h"
 #include "game/colouring/ControlManager.h"
 #include "game/colouring/NormalEvent_AutoBackToBig.h"
@@ -355,7 +356,7 @@ void DudiRuzManager::OpenHomeAfterGame(const BoardBigAd::Rule& backHome) {
                     // The rating dialog holds the home beside the calendar; one that cannot open gives it back.
                     auto home = Pages()->GetUI<UGUI_Home>("UGUI_Home");
                     if (home) home->HoldLock();
-                    if (!Pages()->OpenUI<UIBase>("UGUI_Rate", false, nullptr, 1.0f, true) && home) home->ReleaseLock();
+                    if (!Pages()->OpenUI<UGUI_Rate>("UGUI_Rate", false, nullptr, 1.0f, true) && home) home->ReleaseLock();
                 } else {
                     SDKManager::m_Instance()->ShowRateNew();
                     data->FinishShowRateInSuccess();

@@ -25,6 +25,7 @@
 #include "game/model3d/DudiRuz3DManager.h"
 #include "game/model3d/ThreadLoad3DManager.h"
 #include "game/secondary/ScreenShotManager.h"
+#include "game/secondary/UGUI_Loading.h"
 #include "game/services/AttManager.h"
 #include "game/services/UGUI_AttPanel.h"
 #include "game/services/UGUI_GDPR.h"
@@ -167,7 +168,7 @@ bool Global::Init(const ObjectList& pParas) {
             s->TGA_Pro_Platform();
         });
     } else {
-        Pages()->OpenUI<UIBase>("UGUI_Loading", false, nullptr, 1.0f, true);
+        Pages()->OpenUI<UGUI_Loading>("UGUI_Loading", false, nullptr, 1.0f, true);
         if (initCoroutine_) initCoroutine_->StartAfterLogin();
     }
     CoroutineHelper::Instance()->DelayRunByTime(5.0f, [] {
@@ -194,7 +195,7 @@ void Global::InitAtt() {
 }
 
 void Global::FirstLogin() {
-    Pages()->OpenUI<UIBase>("UGUI_Loading", false, nullptr, 1.0f, true);
+    Pages()->OpenUI<UGUI_Loading>("UGUI_Loading", false, nullptr, 1.0f, true);
     if (initCoroutine_) initCoroutine_->StartFirstInit();
 }
 

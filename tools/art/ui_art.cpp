@@ -541,6 +541,14 @@ void addCommonSheet(std::vector<Atlas>& out, const ArtFonts& fonts) {
         c.fill(check(50, 50, 30, 7), kWhite);
     });
     b.add("arrow_back", 80, 80, [](Canvas& c) { c.fill(polyline({{48, 20}, {30, 40}, {48, 60}}, 9), kInk); });
+    // A signal of three arcs struck through: no network.
+    b.add("icon_nonet", 160, 160, [](Canvas& c) {
+        for (float r : {22.0f, 44.0f, 66.0f})
+            c.fill(arc(80, 118, r, 12, 225, 315), kInk);
+        c.fill(circle(80, 118, 10), kInk);
+        c.fill(capsule({34, 34}, {126, 126}, 16), kWhite);
+        c.fill(capsule({34, 34}, {126, 126}, 10), kCoral);
+    });
     out.push_back(b.pack("single/normalatlas/pub_common", "pub_common"));
 }
 

@@ -1,0 +1,35 @@
+#include "game/secondary/UGUI_Nonet.h"
+
+#include "game/frame/Global.h"
+#include "game/services/SDKManager.h"
+#include "game/toolkit/Extension.h"
+#include "game/toolkit/TipsManager.h"
+#include "game/toolkit/UIChildren.h"
+
+void UGUI_Nonet::Init() {
+    if (!resource) return;
+    std::weak_ptr<UIBase> weak = weak_from_this();
+    auto attach = [&](const char* path, void (UGUI_Nonet::*handler)()) {
+        if (eng::GameObject* button = UIChildren::Object(resource.get(), path))
+            Extension::AttachUGUIOnClick(button, [weak, handler](eng::GameObject*) {
+                if (auto page = std::static_pointer_cast<UGUI_Nonet>(weak.lock())) ((*page).*handler)();
+            });
+    };
+    attach("board/set", &UGUI_Nonet::ClickSet);
+    attach("board/retry", &UGUI_Nonet::ClickRetry);
+    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+}
+
+void UGUI_Nonet::ClickSet() {
+    if (CheckIsLock()) return;
+    SDKManager::m_Instance()->GoToSet();
+}
+
+void UGUI_Nonet::ClickRetry() {
+    if (CheckIsLock()) return;
+    if (!SDKManager::m_Instance()->CheckNet()) {
+        TipsManager::m_Instance()->Add("Network error, please keep the network open.", 1.2f);
+        return;
+    }
+    Close(false, false, [] { Single<Global>::m_Instance()->FirstLogin(); }, 1.0f);
+}
