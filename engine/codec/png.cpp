@@ -132,36 +132,52 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageL
     return image;
 }
 
-std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, PngChannels channels) {
+std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, PngChannels channels, PngEffort effort) {
+    if (!image.valid()) {
+        Log::warning("PNG encode failed: image has no pixels or a size that does not match them");
+        return std::nullopt;
+    }
+    return encodePng(image.pixels, image.width, image.height, channels, effort);
+}
+
+std::optional<std::vector<std::uint8_t>> encodePng(std::span<const std::uint8_t> rgba, int width, int height,
+                                                   PngChannels channels, PngEffort effort) {
     auto fail = [](const std::string& what) {
         Log::warning("PNG encode failed: " + what);
         return std::nullopt;
     };
-    if (!image.valid()) return fail("image has no pixels or a size that does not match them");
+    if (width < 1 || height < 1 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return fail("image has no pixels or a size that does not match them");
 
     Ctx ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx) return fail("no encoder context");
     spng_ihdr ihdr{};
-    ihdr.width = static_cast<std::uint32_t>(image.width);
-    ihdr.height = static_cast<std::uint32_t>(image.height);
+    ihdr.width = static_cast<std::uint32_t>(width);
+    ihdr.height = static_cast<std::uint32_t>(height);
     ihdr.bit_depth = 8;
     ihdr.color_type = channels == PngChannels::Rgba ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
     int rc = spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
     // Only the None and Up filters: unfiltering Paeth, Average and Sub rows costs the decoder several times
     // more, and on pictures, thumbnails and photos alike the files come out no larger than with every filter.
-    if (rc == 0) rc = spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE | SPNG_FILTER_CHOICE_UP);
+    // Fast: no filter and deflate at level 1; on screens of flat colour the files stay small all the same.
+    if (effort == PngEffort::Fast) {
+        if (rc == 0) rc = spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
+        if (rc == 0) rc = spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 1);
+    } else if (rc == 0) {
+        rc = spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE | SPNG_FILTER_CHOICE_UP);
+    }
     if (rc == 0) rc = spng_set_ihdr(ctx.get(), &ihdr);
     if (rc == 0)
         rc = spng_encode_image(ctx.get(), nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
     if (rc != 0) return fail(spngText(rc));
 
     // The PNG's first row is the image's top row, our last.
-    const std::size_t srcRowBytes = image.rowBytes();
-    std::vector<std::uint8_t> rgbRow(channels == PngChannels::Rgb ? static_cast<std::size_t>(image.width) * 3 : 0);
-    for (int y = image.height - 1; y >= 0; --y) {
-        const std::uint8_t* src = image.pixels.data() + static_cast<std::size_t>(y) * srcRowBytes;
+    const std::size_t srcRowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> rgbRow(channels == PngChannels::Rgb ? static_cast<std::size_t>(width) * 3 : 0);
+    for (int y = height - 1; y >= 0; --y) {
+        const std::uint8_t* src = rgba.data() + static_cast<std::size_t>(y) * srcRowBytes;
         if (channels == PngChannels::Rgb) {
-            for (int x = 0; x < image.width; ++x) {
+            for (int x = 0; x < width; ++x) {
                 rgbRow[x * 3 + 0] = src[x * 4 + 0];
                 rgbRow[x * 3 + 1] = src[x * 4 + 1];
                 rgbRow[x * 3 + 2] = src[x * 4 + 2];

@@ -18,8 +18,16 @@ std::optional<ImageSize> readPngSize(std::span<const std::uint8_t> bytes);
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
 
 enum class PngChannels { Rgba, Rgb };  // Rgb drops the alpha channel
+// Small: small files for the time (pictures, thumbnails, progress). Fast: several times quicker on screens of
+// flat colour, for full-screen captures written at a tap.
+enum class PngEffort { Small, Fast };
 
 // 8 bits per channel, not interlaced, from a bottom-up image (its row 0 is stored last).
-std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, PngChannels channels = PngChannels::Rgba);
+std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, PngChannels channels = PngChannels::Rgba,
+                                                   PngEffort effort = PngEffort::Small);
+// The same from RGBA8 bytes of width x height pixels, rows bottom-up; refused when the sizes do not match.
+std::optional<std::vector<std::uint8_t>> encodePng(std::span<const std::uint8_t> rgba, int width, int height,
+                                                   PngChannels channels = PngChannels::Rgba,
+                                                   PngEffort effort = PngEffort::Small);
 
 }  // namespace eng::codec

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -196,14 +198,22 @@ bool Files::writeText(const Path& path, std::string_view text) {
     return writeBytes(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-bool Files::writeFileAtomic(const Path& path, std::span<const std::uint8_t> bytes) {
+// The target of a replacing write and its "<name>.tmp" beside it; nothing for a path no file may take.
+static std::optional<std::pair<fs::path, fs::path>> replaceTargets(const fs::path& path) {
     const fs::path target = stripTrailing(path);
     if (isUnsafeTarget(target)) {
         Log::warning("Files: refused to write " + path.string());
-        return false;
+        return std::nullopt;
     }
     fs::path tmp = target;
     tmp += ".tmp";
+    return std::pair{target, tmp};
+}
+
+bool Files::writeFileAtomic(const Path& path, std::span<const std::uint8_t> bytes) {
+    const auto targets = replaceTargets(path);
+    if (!targets) return false;
+    const auto& [target, tmp] = *targets;
     const FileFault fault = gFault.load();
     if (!writeTemp(tmp, bytes, fault)) return false;
     if (fault == FileFault::BeforeRename) {
@@ -215,6 +225,18 @@ bool Files::writeFileAtomic(const Path& path, std::span<const std::uint8_t> byte
 
 bool Files::writeFileAtomic(const Path& path, std::string_view text) {
     return writeFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool Files::writeFileReplacing(const Path& path, std::span<const std::uint8_t> bytes) {
+    const auto targets = replaceTargets(path);
+    if (!targets) return false;
+    const auto& [target, tmp] = *targets;
+    if (!writeBytes(tmp, bytes)) return false;
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        logFailure("Files: cannot replace", target);
+        return false;
+    }
+    return true;
 }
 
 bool Files::replaceFile(const Path& tmp, const Path& target) {

@@ -46,6 +46,9 @@ public:
 
     static bool writeFileAtomic(const Path& path, std::span<const std::uint8_t> bytes);
     static bool writeFileAtomic(const Path& path, std::string_view text);
+    // For files made again whenever they are needed (a share image): "<name>.tmp" renamed over the target,
+    // so a reader never finds it half written, but without the syncs, so a power cut may lose it.
+    static bool writeFileReplacing(const Path& path, std::span<const std::uint8_t> bytes);
     static bool replaceFile(const Path& tmp, const Path& target);
 
     static bool exists(const Path& path);

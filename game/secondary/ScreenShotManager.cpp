@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/codec/png.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folders.h"
 #include "engine/platform/files.h"
@@ -39,8 +40,15 @@ std::shared_ptr<eng::Texture2D> ScreenShotManager::Render(eng::Rect rect, int de
     }
     const int width = static_cast<int>(w), height = static_cast<int>(h);
     auto target = eng::RenderTexture::GetTemporary(width, height, depth > 0 ? depth : 0);
-    auto image = target ? eng::Texture2D::Create(width, height, eng::TextureFormat::RGB24) : nullptr;
-    if (!image) return nullptr;
+    if (!target) return nullptr;
+    // A rectangle off the origin reads only part of the target: start from a cleared image then.
+    if (!scratch_ || scratch_->width() != width || scratch_->height() != height || rect.x != 0.0f || rect.y != 0.0f)
+        scratch_ = eng::Texture2D::Create(width, height, eng::TextureFormat::RGB24);
+    std::shared_ptr<eng::Texture2D> image = scratch_;
+    if (!image) {
+        eng::RenderTexture::ReleaseTemporary(target);
+        return nullptr;
+    }
     std::vector<std::shared_ptr<eng::RenderTexture>> before;
     before.reserve(cameras.size());
     for (eng::Camera* cam : cameras) {
@@ -60,15 +68,17 @@ std::shared_ptr<eng::Texture2D> ScreenShotManager::Render(eng::Rect rect, int de
     return image;
 }
 
-void ScreenShotManager::Write(const eng::Texture2D& image, const std::string& path) {
-    const std::vector<std::uint8_t> png = image.EncodeToPNG();
-    if (png.empty() || !eng::Files::writeFileAtomic(path, png)) eng::Log::error("ScreenShotManager: could not write " + path);
+void ScreenShotManager::Write(const eng::Texture2D& image, const std::string& path, bool lasting) {
+    const auto png = eng::codec::encodePng(image.rawData(), image.width(), image.height(), eng::codec::PngChannels::Rgb,
+                                           eng::codec::PngEffort::Fast);
+    const bool written = png && (lasting ? eng::Files::writeFileAtomic(path, *png) : eng::Files::writeFileReplacing(path, *png));
+    if (!written) eng::Log::error("ScreenShotManager: could not write " + path);
 }
 
 std::shared_ptr<eng::Texture2D> ScreenShotManager::CaptureCamera(eng::Rect rect, int depth,
                                                                  const std::vector<eng::Camera*>& cameras) {
     auto image = Render(rect, depth, cameras);
-    if (image) Write(*image, GetPictureSavePath());
+    if (image) Write(*image, GetPictureSavePath(), false);
     return image;
 }
 
@@ -82,6 +92,6 @@ std::shared_ptr<eng::Texture2D> ScreenShotManager::CaptureCameraToAlbum(eng::Rec
         eng::Log::error("ScreenShotManager: no album folder at " + folder);
         return image;
     }
-    Write(*image, folder + pngName + ".png");
+    Write(*image, folder + pngName + ".png", true);
     return image;
 }

@@ -5,7 +5,8 @@
 // A capture renders the given cameras in list order into one off-screen target of the rectangle's size
 // (the watermark camera comes last, so its canvas lies over the scene), reads the rectangle back into an
 // RGB image, points the cameras back at their own targets and writes the image as PNG, replacing the file
-// in one step. A depth of 0 or below (the 2D board passes -1) means no depth buffer. Main thread only.
+// in one step (album copies also synced to disk; the share image, made again for every share, not). A depth
+// of 0 or below (the 2D board passes -1) means no depth buffer. Main thread only.
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,13 +36,17 @@ public:
     static std::string PicturePathFor(eng::RuntimePlatform platform, const std::string& fileName,
                                       const std::string& fullPath);
 
-    // Both write their file and hand back the image they made (the file is what callers use); null when
-    // nothing could be rendered.
+    // Both write their file and hand back the image they made, a scratch image that the next capture
+    // overwrites (the file is what callers use); null when nothing could be rendered.
     std::shared_ptr<eng::Texture2D> CaptureCamera(eng::Rect rect, int depth, const std::vector<eng::Camera*>& cameras);
     std::shared_ptr<eng::Texture2D> CaptureCameraToAlbum(eng::Rect rect, const std::string& pngName, int depth,
                                                          const std::vector<eng::Camera*>& cameras);
 
 private:
-    static std::shared_ptr<eng::Texture2D> Render(eng::Rect rect, int depth, const std::vector<eng::Camera*>& cameras);
-    static void Write(const eng::Texture2D& image, const std::string& path);
+    std::shared_ptr<eng::Texture2D> Render(eng::Rect rect, int depth, const std::vector<eng::Camera*>& cameras);
+    // The share image is made again for every share; album copies last.
+    static void Write(const eng::Texture2D& image, const std::string& path, bool lasting);
+
+    // Kept between captures, so that a capture does not map a fresh screen-size image each time.
+    std::shared_ptr<eng::Texture2D> scratch_;
 };

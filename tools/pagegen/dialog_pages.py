@@ -30,14 +30,14 @@ def rate():
         node("stars", rect((760, 160), (0, -40)), children=[star(n) for n in range(1, 6)]),
         node("next", rect((440, 120), (0, -300)), image("btn_grey", raycast=True, sliced=True),
              children=[label("", 46)]),
-        close_button((-30, -30)),
+        close_button((-70, -70)),
     ])
     page2 = node("page2", rect(None, stretch=True), children=[
         node("title", rect((760, 110), (0, -110), anchor=(0.5, 1)), text("", 64)),
         node("icon", rect((150, 150), (0, 150)), image("icon_mail", aspect=True)),
         node("content", rect((760, 200), (0, -30)), text("", 44, SOFT)),
         green_button("email", (0, -300), (520, 130), label("")),
-        close_button((-30, -30)),
+        close_button((-70, -70)),
     ])
     board = node("board", rect((900, 900)), image("panel", raycast=True, sliced=True), children=[page1, page2])
     return page_root("UGUI_Rate", "rate", [mask(), board]), controller("board")

@@ -228,14 +228,18 @@ TEST(PngEncode, RgbaRoundTripsExactly) {
     EXPECT_EQ(back->pixels, image.pixels);
 }
 
-TEST(PngEncode, RgbDropsAlpha) {
+TEST(PngEncode, RgbDropsAlphaWithEitherEffort) {
     const Image image = patterned(6, 3);
-    const auto file = eng::codec::encodePng(image, eng::codec::PngChannels::Rgb);
-    ASSERT_TRUE(file);
-    const auto back = eng::codec::decodePng(*file);
-    ASSERT_TRUE(back);
-    for (std::size_t i = 0; i < image.pixels.size(); ++i)
-        EXPECT_EQ(back->pixels[i], i % 4 == 3 ? 255 : image.pixels[i]) << "byte " << i;
+    for (auto effort : {eng::codec::PngEffort::Small, eng::codec::PngEffort::Fast}) {
+        const auto file = eng::codec::encodePng(image.pixels, 6, 3, eng::codec::PngChannels::Rgb, effort);
+        ASSERT_TRUE(file);
+        const auto back = eng::codec::decodePng(*file);
+        ASSERT_TRUE(back);
+        for (std::size_t i = 0; i < image.pixels.size(); ++i)
+            EXPECT_EQ(back->pixels[i], i % 4 == 3 ? 255 : image.pixels[i]) << "byte " << i;
+    }
+    testing_support::LogCapture log;
+    EXPECT_FALSE(eng::codec::encodePng(image.pixels, 6, 4)) << "bytes that do not fill the size";
 }
 
 // Checked with spng directly, so that a flip in both our encoder and decoder cannot cancel out.

@@ -21,6 +21,19 @@ TEST(Files, AtomicWriteReplacesWholeFile) {
     EXPECT_FALSE(Files::exists(dir.path() / "data.txt.tmp"));
 }
 
+TEST(Files, ReplacingWriteSwapsTheWholeFileAndRefusesWhatAtomicWriteRefuses) {
+    testing_support::TempDir dir;
+    const fs::path target = dir.path() / "share.png";
+    const std::vector<std::uint8_t> first{1, 2, 3, 4, 5}, second{9};
+    ASSERT_TRUE(Files::writeFileReplacing(target, first));
+    ASSERT_TRUE(Files::writeFileReplacing(target, second));
+    EXPECT_EQ(Files::readBytes(target), second);
+    EXPECT_FALSE(Files::exists(dir.path() / "share.png.tmp"));
+    testing_support::LogCapture log;
+    EXPECT_FALSE(Files::writeFileReplacing(dir.path() / "missing" / "share.png", first));
+    EXPECT_FALSE(Files::writeFileReplacing("", first));
+}
+
 TEST(Files, CrashBeforeOrDuringTheWriteKeepsTheOldFile) {
     for (FileFault fault : {FileFault::BeforeRename, FileFault::DuringWrite}) {
         testing_support::TempDir dir;

@@ -62,6 +62,7 @@ protected:
 
 TEST_F(DialogsTest, LeavingAPictureOpensTheRatingDialogOverALockedHomeAndTheBackKeyLeavesIt) {
     BootGame();
+    player().IsShowRate = false;
     AddPicture(1901, Grid(4, "rrgg"));
     Open(1901);
     Leave();
