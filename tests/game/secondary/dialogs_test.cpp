@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/frame/GameBoot.h"
 #include "game/frame/Global.h"
+#include "game/home/UGUI_Home.h"
 #include "game/secondary/UGUI_Loading.h"
 #include "game/secondary/UGUI_Nonet.h"
 #include "game/secondary/UGUI_Rate.h"
@@ -23,7 +24,7 @@ using ingame_test::InGameTest;
 class DialogsTest : public InGameTest {
 protected:
     static std::shared_ptr<UGUI_Rate> Rate() { return pages().GetUI<UGUI_Rate>("UGUI_Rate"); }
-    static std::shared_ptr<UIBase> Home() { return pages().GetUI<UIBase>("UGUI_Home"); }
+    static std::shared_ptr<UGUI_Home> Home() { return pages().GetUI<UGUI_Home>("UGUI_Home"); }
     static eng::GameObject* PageAt(const std::shared_ptr<UIBase>& page, const std::string& path) {
         eng::Transform* t = page ? Extension::ExtFindChild(page->resource.get(), path) : nullptr;
         EXPECT_TRUE(t) << "no " << path;
@@ -46,7 +47,7 @@ protected:
         player().IsShowRate = false;
         player().CurLoginIsShowRate = false;
         player().StartCheckShowRate();
-        pages().LockUI("UGUI_Home");
+        Home()->HoldLock();
         auto page = pages().OpenUI<UGUI_Rate>("UGUI_Rate", false, nullptr, 1.0f, true);
         EXPECT_TRUE(page);
         Settle();
@@ -83,6 +84,15 @@ TEST_F(DialogsTest, LeavingAPictureOpensTheRatingDialogOverALockedHomeAndTheBack
     EXPECT_EQ(LitStars(page), 2);
     EXPECT_FALSE(PageAt(page, "board/page1")->activeSelf()) << "two stars turn to the mail page";
     EXPECT_FALSE(player().CurLoginIsShowRate) << "nothing recorded before a button of the mail page";
+
+    // With another page holding the home beside it (the calendar), closing gives back only its own hold.
+    const int holds = Home()->LockHolds();
+    Home()->HoldLock();
+    Tap(PageAt(page, "board/page2/close/click"));
+    Settle();
+    EXPECT_FALSE(pages().CheckIsActive("UGUI_Rate"));
+    EXPECT_EQ(Home()->LockHolds(), holds);
+    EXPECT_TRUE(Home()->CheckIsLock()) << "the other page still holds the home";
 }
 
 // Each way out of the dialog and the records it leaves.
