@@ -50,24 +50,22 @@ inline std::shared_ptr<eng::Texture2D> bandPicture() {
     return t;
 }
 
-// The board's scene and a picture open on it; false when the content pack or the picture is missing.
-inline bool openBoard() {
-    static bool done = false;
-    static bool ok = false;
-    if (done) return ok;
-    done = true;
-    const auto data = std::filesystem::temp_directory_path() / "dudiruz_bench_board";
+// The board's scene in a fresh data folder below the temporary folder, on a screen of that size, with the
+// picture opened as picture 1201; false when the content pack or the picture is missing.
+inline bool openBoardScene(const char* dataName, int width, int height, const eng::Texture2D& source,
+                           bool withOverlay) {
+    const auto data = std::filesystem::temp_directory_path() / dataName;
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
     eng::DataFolders::setRoot(data);
-    eng::bootEngine({std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path(), 1080, 1920});
+    eng::bootEngine({std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path(), width, height});
     eng::GameObject* cam = eng::GameObject::Create("Main Camera");
     cam->transform()->setPosition({0, 0, -10});
     auto* camera = cam->AddComponent<eng::Camera>();
     camera->orthographic = true;
     camera->nearClipPlane = 0.01f;
     camera->backgroundColor = {0.96f, 0.94f, 0.9f, 1};
-    cam->AddComponent<OverlayDriver>();
+    if (withOverlay) cam->AddComponent<OverlayDriver>();
     eng::GameObject* root = eng::GameObject::Create("PixelRoot");
     int order = 0;
     for (const char* name : {"gray", "mask", "choose", "order"})
@@ -81,12 +79,17 @@ inline bool openBoard() {
     DudiRuzManager* board = DudiRuzManager::m_Instance();
     board->Init({});
     store->SetConfig(1201, 1, 0, 0, 1, "http://example.invalid/1201.png", 0);
-    auto source = bandPicture();
-    if (!store->CreateTruePNG(*source, 1201)) return false;
-    store->GetPNGPacket(1201)->gray = store->CreateGrayPNG(*source, 1201);
+    if (!store->CreateTruePNG(source, 1201)) return false;
+    store->GetPNGPacket(1201)->gray = store->CreateGrayPNG(source, 1201);
     store->GetPNGPacket(1201)->isFinish = true;
     board->StartNormalGame(1201, false);
-    ok = board->isGaming && board->NumFont() != nullptr;
+    return board->isGaming;
+}
+
+// The band picture at 1080 x 1920 with the grid and the numbers, made once.
+inline bool openBoard() {
+    static const bool ok = openBoardScene("dudiruz_bench_board", 1080, 1920, *bandPicture(), true) &&
+                           DudiRuzManager::m_Instance()->NumFont() != nullptr;
     return ok;
 }
 

@@ -6,14 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <memory>
-#include <system_error>
 
-#include "engine/core/core.h"
-#include "engine/platform/data_folders.h"
-#include "engine/render/render.h"
-#include "engine/runtime/runtime.h"
+#include "bench/board_scene.h"
 #include "game/colouring/ControlManager.h"
 #include "game/colouring/DudiRuzManager.h"
 #include "game/colouring/PaintBoom.h"
@@ -26,41 +20,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 bool openBoard() {
-    static bool done = false;
-    static bool ok = false;
-    if (done) return ok;
-    done = true;
-    const auto data = std::filesystem::temp_directory_path() / "dudiruz_bench_board_tools";
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-    eng::DataFolders::setRoot(data);
-    eng::bootEngine({std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path(), 360, 640});
-    eng::GameObject* cam = eng::GameObject::Create("Main Camera");
-    cam->transform()->setPosition({0, 0, -10});
-    auto* camera = cam->AddComponent<eng::Camera>();
-    camera->orthographic = true;
-    eng::GameObject* root = eng::GameObject::Create("PixelRoot");
-    for (const char* name : {"gray", "mask", "choose", "order"})
-        eng::GameObject::Create(name, root)->AddComponent<eng::SpriteRenderer>();
-
-    ABManagerDepend::m_Instance()->Init({});
-    ABUIManagerDepend::m_Instance()->Init({});
-    PngManager* store = PngManager::m_Instance();
-    store->Init({});
-    ControlManager::m_Instance()->Init({});
-    DudiRuzManager* board = DudiRuzManager::m_Instance();
-    board->Init({});
-    store->SetConfig(1201, 1, 0, 0, 1, "http://example.invalid/1201.png", 0);
-    auto source = eng::Texture2D::Create(100, 100);
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x)
-            source->SetPixel32(x, y, {200, 40, 60, 255});
-    source->Apply();
-    if (!store->CreateTruePNG(*source, 1201)) return false;
-    store->GetPNGPacket(1201)->gray = store->CreateGrayPNG(*source, 1201);
-    store->GetPNGPacket(1201)->isFinish = true;
-    board->StartNormalGame(1201, false);
-    ok = board->isGaming && board->SandUnitList;
+    static const bool ok = [] {
+        auto source = eng::Texture2D::Create(100, 100);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                source->SetPixel32(x, y, {200, 40, 60, 255});
+        source->Apply();
+        return bench_board::openBoardScene("dudiruz_bench_board_tools", 360, 640, *source, false) &&
+               DudiRuzManager::m_Instance()->SandUnitList;
+    }();
     return ok;
 }
 
