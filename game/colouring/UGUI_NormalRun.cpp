@@ -588,7 +588,7 @@ std::string UGUI_NormalRun::AlbumName() const {
 // name, into an album copy.
 void UGUI_NormalRun::BeginShareCapture(const std::string& albumName) {
     Global* g = Global::m_Instance();
-    eng::Camera* scene = is3D ? g->modelCamera.get() : Board()->BoardCamera();
+    eng::Camera* scene = is3D ? DudiRuz3DManager::m_Instance()->mainCamera.get() : Board()->BoardCamera();
     const std::vector<eng::Camera*> cameras{scene, g->copyRightCamera.get()};
     const eng::Rect screen(0.0f, 0.0f, static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height()));
     const int depth = is3D ? 24 : -1;
