@@ -30,8 +30,9 @@ namespace {
 
 // The demo a newcomer sees without a display: start-up to the gallery, a day-1 picture picked by tapping
 // its cell, the first-game help closed, the second colour chosen, a zoom with a first tap, two cells coloured and a region flooded
-// with the paint pot; back home, where the cell shows the progress and the rating dialog asks (closed for the day),
-// and the Mine tab with the picture first.
+// with the paint pot; back home, where the cell shows the progress and the rating dialog asks (closed for the day);
+// the calendar, day 1 claimed, the home scrolling to its picture and unlocking it; then the Mine tab with the
+// coloured picture first.
 const char* kDemoScript = R"(# built-in demo
 wait 150
 screenshot 01-home.png
@@ -59,9 +60,15 @@ wait 90
 screenshot 04-home-again.png
 tap Canvas/UI/UGUI_Rate/board/page1/close/click
 wait 40
+screenshot 05-calendar.png
+tap Canvas/UI/UGUI_Daily/board/claim
+wait 60
+screenshot 06-claim.png
+wait 360
+screenshot 07-home-unlocked.png
 tap Canvas/UI/UGUI_Home/bottomboard/grid/mineClick
 wait 60
-screenshot 05-mine.png
+screenshot 08-mine.png
 quit
 )";
 

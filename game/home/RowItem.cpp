@@ -17,6 +17,7 @@
 #include "game/model3d/unitItem3D.h"
 #include "game/state/LocalizationManager.h"
 #include "game/toolkit/Extension.h"
+#include "game/toolkit/NormalEvent_ScollRect_AutoMove.h"
 #include "game/toolkit/UGUICtrl.h"
 #include "game/toolkit/UGUICtrl_FreeScrollChild.h"
 #include "game/toolkit/UGUICtrl_GridHorazontal.h"
@@ -146,6 +147,12 @@ void RowItem::NoReturnUpdate() {
     if (mSrEasy) mSrEasy->MaskNoBiewSubItemUpdate();
     if (isModePage) UpdateResForModel();
     else UpdateRes();
+}
+
+void RowItem::AutoMove(int AimChildIdex, float costTime, std::function<void(int)> callback) {
+    Global::m_Instance()->AddNormalEvent(std::make_shared<NormalEvent_ScollRect_AutoMove>(
+        mSr.get(), mGrid.get(), mChildCount, AimChildIdex, 1, costTime, std::move(callback), true,
+        NormalEvent_ScollRect_AutoMove::AlignType::First, -5.0f, [this] { NoReturnUpdate(); }));
 }
 
 void RowItem::FinishAdd(unitItem* item) {

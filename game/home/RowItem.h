@@ -67,6 +67,9 @@ public:
     virtual void UpdateRes();
     virtual void UpdateResForModel();
     void NoReturnUpdate();
+    // Scrolls the row by itself so that cell AimChildIdex stands at its left edge, keeping the load
+    // window up to date while it moves; callback gets the cell reached.
+    void AutoMove(int AimChildIdex, float costTime, std::function<void(int)> callback);
 
     // The window's cells in visiting order: upward, or downward when the window moved back.
     std::vector<int> VisitOrder(int low, int high);

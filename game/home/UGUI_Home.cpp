@@ -19,6 +19,7 @@
 #include "game/home/ImportRowItem.h"
 #include "game/home/RowItem.h"
 #include "game/home/SpeRowItem.h"
+#include "game/secondary/UGUI_Daily.h"
 #include "game/secondary/UGUI_Help.h"
 #include "game/secondary/UGUI_Set.h"
 #include "game/services/NormalEventAttShow.h"
@@ -256,7 +257,7 @@ void UGUI_Home::ReleaseLock() {
 
 void UGUI_Home::OpenCalendar() {
     HoldLock();
-    if (!ABUIManagerDepend::m_Instance()->OpenUI<UIBase>("UGUI_Daily", false, nullptr, 1.0f, true)) ReleaseLock();
+    if (!ABUIManagerDepend::m_Instance()->OpenUI<UGUI_Daily>("UGUI_Daily", false, nullptr, 1.0f, true)) ReleaseLock();
 }
 
 void UGUI_Home::RefreshCalendarRedPoint() {

@@ -4,6 +4,7 @@
 // pages shown in place of the rows: a kind's page or the 3D page (a row's "more"), the Mine and the
 // Import page (the tabs). The page lives for the whole run; a game hides it and its state stays.
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,6 +14,7 @@
 #include "engine/core/core.h"
 #include "engine/core/math.h"
 #include "game/frame/UIBase.h"
+#include "game/home/unitItem.h"
 #include "game/toolkit/clTimerBetweenValue.h"
 
 namespace eng {
@@ -54,6 +56,20 @@ public:
     int LockHolds() const { return lockHolds_; }
     // Opens the calendar holding the home; a calendar that cannot open gives its hold back.
     void OpenCalendar();
+
+    // The daily unlock: input off and the home locked, a step back from a big page, the rows scrolled to
+    // the kind's row and the row to the cell, the lock fading out while the board turns to the unlocked
+    // colour, then the picture fading in; input on and the home unlocked at the end. A kind, row or cell
+    // that cannot be found, or a scroll that never arrives, ends the sequence the same way.
+    void AutoMoveOnDailyReward(int ChildIndex, int kind);
+    void AutoMove(int HostPageKindId, float aim1CostTime, std::function<void(int)> aim1Cb, int ChildPageAimChildIndex,
+                  float aim2CostTime, std::function<void(int)> aim2Cb, bool isLockHome);
+    void Animation_Begin_DailyPicUnlock(int kind, int childIndex);
+    bool Animation_Update_UnlockPic(float SecTime);
+    void Animation_End_DailyPicUnlock();
+    bool IsDailyUnlockRunning() const { return unlockRunning_; }
+    // Seconds after which an unlock that has not ended is ended all the same.
+    static constexpr float DailyUnlockTimeOut = 6.0f;
 
     // Big pages and tabs.
     void ShowBigPage(int kindId);
@@ -150,6 +166,12 @@ public:
     eng::Ref<eng::GameObject> ImpPageTop;
     eng::Ref<eng::GameObject> tipsRoot;
 
+    // The daily unlock.
+    eng::Ref<unitItem> curUnlockItem;
+    clTimerBetweenValue tbv_Unlock_Fade{0.5f, 1.0f, 0.0f};
+    clTimerBetweenValue tbv_Pic_Fade{0.5f, 0.0f, 1.0f};
+    eng::Color backUpColor{1.0f, 1.0f, 1.0f, 1.0f};
+
     // The Mine page (made on first showing), or null.
     SpeRowItem* MinePage() const;
 
@@ -179,4 +201,6 @@ private:
 
     std::vector<int> rowOrder_;
     int lockHolds_ = 0;
+    bool unlockRunning_ = false;
+    int unlockRun_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/Global.h"
 #include "game/home/UGUI_Home.h"
+#include "game/secondary/UGUI_Daily.h"
 #include "game/model3d/DudiRuz3DManager.h"
 #include "game/services/SDKManager.h"
 #include "game/state/JsonTextReader.h"
@@ -657,6 +658,8 @@ void PlayerData::OnNewDay() {
 
 void PlayerData::RefreshDayPages() {
     ABUIManagerDepend* pages = Single<ABUIManagerDepend>::m_Instance();
+    // The calendar, open or hidden, gives the next day its look without being rebuilt.
+    if (auto calendar = pages->GetUI<UGUI_Daily>("UGUI_Daily")) calendar->RefreshToday();
     if (auto home = pages->GetUI<UGUI_Home>("UGUI_Home")) {
         home->VideoBoardRefresh();
         home->RefreshCalendarRedPoint();

@@ -656,6 +656,26 @@ void addHomeSheet(std::vector<Atlas>& out, const ArtFonts& fonts) {
     out.push_back(b.pack("multi/ugui_home", "home_art"));
 }
 
+// The calendar's own sheet: the day badges "1" to "12", the title plate and the cover of a day still to claim.
+void addDailySheet(std::vector<Atlas>& out, const ArtFonts& fonts) {
+    SheetBuilder b;
+    const Colour faces[] = {kCoral, kYellowDark, kGreen, kBlue, kPink, kPurple};
+    for (int day = 1; day <= 12; ++day) {
+        const Colour face = faces[(day - 1) % 6];
+        b.add(std::to_string(day), 88, 88, [&fonts, day, face](Canvas& c) {
+            c.shadow(circle(44, 47, 36), kShadow, 6);
+            c.fill(circle(44, 44, 38), kWhite);
+            c.fill(circle(44, 44, 32), face);
+            drawText(c, fonts.bold, std::to_string(day), 44, 44, day < 10 ? 40.0f : 34.0f, kWhite);
+        });
+    }
+    b.add("title_plate", 120, 60, [](Canvas& c) { c.fill(roundRect(2, 2, 116, 56, 26), kWhite); }, {30, 28, 30, 28});
+    b.add("day_cover", 120, 120, [](Canvas& c) {
+        c.fill(roundRect(0, 0, 120, 120, 22), hex("#ffffff", 0.62f));
+    }, {30, 30, 30, 30});
+    out.push_back(b.pack("multi/ugui_daily", "daily_art"));
+}
+
 }  // namespace
 
 std::vector<Atlas> buildUiArt(const ArtFonts& fonts) {
@@ -666,6 +686,7 @@ std::vector<Atlas> buildUiArt(const ArtFonts& fonts) {
     addNumberSheet(out, fonts);
     addClickSheet(out);
     addHomeSheet(out, fonts);
+    addDailySheet(out, fonts);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "game/state/LocalizationManager.h"
 #include "game/state/PlayerData.h"
 #include "game/toolkit/Extension.h"
+#include "game/secondary/UGUI_Daily.h"
 #include "home_fixture.h"
 #include "support/log_capture.h"
 
@@ -123,9 +124,14 @@ TEST_F(TapTest, ALockedDailyPictureOpensTheCalendarOrSaysWhyNot) {
         testing_support::LogCapture log;
         Tap(cell->mMainObj.get());
         EXPECT_TRUE(log.contains("open daily"));
-        EXPECT_FALSE(Home()->CheckIsLock()) << "a calendar that cannot open gives the home back";
+        EXPECT_TRUE(pages().CheckIsActive("UGUI_Daily"));
+        EXPECT_TRUE(Home()->CheckIsLock()) << "the calendar holds the home";
         EXPECT_FALSE(board().isGaming);
     }
+    Settle();
+    pages().GetUI<UGUI_Daily>("UGUI_Daily")->Back();
+    Settle();
+    EXPECT_FALSE(Home()->CheckIsLock());
     PlayerData::m_Instance()->DailyChance(false);
     Tap(cell->mMainObj.get());
     EXPECT_TRUE(Toasted(LocalizationManager::m_Instance()->GetText(1051)));
