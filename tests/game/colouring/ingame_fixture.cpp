@@ -82,10 +82,11 @@ void InGameTest::BootGame() {
     ASSERT_TRUE(Until([] { return Global::HaveEnterGame && pages().CheckIsActive("UGUI_Home"); }, 30.0f))
         << "the home page never came";
     Settle();
-    // The first game's help is seen and the game rated; PageTest and the rating dialog's tests check those
-    // roads on their own.
+    // The first game's help is seen, the game rated and this run's calendar offered; PageTest, the rating
+    // dialog's tests and CalendarTest check those roads on their own.
     player().IsTutorial(true);
     player().IsShowRate = true;
+    player().isShowCalendar = true;
 }
 
 void InGameTest::Frames(int n, float dt) { page_driver::Frames(n, dt); }
