@@ -24,6 +24,7 @@
 #include "game/frame/BaseManager.h"
 
 class DownloadPacket;
+class WWWDownloadPNG;
 
 // Records by picture id, walked in the order they were added.
 class PacketMap {
@@ -79,6 +80,7 @@ public:
     int tempRandomPNG = -1;
     std::vector<int> needDownLoadPicIdList;
     std::set<int> needLocalInitPicIdList;
+    eng::Ref<WWWDownloadPNG> wwwLoader;
     eng::Color empColor{0.0f, 0.0f, 0.0f, 0.0f};
     eng::Color InitColor{0.0f, 0.0f, 0.0f, 0.005f};
 
@@ -156,6 +158,8 @@ public:
     bool LoadGaryPNG(int id);
     bool LoadMaskPNG(int id);
     bool LoadImpMaskPNG(int id);
+    // With no source on disk, the test downloader fetches its picture for the id.
+    bool InitPNG(int id);
     bool InitPNG(int id, std::shared_ptr<eng::Texture2D> texture);
     PNGPacket* InitPNGWithoutTrueColor(int id, bool loadMask);
     // Writes the source and grey image of a playable texture and makes the record playable from it.

@@ -8,6 +8,7 @@
 #include "game/colouring/PngManager.h"
 #include "game/home/ThreadLoadManager.h"
 #include "game/state/DownloadPacket.h"
+#include "game/state/NetDeveloperComponents.h"
 
 namespace {
 
@@ -81,6 +82,13 @@ bool PngManager::LoadMaskPNG(int id) {
 
 bool PngManager::LoadImpMaskPNG(int id) {
     return LoadOlderMask(id, 1);
+}
+
+bool PngManager::InitPNG(int id) {
+    if (eng::Files::isFile(PNGPacket::FolderOf(id, 0) / "true.png")) return LocalResInitPNG(id);
+    if (!wwwLoader) wwwLoader = eng::GameObject::Create("WWWDownloadPNG")->AddComponent<WWWDownloadPNG>();
+    wwwLoader->StartDownloadPNG(id);
+    return false;
 }
 
 bool PngManager::InitPNG(int id, std::shared_ptr<eng::Texture2D> texture) {

@@ -4,6 +4,8 @@
 // watermark and the shared constants.
 #include <array>
 #include <atomic>
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,6 +27,8 @@ class EventSystem;
 }  // namespace eng
 class initCoroutine;
 class UGUI_Home;
+class UGUI_Hall;
+class HallItem;
 
 class Global : public BaseManager<Global> {
 public:
@@ -145,6 +149,20 @@ public:
     // Before the player's data is erased: refuses every further save request, drops the pending ones
     // and ends the save thread after the write in progress, if any.
     void StopSaving();
+
+    // The two-page gallery's older thumbnail queue: a picture queued once, loaded completely and handed
+    // to the gallery one per UpdateLoadPNG. Loading touches textures and cells, so it runs on the main
+    // thread: ThreadLoadPNG is a routine there (UpdateLoadPNG every 20 ms until LoadthreadExitFlag), and
+    // loadThread is never started.
+    std::deque<int> loadQueue;
+    std::map<int, eng::Ref<HallItem>> loadMap;
+    std::thread loadThread;
+    bool threadLoadFlag = false;
+    std::atomic<bool> LoadthreadExitFlag{false};
+    std::weak_ptr<UGUI_Hall> home;
+    void AddLoadEvent(HallItem* item);
+    void UpdateLoadPNG();
+    eng::Routine ThreadLoadPNG();
 
 private:
     void InitAtt();

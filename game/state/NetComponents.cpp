@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "game/state/AsyncDownLoadTimeStamp.h"
+#include "game/state/NetDeveloperComponents.h"
 #include "game/state/WWWDownload.h"
 
 void RegisterNetComponents() {
@@ -12,4 +13,5 @@ void RegisterNetComponents() {
         .field("curTime", &AsyncDownLoadTimeStamp::curTime)
         .field("isStartTimer", &AsyncDownLoadTimeStamp::isStartTimer);
     eng::ComponentRegistry::add<WWWDownload>("WWWDownload").field("CurIndex", &WWWDownload::CurIndex);
+    RegisterNetDeveloperComponents();
 }

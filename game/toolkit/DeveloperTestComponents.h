@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/platform/camera_feed.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/toolkit/UGUINONE_SuperBonus.h"
 
@@ -20,6 +23,38 @@ public:
     eng::Routine a2();
     eng::RoutineHandle c1;
     eng::RoutineHandle c2;
+};
+
+// Shows the first front camera (else the first camera) pixelated in blocks of MasacDeep on `image`,
+// two seconds after start; S also limits it to 64 colours and freezes it, D goes live again, A logs
+// the number of colours.
+class cameraTextureUseTest : public eng::Component {
+public:
+    static constexpr const char* kTypeName = "cameraTextureUseTest";
+    void Start() override;
+    void Update() override;
+
+    std::unique_ptr<eng::CameraFeed> texture;
+    eng::Ref<eng::RawImage> image;
+    std::shared_ptr<eng::Texture2D> texture2;
+    eng::Ref<eng::RawImage> image2;
+    std::shared_ptr<eng::Texture2D> textureBrige;
+    bool isBegin = false;
+    int MasacDeep = 4;
+};
+
+// A renders the main camera and then `uicamera` into one screen-sized picture and writes it to
+// "Screenshot.png" of the persistent data folder.
+class dddd : public eng::Component {
+public:
+    static constexpr const char* kTypeName = "dddd";
+    void Update() override;
+    static std::shared_ptr<eng::Texture2D> CaptureCamera(eng::Camera* camera, eng::Camera* camera2, eng::Rect rect);
+
+    eng::Vec3 pos;
+    eng::Ref<eng::Transform> tf;
+    eng::Ref<eng::GameObject> target;
+    eng::Ref<eng::Camera> uicamera;
 };
 
 class clickTest : public eng::Component {

@@ -11,6 +11,9 @@
 #include "engine/platform/files.h"
 #include "game/colouring/Pointer.h"
 #include "game/frame/CoroutineHelper.h"
+#include "game/frame/Global.h"
+#include "game/home/HallItem.h"
+#include "game/home/UGUI_Hall.h"
 #include "picture_fixture.h"
 #include "support/log_capture.h"
 
@@ -160,6 +163,36 @@ TEST_F(OlderLoadingTest, TheRoutinesParseAndRestoreAFrameLaterAndTheCellsRepaint
     EXPECT_TRUE(Same(record->mask->GetPixel(3, 0), record->GetWrongColorByIndex(2)));
     EXPECT_TRUE(Same(record->mask->GetPixel(0, 0), record->GetTrueColorByIndex(1)));
     EXPECT_EQ(record->mask->wrapMode(), eng::WrapMode::Repeat);
+}
+
+TEST_F(OlderLoadingTest, TheOlderGalleryQueueLoadsOnePicturePerCallAndHandsItsCellOver) {
+    AddPicture(21, kFourByFour);
+    AddPicture(22, kFourByFour);
+    auto first = eng::makeObject<HallItem>();
+    first->AimPNG = store().GetPNGPacket(21);
+    auto twice = eng::makeObject<HallItem>();
+    twice->AimPNG = store().GetPNGPacket(21);
+    auto second = eng::makeObject<HallItem>();
+    second->AimPNG = store().GetPNGPacket(22);
+    auto hall = std::make_shared<UGUI_Hall>();
+    Global* global = Global::m_Instance();
+    global->home = hall;
+    for (HallItem* cell : {first.get(), twice.get(), second.get()})
+        global->AddLoadEvent(cell);
+    EXPECT_EQ(global->loadQueue.size(), 2u) << "a queued picture is not queued again";
+
+    global->UpdateLoadPNG();
+    EXPECT_TRUE(store().GetPNGPacket(21)->isHaveLoaded);
+    EXPECT_TRUE(store().GetPNGPacket(21)->mask);
+    EXPECT_FALSE(store().GetPNGPacket(22)->isHaveLoaded);
+    ASSERT_EQ(hall->loadList.count(21), 1u);
+    EXPECT_EQ(hall->loadList.at(21), first.get());
+    global->UpdateLoadPNG();
+    EXPECT_TRUE(store().GetPNGPacket(22)->isHaveLoaded);
+    EXPECT_TRUE(global->loadQueue.empty());
+    EXPECT_TRUE(global->loadMap.empty());
+    global->UpdateLoadPNG();
+    global->home.reset();
 }
 
 TEST(PointerProbe, SavesExactly255BytesAndItsThreadEndsWithIt) {
