@@ -20,7 +20,7 @@ void Component::setEnabled(bool value) {
         owner_->wakeComponent(this);
     } else if (enableCalled_) {
         enableCalled_ = false;
-        World::guarded(path() + " OnDisable", [this] { OnDisable(); });
+        World::guarded(this, "OnDisable", [this] { OnDisable(); });
     }
 }
 

@@ -107,11 +107,11 @@ void GameObject::wakeComponent(Component* c) {
     if (c->destroyed() || !activeInHierarchy_ || !inWorld_) return;
     if (!c->awoken_) {
         c->awoken_ = true;
-        World::guarded(path() + " Awake", [c] { c->Awake(); });
+        World::guarded(c, "Awake", [c] { c->Awake(); });
     }
     if (c->enabled_ && !c->enableCalled_ && activeInHierarchy_ && !c->destroyed()) {
         c->enableCalled_ = true;
-        World::guarded(path() + " OnEnable", [c] { c->OnEnable(); });
+        World::guarded(c, "OnEnable", [c] { c->OnEnable(); });
     }
 }
 
@@ -152,7 +152,7 @@ void GameObject::refreshActive(bool parentActive) {
                 if (c->enableCalled_) {
                     c->enableCalled_ = false;
                     Component* raw = c.get();
-                    World::guarded(o->path() + " OnDisable", [raw] { raw->OnDisable(); });
+                    World::guarded(raw, "OnDisable", [raw] { raw->OnDisable(); });
                 }
         }
     }

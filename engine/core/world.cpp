@@ -57,6 +57,18 @@ bool World::guarded(const std::string& where, const std::function<void()>& fn) {
     return false;
 }
 
+bool World::guarded(const Component* c, const char* what, const std::function<void()>& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        logThrow(c, what, e.what());
+    } catch (...) {
+        logThrow(c, what, "unknown exception");
+    }
+    return false;
+}
+
 GameObject* World::createObject(const std::string& name, GameObject* parent) {
     auto obj = std::make_shared<GameObject>(name);
     GameObject* raw = obj.get();
@@ -352,7 +364,7 @@ void World::applicationFocus(bool focused) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];
         if (!c->awoken_ || !c->isActiveAndEnabled()) continue;
-        guarded(c->path() + " OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+        guarded(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
     }
 }
 
@@ -361,7 +373,7 @@ void World::applicationPause(bool paused) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = updateList_[i];
         if (!c->awoken_ || !c->isActiveAndEnabled()) continue;
-        guarded(c->path() + " OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+        guarded(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
     }
 }
 

@@ -72,6 +72,9 @@ public:
 
     // Calls fn and logs what it throws, naming `where`. Returns false when it threw.
     static bool guarded(const std::string& where, const std::function<void()>& fn);
+    // The same for a component's message: the component's path is only built when something threw, so
+    // the hot paths (activation, messages) make no strings.
+    static bool guarded(const Component* c, const char* what, const std::function<void()>& fn);
 
     // Internal: used by GameObject.
     void adoptRoot(std::shared_ptr<GameObject> object, int index = -1);

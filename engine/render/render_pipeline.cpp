@@ -348,7 +348,7 @@ void RenderPipeline::renderCamera(Camera& cam) {
     std::vector<std::shared_ptr<Component>> comps = cam.gameObject()->components();
     for (const auto& c : comps) {
         if (!owner || c->destroyed() || !c->isActiveAndEnabled()) continue;
-        World::guarded(c->path() + " OnPostRender", [&] { c->OnPostRender(); });
+        World::guarded(c.get(), "OnPostRender", [&] { c->OnPostRender(); });
     }
     target->touch();
 }

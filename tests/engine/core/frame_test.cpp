@@ -134,6 +134,30 @@ TEST(Frame, ThrowingComponentIsLoggedWithItsPathAndTheFrameGoesOn) {
     EXPECT_NE(std::find(calls().begin(), calls().end(), "r.Update"), calls().end());
 }
 
+TEST(Frame, ThrowingActivationMessagesNameTheirObject) {
+    struct Thrower : eng::Component {
+        std::string when;
+        void Awake() override { throwIf("Awake"); }
+        void OnEnable() override { throwIf("OnEnable"); }
+        void OnDisable() override { throwIf("OnDisable"); }
+        void throwIf(const char* now) const {
+            if (when == now) throw std::runtime_error(std::string("boom in ") + now);
+        }
+    };
+    for (const char* when : {"Awake", "OnEnable", "OnDisable"}) {
+        testing_support::LogCapture log;
+        World& w = World::current();
+        auto* root = w.createObject("root");
+        auto* child = w.createObject("child", root);
+        child->SetActive(false);
+        child->AddComponent<Thrower>()->when = when;
+        child->SetActive(true);
+        child->SetActive(false);
+        EXPECT_TRUE(log.contains(std::string(when) + " threw at root/child: boom in " + when)) << when;
+        w.destroyImmediate(root);
+    }
+}
+
 TEST(Frame, FocusReachesActiveComponents) {
     World& w = World::current();
     w.createObject("a")->AddComponent<Recorder>();
