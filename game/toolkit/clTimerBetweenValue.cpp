@@ -13,15 +13,10 @@ constexpr int kMaxWrapTurns = 64;
 }  // namespace
 
 clTimerBetweenValue::clTimerBetweenValue(float _fAllTime, float _fBeginValue, float _fEndValue, bool _bLoop)
-    : meType(eFloat), mfAllTime(_fAllTime), mfBeginValue(_fBeginValue), mfEndValue(_fEndValue), mbIsLoop(_bLoop) {}
+    : clTimerPassState(_fAllTime, _fBeginValue, _fEndValue, _bLoop) {}
 
 clTimerBetweenValue::clTimerBetweenValue(float _fAllTime, eng::Vec3 _vBeginValue, eng::Vec3 _vEndValue, bool _bLoop)
-    : meType(eVector), mfAllTime(_fAllTime), mvBeginValue(_vBeginValue), mvEndValue(_vEndValue), mbIsLoop(_bLoop) {}
-
-eng::Vec3 clTimerBetweenValue::VectorAt(float f) const {
-    return {mvBeginValue.x + (mvEndValue.x - mvBeginValue.x) * f, mvBeginValue.y + (mvEndValue.y - mvBeginValue.y) * f,
-            mvBeginValue.z + (mvEndValue.z - mvBeginValue.z) * f};
-}
+    : clTimerPassState(_fAllTime, _vBeginValue, _vEndValue, _bLoop) {}
 
 float AdvanceTimerPass(float dt, float& curTime, float allTime, bool loop, bool& forward, bool& finished,
                        int32_t& finishes) {
@@ -181,11 +176,7 @@ eng::Vec3 clTimerBetweenValue::VGetValueByRate(float rate) const {
 }
 
 void clTimerBetweenValue::reset() {
-    mfCurTime = 0.0f;
-    mbIsFinished = false;
-    mbIsStarted = false;
-    miFinished = 0;
-    mbIsForward = true;
+    ResetPass();
     mCurCircleTime = 0;
 }
 

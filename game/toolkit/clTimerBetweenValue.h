@@ -17,13 +17,9 @@ class CurveMono;
 float AdvanceTimerPass(float dt, float& curTime, float allTime, bool loop, bool& forward, bool& finished,
                        int32_t& finishes);
 
-class clTimerBetweenValue {
-public:
+// The state of one begin -> end pass that the interpolators of this family share.
+struct clTimerPassState {
     enum TE_TBV_TYPE : int32_t { eFloat = 0, eVector = 1 };
-
-    clTimerBetweenValue() = default;
-    clTimerBetweenValue(float _fAllTime, float _fBeginValue, float _fEndValue, bool _bLoop = false);
-    clTimerBetweenValue(float _fAllTime, eng::Vec3 _vBeginValue, eng::Vec3 _vEndValue, bool _bLoop = false);
 
     TE_TBV_TYPE meType = eFloat;
     float mfCurTime = 0.0f;
@@ -37,6 +33,38 @@ public:
     int32_t miFinished = 0;
     bool mbIsLoop = false;
     bool mbIsForward = true;
+
+    bool isFinished() const { return mbIsFinished; }
+    bool isHaveStart() const { return mbIsStarted; }
+
+protected:
+    clTimerPassState() = default;
+    clTimerPassState(float allTime, float begin, float end, bool loop)
+        : meType(eFloat), mfAllTime(allTime), mfBeginValue(begin), mfEndValue(end), mbIsLoop(loop) {}
+    clTimerPassState(float allTime, eng::Vec3 begin, eng::Vec3 end, bool loop)
+        : meType(eVector), mfAllTime(allTime), mvBeginValue(begin), mvEndValue(end), mbIsLoop(loop) {}
+    // Back to the start of the first pass, values and times kept.
+    void ResetPass() {
+        mfCurTime = 0.0f;
+        mbIsFinished = false;
+        mbIsStarted = false;
+        miFinished = 0;
+        mbIsForward = true;
+    }
+    float FloatAt(float f) const { return mfBeginValue + f * (mfEndValue - mfBeginValue); }
+    eng::Vec3 VectorAt(float f) const {
+        return {mvBeginValue.x + (mvEndValue.x - mvBeginValue.x) * f,
+                mvBeginValue.y + (mvEndValue.y - mvBeginValue.y) * f,
+                mvBeginValue.z + (mvEndValue.z - mvBeginValue.z) * f};
+    }
+};
+
+class clTimerBetweenValue : public clTimerPassState {
+public:
+    clTimerBetweenValue() = default;
+    clTimerBetweenValue(float _fAllTime, float _fBeginValue, float _fEndValue, bool _bLoop = false);
+    clTimerBetweenValue(float _fAllTime, eng::Vec3 _vBeginValue, eng::Vec3 _vEndValue, bool _bLoop = false);
+
     int32_t mAimCircleTime = 0;
     int32_t mCurCircleTime = 0;
 
@@ -49,8 +77,6 @@ public:
     eng::Vec3 vRunReverse(float _fSecTime);
     eng::Vec3 vRunTimeLimit(float _fSecTime);
 
-    bool isFinished() const { return mbIsFinished; }
-    bool isHaveStart() const { return mbIsStarted; }
     float getRate() const;
     float GetFloatByRate(float rate) const;
     float fGetValueByRate(float rate) const;
@@ -73,6 +99,4 @@ private:
     float AdvanceTimeLimit(float dt);
     // Time fraction of the current pass, 0..1, before the direction.
     float TimeFraction() const;
-    float FloatAt(float f) const { return mfBeginValue + f * (mfEndValue - mfBeginValue); }
-    eng::Vec3 VectorAt(float f) const;
 };

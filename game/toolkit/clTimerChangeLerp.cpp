@@ -4,11 +4,7 @@
 
 clTimerChangeLerp::clTimerChangeLerp(float _fAllTime, float _fBeginValue, float _fEndValue, float _fBeginSpeed,
                                      float _fAddSpeed, float _fMaxSpeed, float _fMinSpeed, bool _bLoop)
-    : meType(eFloat),
-      mfAllTime(_fAllTime),
-      mfBeginValue(_fBeginValue),
-      mfEndValue(_fEndValue),
-      mbIsLoop(_bLoop),
+    : clTimerPassState(_fAllTime, _fBeginValue, _fEndValue, _bLoop),
       mfBeginSpeed(_fBeginSpeed),
       mfCurSpeed(_fBeginSpeed),
       mfAddSpeed(_fAddSpeed),
@@ -18,11 +14,7 @@ clTimerChangeLerp::clTimerChangeLerp(float _fAllTime, float _fBeginValue, float 
 clTimerChangeLerp::clTimerChangeLerp(float _fAllTime, eng::Vec3 _vBeginValue, eng::Vec3 _vEndValue,
                                      float _fBeginSpeed, float _fAddSpeed, float _fMaxSpeed, float _fMinSpeed,
                                      bool _bLoop)
-    : meType(eVector),
-      mfAllTime(_fAllTime),
-      mvBeginValue(_vBeginValue),
-      mvEndValue(_vEndValue),
-      mbIsLoop(_bLoop),
+    : clTimerPassState(_fAllTime, _vBeginValue, _vEndValue, _bLoop),
       mfBeginSpeed(_fBeginSpeed),
       mfCurSpeed(_fBeginSpeed),
       mfAddSpeed(_fAddSpeed),
@@ -37,19 +29,14 @@ float clTimerChangeLerp::Advance(float dt) {
     return AdvanceTimerPass(s * dt, mfCurTime, mfAllTime, mbIsLoop, mbIsForward, mbIsFinished, miFinished);
 }
 
-eng::Vec3 clTimerChangeLerp::VectorAt(float f) const {
-    return {mvBeginValue.x + (mvEndValue.x - mvBeginValue.x) * f, mvBeginValue.y + (mvEndValue.y - mvBeginValue.y) * f,
-            mvBeginValue.z + (mvEndValue.z - mvBeginValue.z) * f};
-}
-
 float clTimerChangeLerp::fRun(float _fSecTime) {
     if (mbIsFinished) return mfEndValue;
-    return mfBeginValue + Advance(_fSecTime) * (mfEndValue - mfBeginValue);
+    return FloatAt(Advance(_fSecTime));
 }
 
 float clTimerChangeLerp::fRunReverse(float _fSecTime) {
     if (mbIsFinished) return mfBeginValue;
-    return mfBeginValue + (1.0f - Advance(_fSecTime)) * (mfEndValue - mfBeginValue);
+    return FloatAt(1.0f - Advance(_fSecTime));
 }
 
 eng::Vec3 clTimerChangeLerp::vRun(float _fSecTime) {
@@ -70,11 +57,7 @@ float clTimerChangeLerp::getRate() const {
 }
 
 void clTimerChangeLerp::reset() {
-    mfCurTime = 0.0f;
-    mbIsFinished = false;
-    mbIsStarted = false;
-    miFinished = 0;
-    mbIsForward = true;
+    ResetPass();
     mfCurSpeed = mfBeginSpeed;
 }
 
