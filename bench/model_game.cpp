@@ -87,6 +87,6 @@ void BM_ModelGameFrameGameWork(benchmark::State& state) {
         g->Update(kFrame);
     }
 }
-BENCHMARK(BM_ModelGameFrameGameWork)->Unit(benchmark::kMicrosecond)->Iterations(300)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ModelGameFrameGameWork)->Unit(benchmark::kMicrosecond)->Iterations(30)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
