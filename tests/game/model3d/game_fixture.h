@@ -55,7 +55,9 @@ protected:
         ASSERT_TRUE(Until([] { return Global::HaveEnterGame && pages().CheckIsActive("UGUI_Home"); }, 30.0f))
             << "the home page never came";
         Settle();
+        // The first game's help is seen and this run's calendar offered, as in the picture game's tests.
         PlayerData::m_Instance()->IsTutorial(true);
+        PlayerData::m_Instance()->isShowCalendar = true;
     }
 
     // Opens a model as the loading page does once the home has gone.
