@@ -54,6 +54,19 @@ public:
         return false;
     }
 
+    // Runs "Type.Method" on `c` itself, Type being c's registered type; false, unlogged, when c has no such
+    // call: for senders that offer a call to every component of an object.
+    template <class... A>
+    static bool invokeOn(Component& c, const std::string& method, A... args) {
+        const ComponentType* ct = ComponentRegistry::typeOf(c);
+        if (!ct) return false;
+        auto& t = table<A...>();
+        auto it = t.find(ct->name + "." + method);
+        if (it == t.end()) return false;
+        it->second(c, args...);
+        return true;
+    }
+
 private:
     template <class... A>
     static std::map<std::string, Fn<A...>>& table() {

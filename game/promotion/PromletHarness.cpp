@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "game/promotion/KestrinWebView.h"
 #include "game/promotion/Promlet.h"
+#include "game/promotion/PromletAnimation.h"
 #include "game/promotion/PromotionComponents.h"
 
 namespace promletsdk {
@@ -126,6 +127,7 @@ void PromletTest::Update() {
 
 void RegisterPromotionComponents() {
     quorvane::KestrinWebView::KestrinWebView::RegisterType();
+    promletsdk::RegisterAnimationTypes();
     eng::ComponentRegistry::add<promletsdk::test>("test")
         .field("mWindowPromletParent", &promletsdk::test::mWindowPromletParent)
         .field("mWindowPromletPos", &promletsdk::test::mWindowPromletPos);
