@@ -100,6 +100,16 @@ TEST_F(Widgets, DocumentBoundCallsRunByName) {
     slider->setValue(0.75f);
     EXPECT_FLOAT_EQ(relay->got, 0.75f);
     EXPECT_TRUE(log.contains("Relay.Missing"));
+
+    // Offered to one component by method name alone: only its own type's call with those arguments runs.
+    testing_support::LogCapture quiet;
+    EXPECT_TRUE(eng::PersistentCalls::invokeOn<float>(*relay, "Take", 0.25f));
+    EXPECT_FLOAT_EQ(relay->got, 0.25f);
+    EXPECT_FALSE(eng::PersistentCalls::invokeOn<float>(*relay, "Missing", 0.5f));
+    EXPECT_FALSE(eng::PersistentCalls::invokeOn<>(*relay, "Take")) << "other argument types";
+    EXPECT_FALSE(eng::PersistentCalls::invokeOn<float>(*slider, "Take", 0.5f)) << "another component's type";
+    EXPECT_FLOAT_EQ(relay->got, 0.25f);
+    EXPECT_TRUE(quiet.lines().empty());
 }
 
 }  // namespace
