@@ -83,7 +83,8 @@ void ScrollItemAnimation::oncomplete(bool isLastItem) {
     if (!isLastItem) return;
     eng::Transform* parent = transform()->parent();
     if (!parent) return;
-    for (size_t i = 0; i < parent->childCount(); ++i) EnableButton(parent->GetChild(i)->gameObject());
+    for (size_t i = 0; i < parent->childCount(); ++i)
+        EnableButton(parent->GetChild(i)->gameObject());
 }
 
 void RegisterAnimationTypes() {

@@ -53,22 +53,25 @@ TEST_F(AnimationTest, PopInGrowsSquashesAndSettlesThenTheButtonTakesClicks) {
     // How a template starts it: grow, then the handler named by text takes over.
     PromletTween::ScaleTo(card, full, 0.2f, "oncompleteScaleMax", full);
 
+    // 0.1 s frames for the grow, 0.05 s frames for each 0.1 s step of the bounce.
     struct Step {
         const char* when;
+        float dt;
         eng::Vec3 scale;
         bool buttonOn;
     };
     const Step steps[] = {
-        {"growing", {1, 2, 0.5f}, false},       {"grown", full, false},
-        {"squashing", {1.9f, 3.8f, 0.95f}, false}, {"squashed to 0.9", {1.8f, 3.6f, 0.9f}, false},
-        {"settling", {1.9f, 3.8f, 0.95f}, false},  {"settled", full, true},
+        {"growing", 0.1f, {1, 2, 0.5f}, false},
+        {"grown", 0.1f, full, false},
+        {"squashing", 0.05f, {1.9f, 3.8f, 0.95f}, false},
+        {"squashed to 0.9", 0.05f, {1.8f, 3.6f, 0.9f}, false},
+        {"settling", 0.05f, {1.9f, 3.8f, 0.95f}, false},
+        {"settled", 0.05f, full, true},
     };
-    // 0.1 s frames for the grow, 0.05 s frames for each 0.1 s step of the bounce.
-    const float dts[] = {0.1f, 0.1f, 0.05f, 0.05f, 0.05f, 0.05f};
-    for (size_t i = 0; i < std::size(steps); ++i) {
-        Frame(dts[i]);
-        ExpectScale(card, steps[i].scale, steps[i].when);
-        EXPECT_EQ(button->enabled(), steps[i].buttonOn) << steps[i].when;
+    for (const Step& step : steps) {
+        Frame(step.dt);
+        ExpectScale(card, step.scale, step.when);
+        EXPECT_EQ(button->enabled(), step.buttonOn) << step.when;
     }
     EXPECT_FALSE(card->GetComponent<PromletTween>()->IsRunning());
     EXPECT_EQ(card->transform()->localScale(), full) << "the end is exact";
