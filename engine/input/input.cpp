@@ -282,7 +282,11 @@ std::string keyCodeName(KeyCode key) {
         return std::string(1, static_cast<char>('A' + k - static_cast<int>(KeyCode::A)));
     if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9)
         return "Alpha" + std::string(1, static_cast<char>('0' + k - static_cast<int>(KeyCode::Alpha0)));
-    if (key >= KeyCode::F1 && key <= KeyCode::F12) return "F" + std::to_string(k - static_cast<int>(KeyCode::F1) + 1);
+    if (key >= KeyCode::F1 && key <= KeyCode::F12) {
+        std::string name = "F";
+        name += std::to_string(k - static_cast<int>(KeyCode::F1) + 1);
+        return name;
+    }
     switch (key) {
         case KeyCode::None:
             return "None";

@@ -426,8 +426,10 @@ void NativeDevice::installHandlers() {
     const auto logged = [checked](std::string name, std::initializer_list<Kind> kinds, std::string what) {
         checked(name, kinds, [what](const NativeArgs& a) -> NativeValue {
             std::string line = "NativeDevice: " + what;
-            for (const auto& arg : a)
-                line += " " + argJson(arg).dump(-1, ' ', false, Json::error_handler_t::replace);
+            for (const auto& arg : a) {
+                line += ' ';
+                line += argJson(arg).dump(-1, ' ', false, Json::error_handler_t::replace);
+            }
             Log::info(line);
             return std::monostate{};
         });

@@ -37,7 +37,11 @@ std::string jsonObject(const std::vector<std::pair<std::string, std::string>>& p
     return out + "}";
 }
 
-std::string two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string two(int v) {
+    std::string s = v < 10 ? "0" : "";
+    s += std::to_string(v);
+    return s;
+}
 
 }  // namespace
 

@@ -415,7 +415,7 @@ void NetWorManager::MarkDayApplied(int day) {
 }
 
 void NetWorManager::LocalSecondFixedPicInfoList(int day) {
-    const std::string name = "d" + std::to_string(day);
+    const std::string name = std::string("d").append(std::to_string(day));
     const std::optional<std::string> text = LoadShippedText(name);
     if (!text || !SecondParseLocalFixedPicInfo(*text, day))
         eng::Log::error("the shipped list " + name + " of the kind migration is missing or damaged");

@@ -35,10 +35,10 @@ float MathExtension::GetDisFromVec3IgnoreZ(eng::Vec3 a, eng::Vec3 b) {
 std::string MathExtension::ParseIntToPercentString(int value) {
     std::string text = std::to_string(value / 100);
     int rest = value % 100;
-    if (rest >= 10)
-        text += "." + std::to_string(rest);
-    else if (rest > 0)
-        text += ".0" + std::to_string(rest);
+    if (rest > 0) {
+        text += rest >= 10 ? "." : ".0";
+        text += std::to_string(rest);
+    }
     return text + "%";
 }
 

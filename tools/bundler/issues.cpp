@@ -6,7 +6,10 @@ namespace bundler {
 
 std::string Issue::text() const {
     std::string s = file;
-    if (line > 0) s += ":" + std::to_string(line);
+    if (line > 0) {
+        s += ':';
+        s += std::to_string(line);
+    }
     return s + ": " + message;
 }
 
