@@ -13,6 +13,7 @@
 #include "game/frame/ABAudioManagerDepend.h"
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/CoroutineHelper.h"
+#include "game/frame/Global.h"
 #include "game/home/HallItem.h"
 #include "game/home/ThreadLoadManager.h"
 #include "game/secondary/SecondaryPages.h"
@@ -46,6 +47,8 @@ UGUI_Hall::~UGUI_Hall() = default;
 
 void UGUI_Hall::Init() {
     gameanalyticsName = "Home";
+    // The older thumbnail queue hands the cells it has loaded to this gallery.
+    Global::m_Instance()->home = std::static_pointer_cast<UGUI_Hall>(weak_from_this().lock());
     if (!resource) return;
     eng::GameObject* root = resource.get();
     container = UIChildren::Find<UGUICtrl_AllScrollContainer>(root, "sr/grid");
