@@ -86,32 +86,28 @@ bool DudiRuz3DBreakUp::MoveNext() {
             const eng::Vec3 d = p2 - p0;
             const eng::Vec3 n = q * 4 < mn.size() ? mn[4 * q] : eng::Vec3{};
             const eng::Color32 c = q * 4 < mc.size() ? mc[4 * q] : eng::Color32{};
-            if (std::fabs(d.x) < 0.5f) {
-                const int ny = static_cast<int>(std::fabs(d.y) / gridSize), nz = static_cast<int>(std::fabs(d.z) / gridSize);
-                for (int i = 0; i < ny; ++i)
-                    for (int j = 0; j < nz; ++j) {
-                        const float ya = p0.y + i * d.y / ny, yb = ya + d.y / ny;
-                        const float za = p0.z + j * d.z / nz, zb = za + d.z / nz;
-                        const float x = p0.x;
-                        addUnitFace({{x, ya, za}, {x, yb, za}, {x, yb, zb}, {x, ya, zb}}, n, c, n.x);
-                    }
-            } else if (std::fabs(d.y) < 0.5f) {
-                const int nx = static_cast<int>(std::fabs(d.x) / gridSize), nz = static_cast<int>(std::fabs(d.z) / gridSize);
-                for (int i = 0; i < nx; ++i)
-                    for (int j = 0; j < nz; ++j) {
-                        const float xa = p0.x + i * d.x / nx, xb = xa + d.x / nx;
-                        const float za = p0.z + j * d.z / nz, zb = za + d.z / nz;
-                        const float y = p0.y;
-                        addUnitFace({{xa, y, za}, {xb, y, za}, {xb, y, zb}, {xa, y, zb}}, n, c, n.y);
-                    }
-            } else if (std::fabs(d.z) < 0.5f) {
-                const int nx = static_cast<int>(std::fabs(d.x) / gridSize), ny = static_cast<int>(std::fabs(d.y) / gridSize);
-                for (int i = 0; i < nx; ++i)
-                    for (int j = 0; j < ny; ++j) {
-                        const float xa = p0.x + i * d.x / nx, xb = xa + d.x / nx;
-                        const float ya = p0.y + j * d.y / ny, yb = ya + d.y / ny;
-                        const float z = p0.z;
-                        addUnitFace({{xa, ya, z}, {xa, yb, z}, {xb, yb, z}, {xb, ya, z}}, n, c, n.z);
+            // The quad is flat across one axis; it is cut along the other two, the first one outermost.
+            int across = 0;
+            while (across < 3 && !(std::fabs(d[across]) < 0.5f)) ++across;
+            if (across < 3) {
+                const int a = across == 0 ? 1 : 0, b = across == 2 ? 1 : 2;
+                const int na = static_cast<int>(std::fabs(d[a]) / gridSize);
+                const int nb = static_cast<int>(std::fabs(d[b]) / gridSize);
+                const auto corner = [&](float u, float v) {
+                    float p[3];
+                    p[across] = p0[across];
+                    p[a] = u;
+                    p[b] = v;
+                    return eng::Vec3{p[0], p[1], p[2]};
+                };
+                for (int i = 0; i < na; ++i)
+                    for (int j = 0; j < nb; ++j) {
+                        const float ua = p0[a] + i * d[a] / na, ub = ua + d[a] / na;
+                        const float va = p0[b] + j * d[b] / nb, vb = va + d[b] / nb;
+                        // Faces across z go round their corners the other way.
+                        const eng::Vec3 second = across == 2 ? corner(ua, vb) : corner(ub, va);
+                        const eng::Vec3 fourth = across == 2 ? corner(ub, va) : corner(ua, vb);
+                        addUnitFace({corner(ua, va), second, corner(ub, vb), fourth}, n, c, n[across]);
                     }
             }
             if (++steps_ == QuadsPerFrame) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "game/model3d/VoxelImporter.h"
 #include "game/toolkit/ExtensionColor.h"
@@ -205,6 +208,44 @@ TEST_F(CubeBuild, BreakUpPausesEveryFiftyQuadsAndSeventyFaces) {
     EXPECT_EQ(m->GetModelPacket(1)->showModel->mRightColors->size(), 122u);
     EXPECT_EQ(m->GetModelPacket(1)->showModel->mObj->GetComponent<eng::MeshRenderer>()->sharedMaterial(),
               m->showModeMaterial);
+}
+
+// One unit face as its four corners in mesh order, with "+" when its first triangle runs 0-1-2.
+std::string unitFace(const eng::Mesh& mesh, std::size_t face) {
+    std::string s = mesh.triangles()[6 * face + 1] == 4 * face + 1 ? "+" : "-";
+    for (std::size_t k = 0; k < 4; ++k) {
+        const eng::Vec3 v = mesh.vertices()[4 * face + k];
+        char buf[48];
+        std::snprintf(buf, sizeof buf, " %g,%g,%g", v.x, v.y, v.z);
+        s += buf;
+    }
+    return s;
+}
+
+TEST_F(CubeBuild, BreakUpCutsEachQuadIntoUnitFacesInAFixedOrder) {
+    // One colour: every side is a single 2 x 2 quad, cut along both of its axes.
+    ASSERT_TRUE(build(1, vox(2, 2, 2, {{0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1},
+                                       {0, 0, 1, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}})));
+    const eng::Mesh& mesh = *m->GetModelPacket(1)->showModel->mMesh;
+    ASSERT_EQ(mesh.vertices().size(), 4u * 24u);
+    ASSERT_EQ(mesh.triangles().size(), 6u * 24u);
+    // Quads in direction order (+X, -X, +Y, -Y, +Z, -Z); each one's faces along its first spanning axis
+    // (y, x, x), then its second (z, z, y), from the quad's first corner.
+    const std::vector<std::string> expected = {
+        "+ 1,-1,-1 1,0,-1 1,0,0 1,-1,0", "+ 1,-1,0 1,0,0 1,0,1 1,-1,1",
+        "+ 1,0,-1 1,1,-1 1,1,0 1,0,0", "+ 1,0,0 1,1,0 1,1,1 1,0,1",
+        "- -1,-1,-1 -1,0,-1 -1,0,0 -1,-1,0", "- -1,-1,0 -1,0,0 -1,0,1 -1,-1,1",
+        "- -1,0,-1 -1,1,-1 -1,1,0 -1,0,0", "- -1,0,0 -1,1,0 -1,1,1 -1,0,1",
+        "+ 1,1,-1 0,1,-1 0,1,0 1,1,0", "+ 1,1,0 0,1,0 0,1,1 1,1,1",
+        "+ 0,1,-1 -1,1,-1 -1,1,0 0,1,0", "+ 0,1,0 -1,1,0 -1,1,1 0,1,1",
+        "- 1,-1,-1 0,-1,-1 0,-1,0 1,-1,0", "- 1,-1,0 0,-1,0 0,-1,1 1,-1,1",
+        "- 0,-1,-1 -1,-1,-1 -1,-1,0 0,-1,0", "- 0,-1,0 -1,-1,0 -1,-1,1 0,-1,1",
+        "+ -1,1,1 -1,0,1 0,0,1 0,1,1", "+ -1,0,1 -1,-1,1 0,-1,1 0,0,1",
+        "+ 0,1,1 0,0,1 1,0,1 1,1,1", "+ 0,0,1 0,-1,1 1,-1,1 1,0,1",
+        "- -1,1,-1 -1,0,-1 0,0,-1 0,1,-1", "- -1,0,-1 -1,-1,-1 0,-1,-1 0,0,-1",
+        "- 0,1,-1 0,0,-1 1,0,-1 1,1,-1", "- 0,0,-1 0,-1,-1 1,-1,-1 1,0,-1"
+    };
+    for (std::size_t f = 0; f < expected.size(); ++f) EXPECT_EQ(unitFace(mesh, f), expected[f]) << "unit face " << f;
 }
 
 TEST(ModelCatalogue, FinishListTextPiecesAndRoundTrip) {
