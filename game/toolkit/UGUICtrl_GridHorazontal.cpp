@@ -4,7 +4,7 @@
 
 UGUICtrl_GridHorazontal::UGUICtrl_GridHorazontal(eng::GridLayoutGroup* grid, int ItemNum, int perLineNum,
                                                  float maskWidth, int floatLineNum, int itemBeginIndex)
-    : mGrid(grid) {
+    : UGUICtrl_GridMask(grid) {
     mLineNum = UGUICtrl::GetLineNum(perLineNum, ItemNum);
     if (grid) {
         mCellWidth = grid->cellSize.x;
@@ -40,47 +40,6 @@ void UGUICtrl_GridHorazontal::UpdateBand() {
     float centre = mBeginCenterPos + h * (mEndCenterPos - mBeginCenterPos);
     UGUICtrl_GridBand::Band band = UGUICtrl_GridBand::Compute(centre, mHalfWidth, mFloorWidth, mFloatLineNum, mLineNum);
     UGUICtrl_GridBand::Apply(mGridRanges, band, preBeginIndex, preEndIndex, isFull, mFirstShowFlag, mFirstShowIndex);
-}
-
-void UGUICtrl_GridHorazontal::StartMaskNoViewSubItem() {
-    // Without a scroll view there is no band: the grid stays whole rather than blank.
-    if (!mSr) return;
-    mIsRunning = true;
-    mDelayRun = 0;
-    UGUICtrl::StartMaskNoViewSubItem(mGrid.get());
-    mFirstShowFlag = true;
-    UpdateBand();
-    HideItem();
-    mFirstShowFlag = false;
-}
-
-void UGUICtrl_GridHorazontal::MaskNoBiewSubItemUpdate() {
-    if (!mIsRunning) return;
-    if (mDelayRun < 2) {
-        ++mDelayRun;
-        return;
-    }
-    if (mDelayRun == 2) {
-        mDelayRun = 3;
-        UGUICtrl::StartMaskNoViewSubItem(mGrid.get());
-    }
-    UpdateBand();
-}
-
-void UGUICtrl_GridHorazontal::HideItem() {
-    UGUICtrl_GridBand::HideItem(mGridRanges, mFirstShowFlag, mFirstShowIndex);
-}
-
-void UGUICtrl_GridHorazontal::ShowItem() {
-    UGUICtrl_GridBand::ShowAll(mGridRanges);
-}
-
-void UGUICtrl_GridHorazontal::HideRange(int begin, int end) {
-    UGUICtrl_GridBand::HideRange(mGridRanges, begin, end);
-}
-
-void UGUICtrl_GridHorazontal::EndMaskNoViewSubItem() {
-    UGUICtrl::EndMaskNoViewSubItem(mGrid.get());
 }
 
 bool UGUICtrl_GridHorazontal::CheckGridIsEnable() const {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/toolkit/MathExtension.h"
+#include "game/toolkit/UGUICtrl.h"
 
 void UGUICtrl_GridRange::Show() {
     for (auto& obj : mObjs)
@@ -91,3 +92,45 @@ int ChildCount(eng::GameObject* gridObject) {
 }
 
 }  // namespace UGUICtrl_GridBand
+
+void UGUICtrl_GridMask::StartMaskNoViewSubItem() {
+    // Without a scroll view there is no band: the grid stays whole rather than blank.
+    if (!mSr) return;
+    mIsRunning = true;
+    mDelayRun = 0;
+    // Without the layout the children keep their places, so hiding a row never moves the others.
+    UGUICtrl::StartMaskNoViewSubItem(mGrid.get());
+    mFirstShowFlag = true;
+    UpdateBand();
+    HideItem();
+    mFirstShowFlag = false;
+}
+
+void UGUICtrl_GridMask::MaskNoBiewSubItemUpdate() {
+    if (!mIsRunning) return;
+    if (mDelayRun < 2) {
+        ++mDelayRun;
+        return;
+    }
+    if (mDelayRun == 2) {
+        mDelayRun = 3;
+        UGUICtrl::StartMaskNoViewSubItem(mGrid.get());
+    }
+    UpdateBand();
+}
+
+void UGUICtrl_GridMask::EndMaskNoViewSubItem() {
+    UGUICtrl::EndMaskNoViewSubItem(mGrid.get());
+}
+
+void UGUICtrl_GridMask::HideItem() {
+    UGUICtrl_GridBand::HideItem(mGridRanges, mFirstShowFlag, mFirstShowIndex);
+}
+
+void UGUICtrl_GridMask::ShowItem() {
+    UGUICtrl_GridBand::ShowAll(mGridRanges);
+}
+
+void UGUICtrl_GridMask::HideRange(int begin, int end) {
+    UGUICtrl_GridBand::HideRange(mGridRanges, begin, end);
+}

@@ -1,10 +1,13 @@
 #pragma once
 // Shared parts of the row masking of UGUICtrl_GridVertical and UGUICtrl_GridHorazontal: one row (or
-// column) of item objects, and the band of rows kept shown around the visible part of the view.
+// column) of item objects, the band of rows kept shown around the visible part of the view, and the
+// masking itself (UGUICtrl_GridMask).
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/scroll_rect.h"
 
 class UGUICtrl_GridRange {
 public:
@@ -49,3 +52,45 @@ eng::GameObject* ChildAt(eng::GameObject* gridObject, int index);
 int ChildCount(eng::GameObject* gridObject);
 
 }  // namespace UGUICtrl_GridBand
+
+// The grid's children grouped into rows (or columns), and each frame the rows outside a band around
+// the visible part of the view deactivated. Each kind of grid places the view's centre along its own
+// axis (UpdateBand).
+class UGUICtrl_GridMask {
+public:
+    using GridRange = UGUICtrl_GridRange;
+
+    eng::Ref<eng::GridLayoutGroup> mGrid;
+    eng::Ref<eng::ScrollRect> mSr;
+    int32_t mFloatLineNum = 0;
+    int32_t mItemBeginIndex = 0;
+    int32_t mLineNum = 0;
+    std::vector<GridRange> mGridRanges;  // the content's first row (or column) first
+    std::vector<int32_t> mFirstShowIndex;
+    bool mFirstShowFlag = false;
+    bool mIsRunning = false;
+    float mBeginCenterPos = 0.0f;  // the view's centre, from the content's start, with the view at the start
+    float mEndCenterPos = 0.0f;    // the same with the view at the end
+    int32_t mDelayRun = 0;
+    int32_t preBeginIndex = UGUICtrl_GridBand::kNoBand;
+    int32_t preEndIndex = UGUICtrl_GridBand::kNoBand;
+    // The content is longer than the view; the owner copies it from the sizing it used. Rows are
+    // shown and hidden only while it is set.
+    bool isFull = true;
+
+    virtual ~UGUICtrl_GridMask() = default;
+
+    void StartMaskNoViewSubItem();
+    // Once per frame: the first two ticks after the start wait for the layout, then the band follows
+    // the scroll position.
+    void MaskNoBiewSubItemUpdate();
+    void EndMaskNoViewSubItem();
+    void HideItem();
+    void ShowItem();
+    void HideRange(int begin, int end);
+
+protected:
+    explicit UGUICtrl_GridMask(eng::GridLayoutGroup* grid) : mGrid(grid) {}
+    // The band at the scroll view's position, applied.
+    virtual void UpdateBand() = 0;
+};

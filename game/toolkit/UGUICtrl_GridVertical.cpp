@@ -15,7 +15,7 @@ eng::ScrollRect* FindScrollView(eng::GridLayoutGroup* grid) {
 
 UGUICtrl_GridVertical::UGUICtrl_GridVertical(eng::GridLayoutGroup* grid, int ItemNum, int perLineNum, float maskHeight,
                                              int floatLineNum, int itemBeginIndex, bool isJumpIndex, int JumpIndex)
-    : mGrid(grid), mItemNum(ItemNum), mPerLineNum(perLineNum) {
+    : UGUICtrl_GridMask(grid), mItemNum(ItemNum), mPerLineNum(perLineNum) {
     mLineNum = UGUICtrl::GetLineNum(perLineNum, ItemNum);
     if (grid) {
         mCellHeight = grid->cellSize.y;
@@ -63,32 +63,6 @@ void UGUICtrl_GridVertical::UpdateBand() {
     UGUICtrl_GridBand::Apply(mGridRanges, band, preBeginIndex, preEndIndex, isFull, mFirstShowFlag, mFirstShowIndex);
 }
 
-void UGUICtrl_GridVertical::StartMaskNoViewSubItem() {
-    // Without a scroll view there is no band: the grid stays whole rather than blank.
-    if (!mSr) return;
-    mIsRunning = true;
-    mDelayRun = 0;
-    // Without the layout the children keep their places, so hiding a row never moves the others.
-    UGUICtrl::StartMaskNoViewSubItem(mGrid.get());
-    mFirstShowFlag = true;
-    UpdateBand();
-    HideItem();
-    mFirstShowFlag = false;
-}
-
-void UGUICtrl_GridVertical::MaskNoBiewSubItemUpdate() {
-    if (!mIsRunning) return;
-    if (mDelayRun < 2) {
-        ++mDelayRun;
-        return;
-    }
-    if (mDelayRun == 2) {
-        mDelayRun = 3;
-        UGUICtrl::StartMaskNoViewSubItem(mGrid.get());
-    }
-    UpdateBand();
-}
-
 bool UGUICtrl_GridVertical::AddChild(int ItemNum) {
     eng::GameObject* gridObject = mGrid ? mGrid->gameObject() : nullptr;
     int childCount = UGUICtrl_GridBand::ChildCount(gridObject);
@@ -116,21 +90,5 @@ bool UGUICtrl_GridVertical::AddChild(int ItemNum) {
 
 void UGUICtrl_GridVertical::StopMask() {
     mIsRunning = false;
-    UGUICtrl::EndMaskNoViewSubItem(mGrid.get());
-}
-
-void UGUICtrl_GridVertical::EndMaskNoViewSubItem() {
-    UGUICtrl::EndMaskNoViewSubItem(mGrid.get());
-}
-
-void UGUICtrl_GridVertical::HideItem() {
-    UGUICtrl_GridBand::HideItem(mGridRanges, mFirstShowFlag, mFirstShowIndex);
-}
-
-void UGUICtrl_GridVertical::ShowItem() {
-    UGUICtrl_GridBand::ShowAll(mGridRanges);
-}
-
-void UGUICtrl_GridVertical::HideRange(int begin, int end) {
-    UGUICtrl_GridBand::HideRange(mGridRanges, begin, end);
+    EndMaskNoViewSubItem();
 }
