@@ -4,31 +4,24 @@
 
 #include "engine/core/core.h"
 #include "engine/core/registry.h"
-#include "engine/render/screen.h"
-#include "game/toolkit/UGUICtrl_FreeScrollHost.h"
 
 void UGUICtrl_FreeScrollChild::registerType() {
     eng::ComponentRegistry::add<UGUICtrl_FreeScrollChild>("UGUICtrl_FreeScrollChild")
         .inherit<eng::ScrollRect>()
-        .field("moveType", &UGUICtrl_FreeScrollChild::moveType)
-        .field("xCheckValue", &UGUICtrl_FreeScrollChild::xCheckValue)
-        .field("yCheckValue", &UGUICtrl_FreeScrollChild::yCheckValue)
-        .field("parent", &UGUICtrl_FreeScrollChild::parent)
-        .field("parentDistanceLevel", &UGUICtrl_FreeScrollChild::parentDistanceLevel);
+        .field<MoveType>("moveType", &UGUICtrl_FreeScrollChild::moveType)
+        .field<float>("xCheckValue", &UGUICtrl_FreeScrollChild::xCheckValue)
+        .field<float>("yCheckValue", &UGUICtrl_FreeScrollChild::yCheckValue)
+        .field<eng::Ref<UGUICtrl_FreeScrollHost>>("parent", &UGUICtrl_FreeScrollChild::parent)
+        .field<int32_t>("parentDistanceLevel", &UGUICtrl_FreeScrollChild::parentDistanceLevel);
 }
 
 void UGUICtrl_FreeScrollChild::Awake() {
     eng::ScrollRect::Awake();
-    yRealCheckValue = yCheckValue * (static_cast<float>(eng::Screen::height()) / 1920.0f);
-    xRealCheckValue = yCheckValue != 0.0f ? yRealCheckValue * (xCheckValue / yCheckValue) : xCheckValue;
+    ScrollHandOver::RealCheckValues(xCheckValue, yCheckValue, xRealCheckValue, yRealCheckValue);
 }
 
 void UGUICtrl_FreeScrollChild::Start() {
-    if (parent) return;
-    eng::Transform* t = transform();
-    for (int i = 0; i < parentDistanceLevel && t; ++i)
-        t = t->parent();
-    if (t) parent = t->gameObject()->GetComponent<UGUICtrl_FreeScrollHost>();
+    if (!parent) parent = ScrollHandOver::FindAbove<UGUICtrl_FreeScrollHost>(gameObject(), parentDistanceLevel);
 }
 
 void UGUICtrl_FreeScrollChild::OnBeginDrag(eng::ui::PointerEventData& e) {

@@ -4,25 +4,13 @@
 // drag never moves both. Thresholds are screen pixels at a 1920-high reference screen.
 #include <functional>
 
-#include "engine/core/math.h"
 #include "engine/ui/scroll_rect.h"
+#include "game/toolkit/ScrollHandOver.h"
 
-class UGUICtrl_FreeScrollHost;
-
-class UGUICtrl_FreeScrollChild : public eng::ScrollRect {
+class UGUICtrl_FreeScrollChild : public eng::ScrollRect, public ScrollHandOverDrag {
 public:
-    enum class MoveType : int { Horizantal = 0, Verticle = 1 };
+    UGUICtrl_FreeScrollChild() : ScrollHandOverDrag(30.0f, 3.0f, 4, 30.0f, 3.0f) {}
 
-    MoveType moveType = MoveType::Horizantal;
-    float xCheckValue = 30.0f;
-    float yCheckValue = 3.0f;
-    eng::Ref<UGUICtrl_FreeScrollHost> parent;
-    bool isParentMove = false;
-    bool isJudgeMoveType = false;
-    eng::Vec2 beginPos;
-    int parentDistanceLevel = 4;
-    float xRealCheckValue = 30.0f;
-    float yRealCheckValue = 3.0f;
     std::function<void()> ParentBeginMoveCallBack;
     std::function<void()> ChildBeginMoveCallBack;
     std::function<void()> ParentEndMoveCallBack;

@@ -199,7 +199,7 @@ void UGUICtrl_ScrollRectLoop::Update() {
 void UGUICtrl_ScrollRectLoop::registerType() {
     eng::ComponentRegistry::add<UGUICtrl_ScrollRectLoop>("UGUICtrl_ScrollRectLoop")
         .inherit<eng::ScrollRect>()
-        .field("parent", &UGUICtrl_ScrollRectLoop::parent)
-        .field("parentDistanceLevel", &UGUICtrl_ScrollRectLoop::parentDistanceLevel)
+        .field<eng::Ref<UGUICtrl_FreeScrollHost>>("parent", &UGUICtrl_ScrollRectLoop::parent)
+        .field<int32_t>("parentDistanceLevel", &UGUICtrl_ScrollRectLoop::parentDistanceLevel)
         .field("standardHeight", &UGUICtrl_ScrollRectLoop::standardHeight);
 }

@@ -8,28 +8,17 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/core/math.h"
 #include "engine/ui/scroll_rect.h"
-#include "game/toolkit/UGUICtrl_FreeScrollHost.h"
+#include "game/toolkit/ScrollHandOver.h"
 #include "game/toolkit/ScrollIndexCallbacks.h"
 #include "game/toolkit/clTimerBetweenValue.h"
 
 class UGUICtrl_ScrollLoop;
 
-class UGUICtrl_ScrollRectLoop : public eng::ScrollRect, public ScrollIndexCallbacks {
+class UGUICtrl_ScrollRectLoop : public eng::ScrollRect, public ScrollIndexCallbacks, public ScrollHandOverDrag {
 public:
-    enum class MoveType : int32_t { Horizantal = 0, Verticle = 1 };
+    UGUICtrl_ScrollRectLoop() : ScrollHandOverDrag(20.0f, 20.0f, 2, 0.0f, 0.0f) {}
 
-    MoveType moveType = MoveType::Horizantal;
-    float xCheckValue = 20.0f;
-    float yCheckValue = 20.0f;
-    eng::Ref<UGUICtrl_FreeScrollHost> parent;
-    bool isParentMove = false;
-    bool isJudgeMoveType = false;
-    eng::Vec2 beginPos;
-    int32_t parentDistanceLevel = 2;
-    float xRealCheckValue = 0.0f;
-    float yRealCheckValue = 0.0f;
     float realWidth = 0.0f;
     float standardHeight = 1920.0f;
     int32_t LastIndex = 0;
