@@ -416,6 +416,10 @@ bool PngManager::WriteTruePNG(const eng::Texture2D& texture, int id, int picClas
             if (!eng::Files::removeTree(folder / e.name)) return false;
         }
     }
+    return WriteSourceFile(folder, texture, id);
+}
+
+bool PngManager::WriteSourceFile(const std::filesystem::path& folder, const eng::Texture2D& texture, int id) {
     const std::vector<std::uint8_t> png = texture.EncodeToPNG();
     if (png.empty()) {
         eng::Log::warning("picture " + std::to_string(id) + ": nothing to write as its source");

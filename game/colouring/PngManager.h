@@ -244,6 +244,8 @@ private:
                     int sortValue);
     void FileUnder(std::map<int, std::vector<int>>& map, int key, int id);
     bool WriteTruePNG(const eng::Texture2D& texture, int id, int picClass);
+    // The texture as the folder's true.png, replaced in one step; false (logged) when it encodes to nothing.
+    static bool WriteSourceFile(const std::filesystem::path& folder, const eng::Texture2D& texture, int id);
     std::shared_ptr<eng::Texture2D> WriteGrayPNG(const eng::Texture2D& texture, int id, int picClass);
     bool InitForPlay(PNGPacket& packet);
     // Writes the coloured layer and draw order again after a load found them out of step.

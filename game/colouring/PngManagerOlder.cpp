@@ -178,13 +178,8 @@ eng::Routine PngManager::ThreadLoadMaskPNG(std::weak_ptr<PNGPacket> packet) {
 bool PngManager::DailyCreateTruePNG(const eng::Texture2D& texture, int id) {
     const auto folder = PNGPacket::FolderOf(id, 0);
     if (!eng::Files::createDirectories(folder)) return false;
-    const std::vector<std::uint8_t> png = texture.EncodeToPNG();
-    if (png.empty()) {
-        eng::Log::warning("picture " + std::to_string(id) + ": nothing to write as its source");
-        return false;
-    }
-    // Replaced in one step; the other files of the folder stay.
-    return eng::Files::writeFileAtomic(folder / "true.png", png);
+    // The other files of the folder stay.
+    return WriteSourceFile(folder, texture, id);
 }
 
 void PngManager::DownLoadAndSave() {
