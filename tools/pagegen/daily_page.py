@@ -6,8 +6,11 @@ both in the page's own bundle. Run from the repository root:
 
     python3 tools/pagegen/daily_page.py
 """
-import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pagegen import dialog_controller, write_json  # noqa: E402
 
 INK = "#3d4660"
 SOFT = "#7a8197"
@@ -103,28 +106,11 @@ def page():
                               {"type": "Animator", "controller": "daily"}], [board])
 
 
-def controller():
-    def clip(length, alpha, scale):
-        return {"length": length, "curves": [
-            {"path": "", "property": "canvasGroup.alpha", "keys": alpha},
-            {"path": "board", "property": "scale", "keys": scale}]}
-    return {"layers": [{"name": "Base", "defaultState": "Enter", "states": [
-        {"name": "Enter", "clip": clip(0.26, [[0, 0], [0.26, 1]], [[0, 0.85], [0.18, 1.04], [0.26, 1]])},
-        {"name": "Exit", "clip": clip(0.18, [[0, 1], [0.18, 0]], [[0, 1], [0.18, 0.9]])}]}]}
-
-
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
-
 def main():
     root = os.path.join("content", "pages", "ugui_daily")
-    write(os.path.join(root, "UGUI_Daily.prefab.json"), page())
-    write(os.path.join(root, "daily.controller.json"), controller())
-    write(os.path.join(root, "bundle.json"), {"dependencies": [KIND, COMMON]})
+    write_json(os.path.join(root, "UGUI_Daily.prefab.json"), page())
+    write_json(os.path.join(root, "daily.controller.json"), dialog_controller())
+    write_json(os.path.join(root, "bundle.json"), {"dependencies": [KIND, COMMON]})
 
 
 if __name__ == "__main__":

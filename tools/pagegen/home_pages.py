@@ -4,8 +4,11 @@
 
     python3 tools/pagegen/home_pages.py
 """
-import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pagegen import dialog_controller, write_json  # noqa: E402
 
 INK = "#3d4660"
 BLUE = "#2e78ff"
@@ -263,39 +266,22 @@ def picinfo_cb():
         ])])
 
 
-def dialog_controller():
-    def clip(length, alpha, scale):
-        return {"length": length, "curves": [
-            {"path": "", "property": "canvasGroup.alpha", "keys": alpha},
-            {"path": "board", "property": "scale", "keys": scale}]}
-    return {"layers": [{"name": "Base", "defaultState": "Enter", "states": [
-        {"name": "Enter", "clip": clip(0.26, [[0, 0], [0.26, 1]], [[0, 0.85], [0.18, 1.04], [0.26, 1]])},
-        {"name": "Exit", "clip": clip(0.18, [[0, 1], [0.18, 0]], [[0, 1], [0.18, 0.9]])}]}]}
-
-
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        json.dump(data, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-
-
 def main():
     root = os.path.join("content", "pages")
-    write(os.path.join(root, "ugui_home", "UGUI_Home.prefab.json"), home())
-    write(os.path.join(root, "ugui_home", "tab_ease.curve.json"),
+    write_json(os.path.join(root, "ugui_home", "UGUI_Home.prefab.json"), home())
+    write_json(os.path.join(root, "ugui_home", "tab_ease.curve.json"),
           {"keys": [[0, 0, 0, 0], [0.6, 0.92, 1.2, 1.2], [1, 1, 0, 0]]})
-    write(os.path.join(root, "ugui_home", "bundle.json"),
+    write_json(os.path.join(root, "ugui_home", "bundle.json"),
           {"dependencies": [KIND, COMMON]})
-    write(os.path.join(root, "ugui_picinfo", "UGUI_PicInfo.prefab.json"), picinfo())
-    write(os.path.join(root, "ugui_picinfo", "picinfo.controller.json"), dialog_controller())
-    write(os.path.join(root, "ugui_picinfo", "bundle.json"), {"dependencies": [KIND, COMMON]})
-    write(os.path.join(root, "ugui_picinfo_cb", "UGUI_PicInfo_Cb.prefab.json"), picinfo_cb())
-    write(os.path.join(root, "ugui_picinfo_cb", "picinfocb.controller.json"), dialog_controller())
-    write(os.path.join(root, "ugui_picinfo_cb", "bundle.json"), {"dependencies": [COMMON]})
-    write(os.path.join(root, "ugui_loadmodel", "UGUI_LoadModel.prefab.json"), load_model())
-    write(os.path.join(root, "ugui_loadmodel", "loadmodel.controller.json"), fade_controller())
-    write(os.path.join(root, "ugui_loadmodel", "bundle.json"), {"dependencies": [KIND]})
+    write_json(os.path.join(root, "ugui_picinfo", "UGUI_PicInfo.prefab.json"), picinfo())
+    write_json(os.path.join(root, "ugui_picinfo", "picinfo.controller.json"), dialog_controller())
+    write_json(os.path.join(root, "ugui_picinfo", "bundle.json"), {"dependencies": [KIND, COMMON]})
+    write_json(os.path.join(root, "ugui_picinfo_cb", "UGUI_PicInfo_Cb.prefab.json"), picinfo_cb())
+    write_json(os.path.join(root, "ugui_picinfo_cb", "picinfocb.controller.json"), dialog_controller())
+    write_json(os.path.join(root, "ugui_picinfo_cb", "bundle.json"), {"dependencies": [COMMON]})
+    write_json(os.path.join(root, "ugui_loadmodel", "UGUI_LoadModel.prefab.json"), load_model())
+    write_json(os.path.join(root, "ugui_loadmodel", "loadmodel.controller.json"), fade_controller())
+    write_json(os.path.join(root, "ugui_loadmodel", "bundle.json"), {"dependencies": [KIND]})
 
 
 if __name__ == "__main__":

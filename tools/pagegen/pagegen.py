@@ -77,6 +77,17 @@ def controller(board_path):
         {"name": "Update", "clip": {"length": 1, "loop": True, "curves": []}}]}]}
 
 
+def dialog_controller():
+    """A dialog's fade with its board popping in (and shrinking a little on the way out); no idle state."""
+    def clip(length, alpha, scale):
+        return {"length": length, "curves": [
+            {"path": "", "property": "canvasGroup.alpha", "keys": alpha},
+            {"path": "board", "property": "scale", "keys": scale}]}
+    return {"layers": [{"name": "Base", "defaultState": "Enter", "states": [
+        {"name": "Enter", "clip": clip(0.26, [[0, 0], [0.26, 1]], [[0, 0.85], [0.18, 1.04], [0.26, 1]])},
+        {"name": "Exit", "clip": clip(0.18, [[0, 1], [0.18, 0]], [[0, 1], [0.18, 0.9]])}]}]}
+
+
 def gdpr():
     shown = ("To continue playing, we need your confirmation of reading our PrivacyPolicy and agreeing with "
              "Quorvane's TermsofService. ")
@@ -173,20 +184,21 @@ def att():
     return page_root("UGUI_ATT", "att", [mask(), board]), controller("board")
 
 
+def write_json(path, data):
+    """One template file, its folder made when missing."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
 def write(folder, name, pair):
     template, ctrl = pair
     out = os.path.join("content", "pages", folder)
-    os.makedirs(out, exist_ok=True)
     ctrl_name = template["components"][2]["controller"]
-    with open(os.path.join(out, name + ".prefab.json"), "w") as f:
-        json.dump(template, f, indent=1, ensure_ascii=False)
-        f.write("\n")
-    with open(os.path.join(out, ctrl_name + ".controller.json"), "w") as f:
-        json.dump(ctrl, f, indent=1)
-        f.write("\n")
-    with open(os.path.join(out, "bundle.json"), "w") as f:
-        json.dump({"dependencies": [COMMON]}, f, indent=1)
-        f.write("\n")
+    write_json(os.path.join(out, name + ".prefab.json"), template)
+    write_json(os.path.join(out, ctrl_name + ".controller.json"), ctrl)
+    write_json(os.path.join(out, "bundle.json"), {"dependencies": [COMMON]})
 
 
 if __name__ == "__main__":
