@@ -1,5 +1,5 @@
 """Animals, plants and characters."""
-from voxel import Model, ring
+from voxel import Model, ring, sectors
 
 EYE = "#1d1d24"
 WHITE = "#f6f4ee"
@@ -265,7 +265,7 @@ def plants(add):
     def bush():
         m = Model(26, "berry bush", (26, 16, 22), {"leaves": "#4a9a44", "dark": "#357a35", "berry": "#4b5fd1",
                                                     "ground": "#a0784a"})
-        m.box(0, 0, 0, 25, 0, 21, "ground")
+        m.floor("ground")
         for cx, cy, r in ((8, 6, 6), (17, 6, 6), (13, 10, 5.5)):
             m.ball(cx, cy, 11, r, "leaves")
         m.recolour(lambda x, y, z: y < 5, "dark")
@@ -277,8 +277,7 @@ def plants(add):
         m = Model(27, "pumpkin", (26, 22, 26), {"pumpkin": "#f28a1e", "rib": "#d96d12", "stem": "#5b7d2a",
                                                  "leaf": "#7db341"})
         m.ell(13, 9, 13, 12, 9, 12, "pumpkin")
-        import math
-        m.recolour(lambda x, y, z: int((math.atan2(z - 13, x - 13) + math.pi) / (2 * math.pi) * 10) % 2 == 0, "rib")
+        m.recolour(sectors(13, 13, 10), "rib")
         m.cyl(13, 13, 1.8, 17, 21, "stem")
         m.ell(16, 18, 13, 3, 1, 2, "leaf")
         return m

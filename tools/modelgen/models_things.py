@@ -1,7 +1,7 @@
 """Food, vehicles, buildings and objects."""
 import math
 
-from voxel import Model, ring
+from voxel import Model, ring, sectors
 
 EYE = "#1d1d24"
 
@@ -138,7 +138,7 @@ def food(add):
     def sushi():
         m = Model(53, "salmon sushi", (26, 12, 14), {"rice": "#f8f6f0", "salmon": "#ff8a5c", "line": "#ffc3a5",
                                                       "nori": "#22302a", "plate": "#3a3a44"})
-        m.box(0, 0, 0, 25, 0, 13, "plate")
+        m.floor("plate")
         m.ell(13, 3, 7, 10, 3.5, 5, "rice", where=lambda x, y, z: y >= 1)
         m.ell(13, 6, 7, 11, 2.5, 5.5, "salmon", where=lambda x, y, z: y >= 6)
         m.recolour(lambda x, y, z: y >= 6 and (x + z) % 5 == 0, "line")
@@ -209,7 +209,7 @@ def vehicles(add):
     def boat():
         m = Model(58, "sailing boat", (16, 36, 34), {"hull": "#8a5a36", "stripe": "#f4f1ea", "sail": "#fbfbf6",
                                                       "red": "#e8313f", "mast": "#5a3a22", "water": "#5bb8e8"})
-        m.box(0, 0, 0, 15, 0, 33, "water")
+        m.floor("water")
         for y in range(1, 8):
             w = 3 + y * 0.7
             for z in range(3 + max(0, 4 - y), 31 - max(0, 3 - y)):
@@ -309,9 +309,8 @@ def vehicles(add):
                                                          "basket": "#a0703f", "rope": "#5a3a22"})
         m.ell(13, 24, 13, 12, 13, 12, "red")
         m.cyl(13, 13, 5, 9, 14, "red", r1=9)
-        m.recolour(lambda x, y, z: int((math.atan2(z - 13, x - 13) + math.pi) / (2 * math.pi) * 12) % 3 == 1,
-                   "yellow")
-        m.recolour(lambda x, y, z: int((math.atan2(z - 13, x - 13) + math.pi) / (2 * math.pi) * 12) % 3 == 2, "blue")
+        m.recolour(sectors(13, 13, 12, every=3, which=1), "yellow")
+        m.recolour(sectors(13, 13, 12, every=3, which=2), "blue")
         for x, z in ((10, 10), (16, 10), (10, 16), (16, 16)):
             m.box(x, 5, z, x, 9, z, "rope")
         m.box(9, 0, 9, 17, 4, 17, "basket")
@@ -324,7 +323,7 @@ def buildings(add):
         m = Model(mid, name, size, {"wall": wall, "roof": roof, "door": door, "window": "#a9dcf5",
                                      "frame": "#fbfbf6", "grass": "#6cb84a", "brick": "#a0503a"})
         sx, sy, sz = size
-        m.box(0, 0, 0, sx - 1, 0, sz - 1, "grass")
+        m.floor("grass")
         m.box(3, 1, 4, sx - 4, 14, sz - 5, "wall")
         for y in range(15, 15 + (sz - 6) // 2 + 1):
             k = y - 15
@@ -366,7 +365,7 @@ def buildings(add):
         m = Model(69, "castle", (40, 34, 40), {"stone": "#c2beb4", "dark": "#8f8b84", "roof": "#3f5a9e",
                                                 "door": "#6b4226", "flag": "#e8313f", "grass": "#6cb84a",
                                                 "water": "#5bb8e8"})
-        m.box(0, 0, 0, 39, 0, 39, "grass")
+        m.floor("grass")
         m.recolour(lambda x, y, z: y == 0 and (x < 3 or z < 3 or x > 36 or z > 36), "water")
         m.box(6, 1, 6, 33, 14, 33, "stone")
         m.box(9, 1, 9, 30, 14, 30, None)
@@ -404,7 +403,7 @@ def buildings(add):
     def windmill():
         m = Model(71, "windmill", (30, 38, 22), {"wall": "#f0e2c4", "roof": "#a0503a", "sail": "#f8f6f0",
                                                  "frame": "#6b4226", "door": "#6b4226", "grass": "#6cb84a"})
-        m.box(0, 0, 0, 29, 0, 21, "grass")
+        m.floor("grass")
         m.cyl(15, 12, 7, 1, 24, "wall", r1=5)
         m.cyl(15, 12, 6, 25, 30, "roof", r1=1)
         m.box(14, 1, 5, 16, 5, 5, "door")
@@ -421,7 +420,7 @@ def buildings(add):
     def igloo():
         m = Model(72, "igloo", (28, 16, 28), {"ice": "#eef6fb", "line": "#bcd6e8", "door": "#3b4a5a",
                                                "snow": "#ffffff"})
-        m.box(0, 0, 0, 27, 0, 27, "snow")
+        m.floor("snow")
         m.ell(14, 0, 15, 12, 13, 12, "ice", where=lambda x, y, z: y >= 1)
         m.recolour(lambda x, y, z: y % 3 == 0 or (x + z + (y // 3) * 3) % 6 == 0, "line")
         m.ell(14, 0, 4, 5, 7, 4, "ice", where=lambda x, y, z: y >= 1)
@@ -432,7 +431,7 @@ def buildings(add):
     def hut():
         m = Model(73, "straw hut", (24, 26, 24), {"wall": "#c99a5b", "straw": "#e8c25a", "dark": "#b8913a",
                                                    "door": "#5a3a22", "sand": "#f0d58a"})
-        m.box(0, 0, 0, 23, 0, 23, "sand")
+        m.floor("sand")
         m.cyl(12, 12, 8, 1, 11, "wall")
         m.cyl(12, 12, 11, 12, 24, "straw", r1=0.5)
         m.recolour(lambda x, y, z: y > 11 and y % 3 == 0, "dark")
@@ -468,11 +467,10 @@ def buildings(add):
     def tent():
         m = Model(76, "circus tent", (30, 30, 30), {"red": "#e23b3b", "white": "#f8f6f0", "flag": "#f7c531",
                                                      "pole": "#6b4226", "grass": "#6cb84a"})
-        m.box(0, 0, 0, 29, 0, 29, "grass")
+        m.floor("grass")
         m.cyl(15, 15, 13, 1, 12, "red")
         m.cyl(15, 15, 14, 13, 25, "red", r1=0.5)
-        m.recolour(lambda x, y, z: int((math.atan2(z - 15, x - 15) + math.pi) / (2 * math.pi) * 16) % 2 == 0,
-                   "white")
+        m.recolour(sectors(15, 15, 16), "white")
         m.box(15, 26, 15, 15, 28, 15, "pole")
         m.box(16, 27, 15, 18, 28, 15, "flag")
         m.box(13, 1, 1, 17, 8, 2, None)
@@ -511,7 +509,7 @@ def objects(add):
     def pawn():
         m = Model(79, "chess pawn", (18, 30, 18), {"piece": "#3a3a44", "shine": "#6b6b78", "board": "#f0e2c4",
                                                    "square": "#8a5a36"})
-        m.box(0, 0, 0, 17, 0, 17, "board")
+        m.floor("board")
         m.recolour(lambda x, y, z: (x // 6 + z // 6) % 2 == 1, "square")
         m.cyl(9, 9, 7.5, 1, 3, "piece")
         m.cyl(9, 9, 5, 4, 18, "piece", r1=2.5)

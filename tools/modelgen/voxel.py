@@ -40,6 +40,10 @@ class Model:
                 for z in range(min(z0, z1), max(z0, z1) + 1):
                     self._put(x, y, z, c)
 
+    def floor(self, c):
+        """The whole bottom layer (y = 0): a ground, a plate or a board under the model."""
+        self.box(0, 0, 0, self.sx - 1, 0, self.sz - 1, c)
+
     def ell(self, cx, cy, cz, rx, ry, rz, c, where=None):
         """An ellipsoid of radii rx, ry, rz around a cell centre; `where` may keep only some cells."""
         for x in range(int(cx - rx) - 1, int(cx + rx) + 2):
@@ -136,3 +140,9 @@ class Model:
 def ring(cx, cz, r0, r1):
     """A test for cells whose distance from the vertical axis through (cx, cz) lies in [r0, r1]."""
     return lambda x, y, z: r0 <= math.hypot(x - cx, z - cz) <= r1
+
+
+def sectors(cx, cz, n, every=2, which=0):
+    """A test for cells in the slices which, which + every, ... of n equal slices of a turn around the vertical
+    axis through (cx, cz); the slices count from the -x side."""
+    return lambda x, y, z: int((math.atan2(z - cz, x - cx) + math.pi) / (2 * math.pi) * n) % every == which
