@@ -56,12 +56,8 @@ Grid Bands(int side, int colours) {
 }
 
 void InGameTest::SetUp() {
-    eng::Input::reset();
     data_ = std::make_unique<testing_support::TempDir>();
-    eng::DataFolders::setRoot(data_->path());
-    eng::Clock::setTimeZone(eng::TimeZone::fixed(0));
-    eng::Clock::setFixed(*eng::DateTime::fromParts(2026, 3, 14, 10, 0, 0, 0, eng::DateTimeKind::Utc));
-    eng::NativeDevice::resetShared();
+    page_driver::FreshRun(data_->path());
     // A small screen keeps the software rendering quick; the banner keeps a phone's share of it.
     eng::NativeDeviceProfile profile = eng::NativeDevice::shared().profile();
     profile.bannerHeightPx = 38;
@@ -76,17 +72,8 @@ void InGameTest::TearDown() {
 }
 
 void InGameTest::BootGame() {
-    auto roots = eng::PrefabDocument::loadSceneFile(
-        (std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path() / "scenes" / "main.scene.json").string());
-    ASSERT_FALSE(roots.empty());
-    ASSERT_TRUE(Until([] { return Global::HaveEnterGame && pages().CheckIsActive("UGUI_Home"); }, 30.0f))
-        << "the home page never came";
-    Settle();
-    // The first game's help is seen, the game rated and this run's calendar offered; PageTest, the rating
-    // dialog's tests and CalendarTest check those roads on their own.
-    player().IsTutorial(true);
-    player().IsShowRate = true;
-    player().isShowCalendar = true;
+    // PageTest, the rating dialog's tests and CalendarTest set the first-run prompts back for their roads.
+    page_driver::BootGame();
 }
 
 void InGameTest::Frames(int n, float dt) { page_driver::Frames(n, dt); }
@@ -139,10 +126,7 @@ eng::GameObject* InGameTest::Item(int number) const {
     return At("board/sr/grid/" + std::to_string(number));
 }
 
-void InGameTest::Settle() {
-    Frames(1);
-    EXPECT_TRUE(Until([] { return !page_driver::AnyPageMoving(); }, 5.0f)) << "a page kept moving";
-}
+void InGameTest::Settle() { page_driver::Settle(); }
 
 void InGameTest::Leave() {
     Tap(At("top/back/click"));

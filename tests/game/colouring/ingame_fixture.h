@@ -13,6 +13,7 @@
 #include "game/colouring/DudiRuzManager.h"
 #include "game/colouring/PngManager.h"
 #include "game/colouring/UGUI_NormalRun.h"
+#include "game/common/page_driver.h"
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/state/PlayerData.h"
 #include "support/temp_dir.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Loads the main scene and runs frames until the home page is up.
+    // Loads the main scene, runs frames until the home page is up and sets the first-run prompts aside.
     void BootGame();
     static void Frames(int n, float dt = kFrame);
     // Game time in frames of dt (long waits take coarse frames).
@@ -40,11 +41,7 @@ protected:
     // Runs frames until the condition holds; false after `limit` seconds.
     template <class Pred>
     static bool Until(Pred pred, float limit = 10.0f) {
-        for (float t = 0.0f; t < limit; t += kFrame) {
-            if (pred()) return true;
-            Frames(1);
-        }
-        return pred();
+        return page_driver::Until(pred, limit, kFrame);
     }
 
     // A catalogue picture with its files, ready to be opened.

@@ -1,17 +1,33 @@
 #pragma once
-// What the tests of whole roads share: the engine booted on a small 9:16 screen (cheap software frames),
-// frames of 1/60 s, taps at the centre of UI objects through the event system, and whether a visible
-// page is still entering or leaving.
+// What the tests of whole roads share: a fresh run on a fixed clock, the engine booted on a small 9:16
+// screen (cheap software frames), the game booted from the main scene up to the home page, frames of
+// 1/60 s, taps at the centre of UI objects through the event system, and whether a visible page is still
+// entering or leaving.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
+#include "engine/assets/prefab_document.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/rect_transform.h"
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/GameBoot.h"
+#include "game/frame/Global.h"
+#include "game/state/PlayerData.h"
 
 namespace page_driver {
+
+// No input held, saves in `dataRoot`, 14 March 2026 10:00 UTC, and the simulated phone as it comes.
+inline void FreshRun(const std::filesystem::path& dataRoot) {
+    eng::Input::reset();
+    eng::DataFolders::setRoot(dataRoot);
+    eng::Clock::setTimeZone(eng::TimeZone::fixed(0));
+    eng::Clock::setFixed(*eng::DateTime::fromParts(2026, 3, 14, 10, 0, 0, 0, eng::DateTimeKind::Utc));
+    eng::NativeDevice::resetShared();
+}
 
 inline void BootSmallScreen() {
     eng::EngineOptions options;
@@ -52,6 +68,44 @@ inline bool AnyPageMoving() {
             return true;
     }
     return false;
+}
+
+// Frames of dt until the condition holds; false after `limit` seconds.
+template <class Pred>
+bool Until(Pred pred, float limit = 10.0f, float dt = 1.0f / 60.0f) {
+    for (float t = 0.0f; t < limit; t += dt) {
+        if (pred()) return true;
+        Frames(1, dt);
+    }
+    return pred();
+}
+
+// Frames until no visible page is entering or leaving.
+inline void Settle() {
+    Frames(1);
+    EXPECT_TRUE(Until([] { return !AnyPageMoving(); }, 5.0f)) << "a page kept moving";
+}
+
+// What a first run offers once, set aside so that a test meets only the pages it is about: the first
+// game's help counts as seen, the game as rated and this run's calendar as offered. The tests of those
+// prompts set their own flag back.
+inline void SetFirstRunPromptsAside() {
+    PlayerData& player = *PlayerData::m_Instance();
+    player.IsTutorial(true);
+    player.IsShowRate = true;
+    player.isShowCalendar = true;
+}
+
+// The main scene loaded and run until the home page stands, then the first-run prompts set aside.
+inline void BootGame() {
+    auto roots = eng::PrefabDocument::loadSceneFile(
+        (std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path() / "scenes" / "main.scene.json").string());
+    ASSERT_FALSE(roots.empty());
+    ASSERT_TRUE(Until([] { return Global::HaveEnterGame && ABUIManagerDepend::m_Instance()->CheckIsActive("UGUI_Home"); },
+                      30.0f))
+        << "the home page never came";
+    Settle();
+    SetFirstRunPromptsAside();
 }
 
 }  // namespace page_driver

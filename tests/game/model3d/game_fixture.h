@@ -33,11 +33,7 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 class ModelGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eng::Input::reset();
-        eng::DataFolders::setRoot(data.path());
-        eng::Clock::setTimeZone(eng::TimeZone::fixed(0));
-        eng::Clock::setFixed(*eng::DateTime::fromParts(2026, 3, 14, 10, 0, 0, 0, eng::DateTimeKind::Utc));
-        eng::NativeDevice::resetShared();
+        page_driver::FreshRun(data.path());
         // A banner of a phone's share of the screen leaves the model the upper half and more.
         eng::NativeDeviceProfile profile = eng::NativeDevice::shared().profile();
         profile.bannerHeightPx = 38;
@@ -48,17 +44,7 @@ protected:
     }
     void TearDown() override { Global::m_Instance()->FinishPendingSaves(); }
 
-    void BootGame() {
-        auto roots = eng::PrefabDocument::loadSceneFile(
-            (std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path() / "scenes" / "main.scene.json").string());
-        ASSERT_FALSE(roots.empty());
-        ASSERT_TRUE(Until([] { return Global::HaveEnterGame && pages().CheckIsActive("UGUI_Home"); }, 30.0f))
-            << "the home page never came";
-        Settle();
-        // The first game's help is seen and this run's calendar offered, as in the picture game's tests.
-        PlayerData::m_Instance()->IsTutorial(true);
-        PlayerData::m_Instance()->isShowCalendar = true;
-    }
+    void BootGame() { page_driver::BootGame(); }
 
     // Opens a model as the loading page does once the home has gone.
     std::shared_ptr<UGUI_NormalRun> Open(int id) {
@@ -75,16 +61,9 @@ protected:
     // Frames of dt until the condition holds; false after `limit` seconds.
     template <class Pred>
     static bool Until(Pred pred, float limit = 10.0f, float dt = kFrame) {
-        for (float t = 0.0f; t < limit; t += dt) {
-            if (pred()) return true;
-            Frames(1, dt);
-        }
-        return pred();
+        return page_driver::Until(pred, limit, dt);
     }
-    static void Settle() {
-        Frames(1);
-        EXPECT_TRUE(Until([] { return !page_driver::AnyPageMoving(); }, 5.0f)) << "a page kept moving";
-    }
+    static void Settle() { page_driver::Settle(); }
 
     static ABUIManagerDepend& pages() { return *ABUIManagerDepend::m_Instance(); }
     static DudiRuz3DManager& models() { return *DudiRuz3DManager::m_Instance(); }

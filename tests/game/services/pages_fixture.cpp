@@ -14,12 +14,8 @@
 namespace services_test {
 
 void ServicePagesTest::SetUp() {
-    eng::Input::reset();
     data_ = std::make_unique<testing_support::TempDir>();
-    eng::DataFolders::setRoot(data_->path());
-    eng::Clock::setTimeZone(eng::TimeZone::fixed(0));
-    eng::Clock::setFixed(*eng::DateTime::fromParts(2026, 3, 14, 10, 0, 0, 0, eng::DateTimeKind::Utc));
-    eng::NativeDevice::resetShared();
+    page_driver::FreshRun(data_->path());
     profile = eng::NativeDevice::shared().profile();
     page_driver::BootSmallScreen();
 }
@@ -28,12 +24,7 @@ void ServicePagesTest::TearDown() { FinishPendingSaves(); }
 
 void ServicePagesTest::BootGame() {
     eng::NativeDevice::shared().setProfile(profile);
-    auto roots = eng::PrefabDocument::loadSceneFile(
-        (std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path() / "scenes" / "main.scene.json").string());
-    ASSERT_FALSE(roots.empty());
-    ASSERT_TRUE(Until([] { return Global::HaveEnterGame && pages().CheckIsActive("UGUI_Home"); }, 30.0f))
-        << "the home page never came";
-    Settle();
+    page_driver::BootGame();
 }
 
 void ServicePagesTest::Frames(int n, float dt) { page_driver::Frames(n, dt); }
@@ -42,10 +33,7 @@ void ServicePagesTest::Seconds(float s, float dt) {
     for (float t = 0.0f; t < s; t += dt) Frames(1, dt);
 }
 
-void ServicePagesTest::Settle() {
-    Frames(1);
-    EXPECT_TRUE(Until([] { return !page_driver::AnyPageMoving(); }, 5.0f)) << "a page kept moving";
-}
+void ServicePagesTest::Settle() { page_driver::Settle(); }
 
 eng::GameObject* ServicePagesTest::At(const std::string& page, const std::string& path) {
     auto p = pages().Find(page);

@@ -10,6 +10,7 @@
 
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
+#include "game/common/page_driver.h"
 #include "game/frame/ABUIManagerDepend.h"
 #include "support/temp_dir.h"
 
@@ -25,16 +26,14 @@ protected:
     // Set before BootGame.
     eng::NativeDeviceProfile profile;
 
+    // Loads the main scene with that profile, runs frames until the home page is up and sets the
+    // first-run prompts aside.
     void BootGame();
     static void Frames(int n, float dt = kFrame);
     static void Seconds(float s, float dt = kFrame);
     template <class Pred>
     static bool Until(Pred pred, float limit = 10.0f) {
-        for (float t = 0.0f; t < limit; t += kFrame) {
-            if (pred()) return true;
-            Frames(1);
-        }
-        return pred();
+        return page_driver::Until(pred, limit, kFrame);
     }
     // Runs frames until no visible page is entering or leaving.
     static void Settle();
