@@ -2,6 +2,8 @@
 // the interstitial, and the stale state that must not outlive a model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/platform/files.h"
 #include "engine/ui/pointer_event_data.h"
 #include "game/model3d/ModelFiles.h"
@@ -67,6 +69,29 @@ TEST_F(ModelGame, TheFirstOpeningShowsAGrayModelWithItsPaletteAndNoEraserPinOrTi
     // A palette button chooses the number on the model.
     Tap(At("board/sr/grid/2/item"));
     EXPECT_EQ(models().curColorIndex, 2);
+}
+
+// The start view is the farthest one: the first model of the 3D row, of a usual size, is seen whole across
+// the portrait screen and not as a speck.
+TEST_F(ModelGame, TheStartViewShowsTheWholeFirstModelAcrossTheScreen) {
+    BootGame();
+    Open(1);
+    ASSERT_TRUE(models().isGaming);
+    EXPECT_FLOAT_EQ(models().CurrentCameraDistance(), DudiRuz3DManager::cameraMaxPosZ);
+    const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+    float left = w, right = 0.0f, bottom = h, top = 0.0f;
+    for (auto& [k, c] : *models().cubeList) {
+        const eng::Vec2 s = ScreenOfCube(*c);
+        left = std::min(left, s.x);
+        right = std::max(right, s.x);
+        bottom = std::min(bottom, s.y);
+        top = std::max(top, s.y);
+    }
+    EXPECT_GT(left, 0.0f);
+    EXPECT_LT(right, w);
+    EXPECT_GT(bottom, 0.0f);
+    EXPECT_LT(top, h);
+    EXPECT_GT(right - left, 0.4f * w);
 }
 
 TEST_F(ModelGame, AutomaticSavesFollowTheTapCountTheIdleTimeAndTheExit) {
