@@ -32,7 +32,10 @@ namespace {
 // its cell, the first-game help closed, the second colour chosen, a zoom with a first tap, two cells coloured and a region flooded
 // with the paint pot; back home, where the cell shows the progress and the rating dialog asks (closed for the day);
 // the calendar, day 1 claimed, the home scrolling to its picture and unlocking it; then the Mine tab with the
-// coloured picture first.
+// coloured picture first. Then the first model of the 3D row: the whole model at the start view, turned and
+// pinched nearer, a few cubes of number 1 tapped, a face flooded with the paint pot and a burst of the paint
+// boom; the replay button's end animation and replay up to the share panel; back home, where the model's tile
+// shows the new paint.
 const char* kDemoScript = R"(# built-in demo
 wait 150
 screenshot 01-home.png
@@ -69,6 +72,39 @@ screenshot 07-home-unlocked.png
 tap Canvas/UI/UGUI_Home/bottomboard/grid/mineClick
 wait 60
 screenshot 08-mine.png
+tap Canvas/UI/UGUI_Home/bottomboard/grid/allClick
+wait 60
+# the first tile of the 3D row, as the home was left above
+tap 170 680
+wait 30
+screenshot 09-model.png
+drag 400 900 640 900 12
+pinch 540 850 200 500 12
+wait 2
+tap Canvas/UI/UGUI_NormalRun/board/sr/grid/1
+tap 567 712
+tap 686 738
+tap 791 791
+tap 501 923
+tap 659 1055
+wait 2
+screenshot 10-model-painted.png
+tap Canvas/UI/UGUI_NormalRun/board/tool/sv/grid/paintpot
+tap 396 923
+# the flood runs ring by ring and takes taps only once it is over
+wait 70
+tap Canvas/UI/UGUI_NormalRun/board/tool/sv/grid/boom
+tap 818 1029
+wait 60
+screenshot 11-model-tools.png
+tap Canvas/UI/UGUI_NormalRun/top/order/click
+wait 100
+screenshot 12-model-share.png
+tap Canvas/UI/UGUI_NormalRun/share/back
+wait 20
+tap Canvas/UI/UGUI_NormalRun/top/back/click
+wait 60
+screenshot 13-home-model.png
 quit
 )";
 
