@@ -244,6 +244,7 @@ std::vector<float> renderSound(const std::string& name) {
 std::vector<uint8_t> encodeWav(const std::vector<float>& samples) {
     std::vector<uint8_t> out;
     uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
+    out.reserve(44 + std::size_t{dataBytes});  // the header and the samples
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
     put(out, 36 + dataBytes, 4);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
