@@ -6,6 +6,7 @@
 #include "engine/core/registry.h"
 
 void UGUICtrl_FreeScrollChild::registerType() {
+    // The shared drag block's fields name their type: the registry deduces only members of the class itself.
     eng::ComponentRegistry::add<UGUICtrl_FreeScrollChild>("UGUICtrl_FreeScrollChild")
         .inherit<eng::ScrollRect>()
         .field<MoveType>("moveType", &UGUICtrl_FreeScrollChild::moveType)

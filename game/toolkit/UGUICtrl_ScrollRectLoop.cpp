@@ -197,6 +197,7 @@ void UGUICtrl_ScrollRectLoop::Update() {
 }
 
 void UGUICtrl_ScrollRectLoop::registerType() {
+    // The shared drag block's fields name their type: the registry deduces only members of the class itself.
     eng::ComponentRegistry::add<UGUICtrl_ScrollRectLoop>("UGUICtrl_ScrollRectLoop")
         .inherit<eng::ScrollRect>()
         .field<eng::Ref<UGUICtrl_FreeScrollHost>>("parent", &UGUICtrl_ScrollRectLoop::parent)
