@@ -10,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/raster_queue.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/renderer_2d.h"
 #include "engine/render/screen.h"
@@ -136,8 +137,10 @@ void buildGallery(const GalleryArt& art, bool textsOnly) {
 }
 
 // Both gallery benches: the whole page, and the texts alone over the cleared frame.
+// Real time: the frame is drawn by several band threads.
 void galleryRuns(benchmark::internal::Benchmark* b) {
     b->ArgName("textsOnly")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+    b->UseRealTime();
 }
 
 // The whole frame, from the camera's clear to the last glyph, through canvas, raw images and texts.
@@ -154,6 +157,15 @@ void BM_GalleryPageFrame(benchmark::State& state) {
     state.counters["pixels"] = 1080.0 * 1920;
 }
 BENCHMARK(BM_GalleryPageFrame)->Apply(galleryRuns);
+
+// The same frame drawn at once on one thread.
+void BM_GalleryPageFrameOneThread(benchmark::State& state) {
+    const int threads = eng::raster::bandThreads();
+    eng::raster::setBandThreads(1);
+    BM_GalleryPageFrame(state);
+    eng::raster::setBandThreads(threads);
+}
+BENCHMARK(BM_GalleryPageFrameOneThread)->Apply(galleryRuns);
 
 #ifdef DUDIRUZ_BENCH_PIXMAN
 // The same draws composited by pixman into a frame of the same size and layout (its images premultiplied,
@@ -295,6 +307,6 @@ void BM_ModelThumbnail(benchmark::State& state) {
         benchmark::DoNotOptimize(tex->rawData().data());
     }
 }
-BENCHMARK(BM_ModelThumbnail)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ModelThumbnail)->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

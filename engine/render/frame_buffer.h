@@ -2,6 +2,11 @@
 // An RGBA8 picture the rasteriser draws into: the screen, a render texture. Row 0 is the bottom row,
 // pixel (x, y) is at byte (y * width + x) * 4 in the order r, g, b, a. An optional depth buffer holds one
 // float per pixel in 0 (near) .. 1 (far), cleared to 1.
+//
+// Draws into a large buffer may be recorded and run later in bands on several threads (raster_queue.h).
+// Every read of the pixels (data, depth, pixel, toImage, encodePng) runs what is recorded first, and any
+// write, resize, copy or destruction of any buffer runs the calling thread's recorded draws first, so
+// callers always see every earlier draw.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -11,6 +16,10 @@
 
 namespace eng {
 
+namespace raster {
+class Recording;
+}
+
 class FrameBuffer {
 public:
     // Largest side a frame buffer accepts; larger requests are refused with a log line.
@@ -18,6 +27,11 @@ public:
 
     FrameBuffer() = default;
     FrameBuffer(int width, int height, bool withDepth = false) { resize(width, height, withDepth); }
+    FrameBuffer(const FrameBuffer& other);
+    FrameBuffer(FrameBuffer&& other) noexcept;
+    FrameBuffer& operator=(const FrameBuffer& other);
+    FrameBuffer& operator=(FrameBuffer&& other) noexcept;
+    ~FrameBuffer();
 
     // Reallocates (contents cleared to transparent black, depth to 1). False, and unchanged, for a size
     // below 1 or above kMaxSide.
@@ -25,7 +39,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool empty() const { return width_ == 0 || height_ == 0; }
-    bool hasDepth() const { return !depth_.empty(); }
+    bool hasDepth() const { return depth_ != nullptr; }
 
     void clear(Color32 color);
     void clearDepth();
@@ -34,19 +48,32 @@ public:
     Color32 pixel(int x, int y) const;
     void setPixel(int x, int y, Color32 c);
 
-    uint8_t* data() { return color_.data(); }
-    const uint8_t* data() const { return color_.data(); }
+    uint8_t* data() {
+        settleForWrite();
+        return color_;
+    }
+    const uint8_t* data() const {
+        settleForRead();
+        return color_;
+    }
     // Mutable access counts as a write, so that clearDepth can skip a buffer nobody touched.
     float* depth() {
-        if (depth_.empty()) return nullptr;
+        if (!depth_) return nullptr;
+        settleForWrite();
         depthDirty_ = true;
-        return depth_.data();
+        return depth_;
     }
-    const float* depth() const { return depth_.empty() ? nullptr : depth_.data(); }
+    const float* depth() const {
+        settleForRead();
+        return depth_;
+    }
 
     // Bumped by every draw or clear, so that a render texture sampled as a texture can tell it changed.
     uint64_t version() const { return version_; }
     void touch() { ++version_; }
+
+    // True while draws into this buffer wait to be run.
+    bool pending() const { return pending_; }
 
     // A copy as a codec image (rows bottom-up, as kept here).
     codec::Image toImage() const;
@@ -54,11 +81,29 @@ public:
     std::optional<std::vector<uint8_t>> encodePng(bool withAlpha = true) const;
 
 private:
+    friend class raster::Recording;
+
+    // A buffer that draws straight into `of`'s pixels and depth (one band's worker); it owns nothing,
+    // records nothing and never runs recorded draws.
+    static FrameBuffer viewOf(FrameBuffer& of);
+    void settleForRead() const {
+        if (pending_) runRecorded();
+    }
+    void settleForWrite() const;
+    void runRecorded() const;
+    void adopt(const FrameBuffer& other);
+    void clearNow(Color32 color);
+    void clearDepthNow();
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> color_;
-    std::vector<float> depth_;
+    std::vector<uint8_t> colorStore_;
+    std::vector<float> depthStore_;
+    uint8_t* color_ = nullptr;
+    float* depth_ = nullptr;
+    bool view_ = false;
     bool depthDirty_ = false;
+    mutable bool pending_ = false;
     uint64_t version_ = 0;
 };
 

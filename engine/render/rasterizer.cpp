@@ -9,6 +9,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/render/raster_queue.h"
+
 namespace eng::raster {
 namespace {
 
@@ -368,6 +370,15 @@ Clip intersect(Clip a, Clip b) {
 void triangle(FrameBuffer& fb, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Paint& p,
               bool perspective) {
     if (p.clip.empty()) return;
+    if (Recording* r = recordingFor(fb))
+        r->addTriangle(a, b, c, p, perspective);
+    else
+        triangleNow(fb, a, b, c, p, perspective);
+}
+
+void triangleNow(FrameBuffer& fb, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                 const Paint& p, bool perspective) {
+    if (p.clip.empty()) return;
     for (const ScreenVertex* v : {&a, &b, &c})
         if (!(std::fabs(v->x) <= kMaxCoord) || !(std::fabs(v->y) <= kMaxCoord)) return;  // also NaN
     const ScreenVertex* v0 = &a;
@@ -577,6 +588,15 @@ void clipTriangle(FrameBuffer& fb, const ClipVertex& a, const ClipVertex& b, con
 void rect(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
           Color32 color, const Paint& p) {
     if (!(x0 < x1) || !(y0 < y1) || p.clip.empty()) return;
+    if (Recording* r = recordingFor(fb))
+        r->addRect(x0, y0, x1, y1, u0, v0, u1, v1, color, p);
+    else
+        rectNow(fb, x0, y0, x1, y1, u0, v0, u1, v1, color, p);
+}
+
+void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+             Color32 color, const Paint& p) {
+    if (!(x0 < x1) || !(y0 < y1) || p.clip.empty()) return;
     int cx0, cx1, cy0, cy1;
     centreSpan(x0, x1, cx0, cx1);
     centreSpan(y0, y1, cy0, cy1);
@@ -690,6 +710,14 @@ void rect(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, flo
 }
 
 void line(FrameBuffer& fb, Vec2 a, Vec2 b, Color32 color, const Clip& clip) {
+    if (clip.empty()) return;
+    if (Recording* r = recordingFor(fb))
+        r->addLine(a, b, color, clip);
+    else
+        lineNow(fb, a, b, color, clip);
+}
+
+void lineNow(FrameBuffer& fb, Vec2 a, Vec2 b, Color32 color, const Clip& clip) {
     if (clip.empty()) return;
     if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
     const uint32_t c = pack(color.r, color.g, color.b, color.a);

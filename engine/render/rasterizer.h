@@ -54,6 +54,8 @@ struct ClipVertex {
 // Largest pixel coordinate the fixed-point rasteriser takes; bigger shapes are clipped first.
 constexpr float kMaxCoord = 1 << 20;
 
+// triangle, rect and line record into a large target (raster_queue.h) and draw at once otherwise.
+
 void triangle(FrameBuffer& fb, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Paint& p,
               bool perspective);
 // Clips against the near plane and a guard band, maps to the viewport, and draws (perspective-correct).
@@ -65,6 +67,14 @@ void rect(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, flo
 // 1-pixel line, blended.
 void line(FrameBuffer& fb, Vec2 a, Vec2 b, Color32 color, const Clip& clip);
 void clipLine(FrameBuffer& fb, const ClipVertex& a, const ClipVertex& b, Rect viewport, const Clip& clip);
+
+// The same three drawn at once on the calling thread, whatever the target: what the band threads run.
+// Every row and pixel is worked out from absolute coordinates, never from where the clip starts.
+void triangleNow(FrameBuffer& fb, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                 const Paint& p, bool perspective);
+void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+             Color32 color, const Paint& p);
+void lineNow(FrameBuffer& fb, Vec2 a, Vec2 b, Color32 color, const Clip& clip);
 
 // Draws a quad (BL, TL, TR, BR) by the rectangle path when it is one, else as two triangles.
 void quad(FrameBuffer& fb, const UIVertex q[4], const Paint& p);

@@ -4,6 +4,7 @@
 // output is deterministic (tests compare pixels). Main thread only, like every engine call.
 //
 //   frame_buffer.h     FrameBuffer: RGBA8 + optional depth, clear, PNG out (top row first)
+//   raster_queue.h     banded drawing of large targets on a few threads (settings)
 //   texture.h          Texture (sampled pixels, filter, wrap), Texture2D (CPU copy, Apply, PNG/JPEG in)
 //   render_texture.h   RenderTexture: an off-screen target, RenderTexture::active() for ReadPixels
 //   sprite.h           Sprite: texture rect, pivot, pixels per unit, border

@@ -14,6 +14,7 @@
 #include "engine/render/gl.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/raster_queue.h"
 #include "engine/render/rasterizer.h"
 #include "engine/render/screen.h"
 #include "engine/render/particle_renderer.h"
@@ -378,8 +379,11 @@ void RenderPipeline::renderFrame(World& world) {
     RenderContext ctx{
         screen, nullptr, true, Rect{0, 0, static_cast<float>(screen.width()), static_cast<float>(screen.height())},
         Mat4::Ortho(0, static_cast<float>(screen.width()), 0, static_cast<float>(screen.height()), -1, 1)};
-    ContextScope scope(ctx);
-    runPasses(PassStage::Overlay, ctx);
+    {
+        ContextScope scope(ctx);
+        runPasses(PassStage::Overlay, ctx);
+    }
+    raster::runPending();
 }
 
 int installRender(World& world) {

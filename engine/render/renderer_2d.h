@@ -15,7 +15,8 @@
 //   convex quad in that winding or its mirror works). A quad that is an axis-aligned rectangle with
 //   axis-aligned texture coordinates and one colour is always drawn by the rectangle path (per-column
 //   and per-row texel tables, plain row copies for 1:1 opaque images), whichever call draws it.
-// - Output depends only on the inputs (no threads, no time), so tests may compare exact pixels.
+// - Output depends only on the inputs (no time; large targets are drawn in bands on several threads with
+//   the same bytes, raster_queue.h), so tests may compare exact pixels.
 // - Calls with bad sizes (index out of range, vertex count not a multiple of 4) draw nothing and log.
 #include <cstdint>
 #include <span>

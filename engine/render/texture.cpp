@@ -8,6 +8,7 @@
 #include "engine/codec/png.h"
 #include "engine/core/log.h"
 #include "engine/render/frame_buffer.h"
+#include "engine/render/raster_queue.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
 
@@ -50,7 +51,13 @@ std::shared_ptr<Texture2D> Texture2D::FromImageBytes(std::span<const uint8_t> by
     return t;
 }
 
+Texture2D::~Texture2D() {
+    // Recorded draws may still sample the pixels.
+    raster::runPending();
+}
+
 bool Texture2D::allocate(int width, int height) {
+    raster::runPending();
     if (width == 0 && height == 0) {
         width_ = height_ = 0;
         cpu_ = std::make_shared<std::vector<uint8_t>>();
@@ -211,6 +218,8 @@ bool Texture2D::LoadRawTextureData(std::span<const uint8_t> rgba) {
 }
 
 void Texture2D::Apply() {
+    // Recorded draws sampled the pixels applied so far.
+    raster::runPending();
     applied_ = cpu_;
     ++appliedVersion_;
 }
@@ -233,7 +242,9 @@ bool Texture2D::SetPixels32AndApply(int x, int y, int bw, int bh, std::span<cons
                 blockWhite = false;
                 break;
             }
-    // Both copies end up equal, so the shared buffer may be written in place.
+    // Both copies end up equal, so the shared buffer may be written in place, once recorded draws that
+    // sample it have run.
+    raster::runPending();
     for (int j = 0; j < bh; ++j) {
         uint8_t* d = cpu_->data() + (static_cast<size_t>(y + j) * width_ + x) * 4;
         std::memcpy(d, colors.data() + static_cast<size_t>(j) * bw, static_cast<size_t>(bw) * 4);
@@ -269,6 +280,7 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
                    (name().empty() ? std::string() : " (" + name() + ")"));
         return false;
     }
+    raster::runPending();
     width_ = img->width;
     height_ = img->height;
     cpu_ = std::make_shared<std::vector<uint8_t>>(std::move(img->pixels));

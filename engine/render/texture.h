@@ -70,6 +70,7 @@ public:
     Texture2D() = default;
     // Prefer Create, which refuses bad sizes with a null result.
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+    ~Texture2D() override;
     // A cleared (transparent black; RGB24: opaque black) texture, or null for a bad size.
     static std::shared_ptr<Texture2D> Create(int width, int height, TextureFormat format = TextureFormat::RGBA32);
     // A texture of decoded PNG or JPEG bytes, or null (log line) when they do not decode.

@@ -1,0 +1,412 @@
+#include "engine/render/raster_queue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <cwchar>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace eng::raster {
+namespace {
+
+// Bands per thread: more bands than threads evens out rows that cost more than others.
+constexpr int kBandsPerThread = 3;
+// Fewer rows than this in a band cost more in repeated set-up than they gain.
+constexpr int kMinBandRows = 32;
+
+int defaultThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(static_cast<int>(cores), 1, 8);
+}
+
+std::atomic<int>& threadSetting() {
+    static std::atomic<int> threads{defaultThreads()};
+    return threads;
+}
+
+std::atomic<int64_t>& minPixelSetting() {
+    static std::atomic<int64_t> pixels{int64_t{512} * 512};
+    return pixels;
+}
+
+// A persistent pool: `threads - 1` workers and the calling thread take jobs 0..count-1 in turn.
+class BandPool {
+public:
+    explicit BandPool(int threads) {
+        for (int i = 1; i < threads; ++i)
+            workers_.emplace_back([this] { loop(); });
+    }
+    ~BandPool() {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : workers_)
+            t.join();
+    }
+    BandPool(const BandPool&) = delete;
+    BandPool& operator=(const BandPool&) = delete;
+
+    int threads() const { return static_cast<int>(workers_.size()) + 1; }
+
+    void run(int count, const std::function<void(int)>& job) {
+        {
+            std::lock_guard<std::mutex> l(m_);
+            job_ = &job;
+            count_ = count;
+            next_.store(0, std::memory_order_relaxed);
+            busy_ = static_cast<int>(workers_.size());
+            ++generation_;
+        }
+        wake_.notify_all();
+        take(job, count);
+        std::unique_lock<std::mutex> l(m_);
+        done_.wait(l, [this] { return busy_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    void take(const std::function<void(int)>& job, int count) {
+        for (int i = next_.fetch_add(1, std::memory_order_relaxed); i < count;
+             i = next_.fetch_add(1, std::memory_order_relaxed))
+            job(i);
+    }
+
+    void loop() {
+        uint64_t seen = 0;
+        std::unique_lock<std::mutex> l(m_);
+        for (;;) {
+            wake_.wait(l, [&] { return stop_ || generation_ != seen; });
+            if (stop_) return;
+            seen = generation_;
+            const std::function<void(int)>* job = job_;
+            const int count = count_;
+            l.unlock();
+            take(*job, count);
+            l.lock();
+            if (--busy_ == 0) done_.notify_one();
+        }
+    }
+
+    std::vector<std::thread> workers_;
+    std::mutex m_;
+    std::condition_variable wake_, done_;
+    const std::function<void(int)>* job_ = nullptr;
+    int count_ = 0;
+    std::atomic<int> next_{0};
+    int busy_ = 0;
+    uint64_t generation_ = 0;
+    bool stop_ = false;
+};
+
+// One pool for the process, shared by every thread's lists one run at a time; never torn down at exit,
+// so that buffers destroyed late still find it.
+std::mutex& poolMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+
+BandPool*& poolSlot() {
+    static BandPool* pool = nullptr;
+    return pool;
+}
+
+void runOnPool(int threads, int count, const std::function<void(int)>& job) {
+    std::lock_guard<std::mutex> l(poolMutex());
+    BandPool*& pool = poolSlot();
+    if (!pool || pool->threads() != threads) {
+        delete pool;
+        pool = new BandPool(threads);
+    }
+    pool->run(count, job);
+}
+
+bool samePaint(const Paint& a, const Paint& b) {
+    const TexelView &s = a.texture, &t = b.texture;
+    return s.data == t.data && s.width == t.width && s.height == t.height && s.opaque == t.opaque &&
+           s.white == t.white && s.filter == t.filter && s.wrap == t.wrap && a.shade == b.shade &&
+           a.numAlpha == b.numAlpha && a.blend == b.blend && a.depthTest == b.depthTest &&
+           a.depthWrite == b.depthWrite && a.cull == b.cull && a.clip.x0 == b.clip.x0 && a.clip.y0 == b.clip.y0 &&
+           a.clip.x1 == b.clip.x1 && a.clip.y1 == b.clip.y1;
+}
+
+// Rows first..last (inclusive) inside `clip` that a shape spanning lo..hi in y may touch, `margin` rows
+// wider. Anything not finite gets the whole clip: the drawing code decides what it draws.
+bool rowSpan(float lo, float hi, int margin, const Clip& clip, int& first, int& last) {
+    first = clip.y0;
+    last = clip.y1 - 1;
+    if (std::isfinite(lo) && std::isfinite(hi)) {
+        const float big = kMaxCoord * 4;
+        first = std::max(first, static_cast<int>(std::floor(std::clamp(lo, -big, big))) - margin);
+        last = std::min(last, static_cast<int>(std::ceil(std::clamp(hi, -big, big))) + margin);
+    }
+    return first <= last;
+}
+
+// Registry of every thread's recording, reachable for as long as the process runs.
+std::mutex& registryMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::vector<Recording*>& spareRecordings() {
+    static auto* spare = new std::vector<Recording*>;
+    return *spare;
+}
+
+thread_local Recording* tlsRecording = nullptr;
+
+// Gives the thread's recording back when the thread ends, after running what it still holds.
+struct RecordingHolder {
+    ~RecordingHolder() {
+        Recording* r = tlsRecording;
+        if (!r) return;
+        Recording::runPending();
+        tlsRecording = nullptr;
+        std::lock_guard<std::mutex> l(registryMutex());
+        spareRecordings().push_back(r);
+    }
+};
+thread_local RecordingHolder tlsHolder;
+
+Recording& threadRecording() {
+    if (!tlsRecording) {
+        {
+            std::lock_guard<std::mutex> l(registryMutex());
+            auto& spare = spareRecordings();
+            if (!spare.empty()) {
+                tlsRecording = spare.back();
+                spare.pop_back();
+            }
+        }
+        if (!tlsRecording) tlsRecording = new Recording;
+        (void)&tlsHolder;  // constructed with the first use, so that it gives the recording back
+    }
+    return *tlsRecording;
+}
+
+}  // namespace
+
+struct Recording::Lists {
+    enum class Kind : uint8_t { Triangle, Rect, Line, Clear, ClearDepth };
+    struct Item {
+        Kind kind;
+        bool perspective;
+        uint32_t index;  // into the list of its kind
+    };
+    struct Tri {
+        ScreenVertex a, b, c;
+        uint32_t paint;
+    };
+    struct RectDraw {
+        float x0, y0, x1, y1, u0, v0, u1, v1;
+        Color32 color;
+        uint32_t paint;
+    };
+    struct LineDraw {
+        Vec2 a, b;
+        Color32 color;
+        Clip clip;
+    };
+
+    std::vector<Item> items;
+    std::vector<Tri> tris;
+    std::vector<RectDraw> rects;
+    std::vector<LineDraw> lines;
+    std::vector<Color32> clears;
+    std::vector<Paint> paints;
+    // Items reaching each band, in drawing order.
+    std::vector<std::vector<uint32_t>> bands;
+    FrameBuffer* target = nullptr;
+    int threads = 1;
+    int bandRows = 1;
+    int bandCount = 0;
+
+    uint32_t paintIndex(const Paint& p) {
+        if (paints.empty() || !samePaint(paints.back(), p)) paints.push_back(p);
+        return static_cast<uint32_t>(paints.size() - 1);
+    }
+
+    void add(Kind kind, bool perspective, uint32_t index, int firstRow, int lastRow) {
+        const auto id = static_cast<uint32_t>(items.size());
+        items.push_back({kind, perspective, index});
+        const int b0 = std::max(firstRow, 0) / bandRows;
+        const int b1 = std::min(lastRow / bandRows, bandCount - 1);
+        for (int b = b0; b <= b1; ++b)
+            bands[static_cast<size_t>(b)].push_back(id);
+    }
+
+    void reset() {
+        items.clear();
+        tris.clear();
+        rects.clear();
+        lines.clear();
+        clears.clear();
+        paints.clear();
+        for (auto& b : bands)
+            b.clear();
+        target = nullptr;
+    }
+};
+
+void setBandThreads(int threads) {
+    runPending();
+    threadSetting().store(std::clamp(threads, 1, kMaxBandThreads));
+}
+
+int bandThreads() {
+    return threadSetting().load();
+}
+
+void setBandMinPixels(int64_t pixels) {
+    runPending();
+    minPixelSetting().store(std::max<int64_t>(pixels, 0));
+}
+
+int64_t bandMinPixels() {
+    return minPixelSetting().load();
+}
+
+Recording* Recording::forTarget(FrameBuffer& fb) {
+    if (fb.view_) return nullptr;
+    Recording* r = tlsRecording;
+    if (r && r->target_ == &fb) return r;
+    if (r && r->target_) r->run();
+    const int threads = threadSetting().load();
+    if (threads <= 1 || fb.empty() || int64_t{fb.width_} * fb.height_ < minPixelSetting().load()) return nullptr;
+    Recording& mine = threadRecording();
+    mine.begin(fb);
+    return &mine;
+}
+
+void Recording::runPending() {
+    Recording* r = tlsRecording;
+    if (r && r->target_) r->run();
+}
+
+void Recording::begin(FrameBuffer& fb) {
+    if (!lists_) lists_ = new Lists;
+    Lists& l = *lists_;
+    l.reset();
+    l.target = &fb;
+    l.threads = threadSetting().load();
+    const int h = fb.height_;
+    const int wanted = std::max(1, std::min(l.threads * kBandsPerThread, h / kMinBandRows));
+    l.bandRows = (h + wanted - 1) / wanted;
+    l.bandCount = (h + l.bandRows - 1) / l.bandRows;
+    if (l.bands.size() < static_cast<size_t>(l.bandCount)) l.bands.resize(static_cast<size_t>(l.bandCount));
+    target_ = &fb;
+    fb.pending_ = true;
+}
+
+void Recording::addTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Paint& p,
+                            bool perspective) {
+    int first, last;
+    if (!rowSpan(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), 0, p.clip, first, last)) return;
+    Lists& l = *lists_;
+    if ((p.depthTest || p.depthWrite) && target_->depth_) target_->depthDirty_ = true;
+    l.tris.push_back({a, b, c, l.paintIndex(p)});
+    l.add(Lists::Kind::Triangle, perspective, static_cast<uint32_t>(l.tris.size() - 1), first, last);
+    target_->touch();
+}
+
+void Recording::addRect(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                        Color32 color, const Paint& p) {
+    int first, last;
+    if (!rowSpan(y0, y1, 1, p.clip, first, last)) return;
+    Lists& l = *lists_;
+    l.rects.push_back({x0, y0, x1, y1, u0, v0, u1, v1, color, l.paintIndex(p)});
+    l.add(Lists::Kind::Rect, false, static_cast<uint32_t>(l.rects.size() - 1), first, last);
+    target_->touch();
+}
+
+void Recording::addLine(Vec2 a, Vec2 b, Color32 color, const Clip& clip) {
+    int first, last;
+    if (!rowSpan(std::min(a.y, b.y), std::max(a.y, b.y), 2, clip, first, last)) return;
+    Lists& l = *lists_;
+    l.lines.push_back({a, b, color, clip});
+    l.add(Lists::Kind::Line, false, static_cast<uint32_t>(l.lines.size() - 1), first, last);
+    target_->touch();
+}
+
+void Recording::addClear(Color32 color) {
+    Lists& l = *lists_;
+    l.clears.push_back(color);
+    l.add(Lists::Kind::Clear, false, static_cast<uint32_t>(l.clears.size() - 1), 0, target_->height_ - 1);
+}
+
+void Recording::addClearDepth() {
+    lists_->add(Lists::Kind::ClearDepth, false, 0, 0, target_->height_ - 1);
+}
+
+void Recording::run() {
+    FrameBuffer& fb = *target_;
+    target_ = nullptr;
+    fb.pending_ = false;
+    Lists& l = *lists_;
+    if (!l.items.empty()) {
+        const std::function<void(int)> job = [this](int band) { runBand(band); };
+        runOnPool(l.threads, l.bandCount, job);
+    }
+    l.reset();
+}
+
+void Recording::runBand(int band) {
+    const Lists& l = *lists_;
+    FrameBuffer view = FrameBuffer::viewOf(*l.target);
+    const int y0 = band * l.bandRows;
+    const int y1 = std::min(view.height_, y0 + l.bandRows);
+    const Clip rows{0, y0, view.width_, y1};
+    const size_t rowStart = static_cast<size_t>(y0) * view.width_;
+    const size_t rowCount = static_cast<size_t>(y1 - y0) * view.width_;
+    uint32_t lastPaint = UINT32_MAX;
+    Paint paint;
+    const auto narrowed = [&](uint32_t index) -> const Paint& {
+        if (index != lastPaint) {
+            lastPaint = index;
+            paint = l.paints[index];
+            paint.clip = intersect(paint.clip, rows);
+        }
+        return paint;
+    };
+    for (uint32_t id : l.bands[static_cast<size_t>(band)]) {
+        const Lists::Item& it = l.items[id];
+        switch (it.kind) {
+            case Lists::Kind::Triangle: {
+                const Lists::Tri& t = l.tris[it.index];
+                triangleNow(view, t.a, t.b, t.c, narrowed(t.paint), it.perspective);
+                break;
+            }
+            case Lists::Kind::Rect: {
+                const Lists::RectDraw& r = l.rects[it.index];
+                rectNow(view, r.x0, r.y0, r.x1, r.y1, r.u0, r.v0, r.u1, r.v1, r.color, narrowed(r.paint));
+                break;
+            }
+            case Lists::Kind::Line: {
+                const Lists::LineDraw& d = l.lines[it.index];
+                lineNow(view, d.a, d.b, d.color, intersect(d.clip, rows));
+                break;
+            }
+            case Lists::Kind::Clear: {
+                const Color32 c = l.clears[it.index];
+                const uint8_t px[4] = {c.r, c.g, c.b, c.a};
+                uint32_t word;
+                std::memcpy(&word, px, 4);
+                static_assert(sizeof(wchar_t) == 4);
+                std::wmemset(reinterpret_cast<wchar_t*>(view.color_) + rowStart, static_cast<wchar_t>(word), rowCount);
+                break;
+            }
+            case Lists::Kind::ClearDepth:
+                if (view.depth_) std::fill(view.depth_ + rowStart, view.depth_ + rowStart + rowCount, 1.0f);
+                break;
+        }
+    }
+}
+
+}  // namespace eng::raster

@@ -1,0 +1,67 @@
+#pragma once
+// Banded drawing of large targets. The settings are for runners, tests and benches; the rest is internal
+// to engine/render.
+//
+// Drawing into a frame buffer of at least bandMinPixels() pixels, while more than one band thread is set,
+// is recorded rather than run: every primitive with everything it needs (vertices, Paint, clip, texel
+// views). The list runs when anything needs the pixels (see frame_buffer.h), at the end of the frame's
+// rendering, and when any texture's drawn pixels change or go away (texture.cpp). Running
+// it splits the target into horizontal bands that the band threads take in turn; each band runs every
+// primitive that reaches it, in order, with its clip narrowed to the band. Coverage, attributes and
+// texture lookups are worked out per pixel from absolute coordinates, so the picture is byte for byte
+// what drawing at once on one thread gives.
+//
+// One recording per thread, for one target at a time: drawing into another buffer, or writing to any
+// buffer by other means, runs the recorded list first, so a later draw never changes what an earlier one
+// sampled.
+#include <cstdint>
+
+#include "engine/render/frame_buffer.h"
+#include "engine/render/rasterizer.h"
+
+namespace eng::raster {
+
+// Threads that run a list (the calling thread counts as one); 1 draws everything at once. Default: the
+// machine's cores, at most 8. Values are clamped to 1..kMaxBandThreads. Runs anything recorded first.
+constexpr int kMaxBandThreads = 16;
+void setBandThreads(int threads);
+int bandThreads();
+// Targets below this many pixels draw at once. Runs anything recorded first.
+void setBandMinPixels(int64_t pixels);
+int64_t bandMinPixels();
+
+class Recording {
+public:
+    void addTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Paint& p,
+                     bool perspective);
+    void addRect(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color32 color,
+                 const Paint& p);
+    void addLine(Vec2 a, Vec2 b, Color32 color, const Clip& clip);
+    void addClear(Color32 color);
+    void addClearDepth();
+
+    static Recording* forTarget(FrameBuffer& fb);
+    static void runPending();
+
+    struct Lists;  // the recorded draws, binned by band (raster_queue.cpp)
+
+private:
+    void begin(FrameBuffer& fb);
+    void run();
+    void runBand(int band);
+
+    Lists* lists_ = nullptr;
+    FrameBuffer* target_ = nullptr;
+};
+
+// The calling thread's recording into `fb`, or null when `fb` is drawn at once. Either way any list
+// recorded for another target is run first.
+inline Recording* recordingFor(FrameBuffer& fb) {
+    return Recording::forTarget(fb);
+}
+// Runs the calling thread's recorded list, if any.
+inline void runPending() {
+    Recording::runPending();
+}
+
+}  // namespace eng::raster
