@@ -3,14 +3,11 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/assets/prefab_document.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/colouring/BoardComponents.h"
-#include "game/colouring/InGameComponents.h"
 #include "game/common/page_driver.h"
 #include "game/frame/GameBoot.h"
 #include "game/frame/Global.h"
@@ -58,13 +55,8 @@ Grid Bands(int side, int colours) {
 void InGameTest::SetUp() {
     data_ = std::make_unique<testing_support::TempDir>();
     page_driver::FreshRun(data_->path());
-    // A small screen keeps the software rendering quick; the banner keeps a phone's share of it.
-    eng::NativeDeviceProfile profile = eng::NativeDevice::shared().profile();
-    profile.bannerHeightPx = 38;
-    eng::NativeDevice::shared().setProfile(profile);
-    page_driver::BootSmallScreen();
-    RegisterBoardComponents();
-    RegisterInGameComponents();
+    // A small screen keeps the software rendering quick.
+    page_driver::BootPlayScreen();
 }
 
 void InGameTest::TearDown() {

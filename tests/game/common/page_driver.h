@@ -13,6 +13,8 @@
 #include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/rect_transform.h"
+#include "game/colouring/BoardComponents.h"
+#include "game/colouring/InGameComponents.h"
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/GameBoot.h"
 #include "game/frame/Global.h"
@@ -37,6 +39,16 @@ inline void BootSmallScreen() {
     eng::bootEngine(options);
     RegisterGameComponents();
     LoadGameFonts();
+}
+
+// The small screen with a banner of a phone's share of it, and the board's and in-game page's components.
+inline void BootPlayScreen() {
+    eng::NativeDeviceProfile profile = eng::NativeDevice::shared().profile();
+    profile.bannerHeightPx = 38;
+    eng::NativeDevice::shared().setProfile(profile);
+    BootSmallScreen();
+    RegisterBoardComponents();
+    RegisterInGameComponents();
 }
 
 inline void Frames(int n, float dt = 1.0f / 60.0f) {

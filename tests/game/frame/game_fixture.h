@@ -9,6 +9,7 @@
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
 #include "engine/runtime/runtime.h"
+#include "game/common/page_driver.h"
 #include "game/frame/GameBoot.h"
 #include "game/frame/Global.h"
 #include "support/temp_dir.h"
@@ -17,14 +18,8 @@ class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::DataFolders::setRoot(data.path());
-        eng::EngineOptions options;
-        options.contentDir = std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path();
         // A small screen keeps the gallery's software rendering quick.
-        options.screenWidth = 270;
-        options.screenHeight = 480;
-        eng::bootEngine(options);
-        RegisterGameComponents();
-        LoadGameFonts();
+        page_driver::BootSmallScreen();
     }
     void TearDown() override { FinishPendingSaves(); }
 

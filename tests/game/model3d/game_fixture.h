@@ -7,14 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/assets/prefab_document.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/render/screen.h"
-#include "game/colouring/BoardComponents.h"
 #include "game/colouring/DudiRuzManager.h"
-#include "game/colouring/InGameComponents.h"
 #include "game/colouring/UGUI_NormalRun.h"
 #include "game/common/page_driver.h"
 #include "game/frame/ABUIManagerDepend.h"
@@ -34,13 +31,8 @@ class ModelGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         page_driver::FreshRun(data.path());
-        // A banner of a phone's share of the screen leaves the model the upper half and more.
-        eng::NativeDeviceProfile profile = eng::NativeDevice::shared().profile();
-        profile.bannerHeightPx = 38;
-        eng::NativeDevice::shared().setProfile(profile);
-        page_driver::BootSmallScreen();
-        RegisterBoardComponents();
-        RegisterInGameComponents();
+        // The banner leaves the model the upper half of the screen and more.
+        page_driver::BootPlayScreen();
     }
     void TearDown() override { Global::m_Instance()->FinishPendingSaves(); }
 

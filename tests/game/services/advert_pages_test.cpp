@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/native_device.h"
 #include "engine/ui/rect_transform.h"
+#include "game/common/page_driver.h"
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/Global.h"
 #include "game/frame/game_fixture.h"
@@ -25,13 +26,7 @@ protected:
     void SetUp() override {
         eng::DataFolders::setRoot(data.path());
         eng::NativeDevice::resetShared();
-        eng::EngineOptions options;
-        options.contentDir = std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path();
-        options.screenWidth = 270;
-        options.screenHeight = 480;
-        eng::bootEngine(options);
-        RegisterGameComponents();
-        LoadGameFonts();
+        page_driver::BootSmallScreen();
         boot();
         ASSERT_TRUE(untilHome());
         // Let the interstitial load, and let the facade show one (the player has left a picture).

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "engine/assets/prefab_document.h"
 #include "engine/input/input.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/rect_transform.h"
