@@ -30,8 +30,10 @@ std::atomic<int>& threadSetting() {
     return threads;
 }
 
+// A 512 x 512 model thumbnail takes as long in bands as at once (its time goes to the vertices, which
+// the recording thread works out), so it draws at once; a 1080 x 1920 frame gains several times over.
 std::atomic<int64_t>& minPixelSetting() {
-    static std::atomic<int64_t> pixels{int64_t{512} * 512};
+    static std::atomic<int64_t> pixels{int64_t{1} << 19};
     return pixels;
 }
 
@@ -224,6 +226,8 @@ struct Recording::Lists {
     // Items reaching each band, in drawing order.
     std::vector<std::vector<uint32_t>> bands;
     FrameBuffer* target = nullptr;
+    // Some recorded draw writes depth: a cover of the whole target does not make it disappear.
+    bool writesDepth = false;
     int threads = 1;
     int bandRows = 1;
     int bandCount = 0;
@@ -242,7 +246,8 @@ struct Recording::Lists {
             bands[static_cast<size_t>(b)].push_back(id);
     }
 
-    void reset() {
+    // Forgets the recorded draws (the band layout stays).
+    void dropDraws() {
         items.clear();
         tris.clear();
         rects.clear();
@@ -251,7 +256,18 @@ struct Recording::Lists {
         paints.clear();
         for (auto& b : bands)
             b.clear();
+        writesDepth = false;
+    }
+
+    void reset() {
+        dropDraws();
         target = nullptr;
+    }
+
+    // Called before recording something that sets every pixel of the target whatever it held: the
+    // colour-only draws before it cannot show, so they are not run at all.
+    void coverWhole() {
+        if (!writesDepth) dropDraws();
     }
 };
 
@@ -311,6 +327,7 @@ void Recording::addTriangle(const ScreenVertex& a, const ScreenVertex& b, const 
     if (!rowSpan(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), 0, p.clip, first, last)) return;
     Lists& l = *lists_;
     if ((p.depthTest || p.depthWrite) && target_->depth_) target_->depthDirty_ = true;
+    if (p.depthWrite && target_->depth_) l.writesDepth = true;
     l.tris.push_back({a, b, c, l.paintIndex(p)});
     l.add(Lists::Kind::Triangle, perspective, static_cast<uint32_t>(l.tris.size() - 1), first, last);
     target_->touch();
@@ -321,6 +338,14 @@ void Recording::addRect(float x0, float y0, float x1, float y1, float u0, float 
     int first, last;
     if (!rowSpan(y0, y1, 1, p.clip, first, last)) return;
     Lists& l = *lists_;
+    const Clip whole{0, 0, target_->width_, target_->height_};
+    const bool covers = x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(whole.x1) &&
+                        y1 >= static_cast<float>(whole.y1) && p.clip.x0 == 0 && p.clip.y0 == 0 &&
+                        p.clip.x1 == whole.x1 && p.clip.y1 == whole.y1;
+    // Opaque wherever it draws: written as it is, or a full-alpha colour (times an opaque picture).
+    const bool opaque = p.blend == BlendMode::Opaque ||
+                        (p.shade == Shade::Modulate && color.a == 255 && (!p.texture.valid() || p.texture.opaque));
+    if (covers && opaque) l.coverWhole();
     l.rects.push_back({x0, y0, x1, y1, u0, v0, u1, v1, color, l.paintIndex(p)});
     l.add(Lists::Kind::Rect, false, static_cast<uint32_t>(l.rects.size() - 1), first, last);
     target_->touch();
@@ -337,11 +362,13 @@ void Recording::addLine(Vec2 a, Vec2 b, Color32 color, const Clip& clip) {
 
 void Recording::addClear(Color32 color) {
     Lists& l = *lists_;
+    l.coverWhole();
     l.clears.push_back(color);
     l.add(Lists::Kind::Clear, false, static_cast<uint32_t>(l.clears.size() - 1), 0, target_->height_ - 1);
 }
 
 void Recording::addClearDepth() {
+    lists_->writesDepth = true;
     lists_->add(Lists::Kind::ClearDepth, false, 0, 0, target_->height_ - 1);
 }
 

@@ -227,6 +227,50 @@ TEST_F(BandRender, ChangingATextureBetweenDrawsKeepsWhatEarlierDrawsSampled) {
     }
 }
 
+TEST_F(BandRender, DrawsHiddenByAWholeOpaqueCoverMatchOneThread) {
+    // Whole-target covers, some opaque (the draws before them need not run) and some not, after draws
+    // with and without depth.
+    struct Case {
+        const char* name;
+        std::function<void(FrameBuffer&, const eng::Texture2D&, const eng::Texture2D&)> cover;
+    };
+    const Case cases[] = {
+        {"opaque colour", [](FrameBuffer& fb, auto&, auto&) { Renderer2D::fillRect(fb, {0, 0, kW, kH}, {0, 1, 0, 1}); }},
+        {"opaque picture",
+         [](FrameBuffer& fb, auto& photo, auto&) {
+             Renderer2D::drawRect(fb, {-5, -5, kW + 10, kH + 10}, {0, 0, 1, 1}, &photo, {1, 1, 1, 1});
+         }},
+        {"clear", [](FrameBuffer& fb, auto&, auto&) { fb.clear({1, 2, 3, 4}); }},
+        {"see-through picture",
+         [](FrameBuffer& fb, auto&, auto& decal) {
+             Renderer2D::drawRect(fb, {0, 0, kW, kH}, {0, 0, 1, 1}, &decal, {1, 1, 1, 1});
+         }},
+        {"half-transparent colour",
+         [](FrameBuffer& fb, auto&, auto&) { Renderer2D::fillRect(fb, {0, 0, kW, kH}, {0, 1, 0, 0.5f}); }},
+        {"clipped", [](FrameBuffer& fb, auto&, auto&) {
+             const Rect clip{0, 1, kW, kH};
+             Renderer2D::fillRect(fb, {0, 0, kW, kH}, {0, 1, 0, 1}, &clip);
+         }},
+    };
+    const auto photo = noiseTexture(37, 23, 7, true);
+    const auto decal = noiseTexture(16, 16, 8, false);
+    for (bool depth : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (depth ? " after depth writes" : ""));
+            expectSameInBands([&](FrameBuffer& fb) {
+                raster::Paint p;
+                p.clip = raster::makeClip(fb, nullptr);
+                p.depthTest = p.depthWrite = depth;
+                std::mt19937 rng(11);
+                for (int i = 0; i < 20; ++i)
+                    raster::triangle(fb, vertex(rng), vertex(rng), vertex(rng), p, false);
+                c.cover(fb, *photo, *decal);
+                for (int i = 0; i < 20; ++i)
+                    raster::triangle(fb, vertex(rng), vertex(rng), vertex(rng), p, false);
+            });
+        }
+}
+
 TEST_F(BandRender, ReadsInTheMiddleOfAFrameSeeEveryEarlierDraw) {
     raster::setBandThreads(4);
     FrameBuffer fb(kW, kH, false);
