@@ -89,6 +89,8 @@ public:
     // Renders the model's thumbnail; false (one log line, nothing changed) when it cannot.
     bool RenderModel(int id);
     int GetCurLoadQueueCount() const { return static_cast<int>(LoadQueue.size()); }
+    // The thumbnail camera's local z for a model: "modeldis", column 1.
+    static float CameraDistance(int id);
 
     // One pass of the worker: serves the pending request of the current job. Public so that tests can
     // run the worker's work in step with the frames.
@@ -118,9 +120,6 @@ private:
     void StopLoadThread();
     void LoadThreadMain();
     void FinishJob(int id, const std::shared_ptr<Threadload3DPacket>& job);
-    // The thumbnail camera's distance from "modeldis", column 1.
-    static float CameraDistance(int id);
-
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::thread loadThread_;
