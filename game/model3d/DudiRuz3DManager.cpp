@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
 #include "engine/platform/data_folders.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/frame/ABManagerDepend.h"
 #include "game/frame/CoroutineHelper.h"
@@ -267,6 +268,78 @@ void DudiRuz3DManager::CreateCube(const DudiRuz3DShowModel& model) {
             continue;
         _CreateCube1(type, p0, p2, d, normal, colours[i]);
     }
+    HideTouchingFaces();
+}
+
+void DudiRuz3DManager::HideTouchingFaces() {
+    if (!cubeList) return;
+    // Cells of the grid with one cell of margin all round; a face can be seen only from an empty cell
+    // that the outside reaches (the model is built of its surface, so its inside is an enclosed hollow).
+    constexpr int n = defaultSize + 2;
+    const auto cell = [](int x, int y, int z) { return (x + 1) + n * ((y + 1) + n * (z + 1)); };
+    std::vector<std::uint8_t> state(static_cast<std::size_t>(n) * n * n, 0);  // 1 cube, 2 reached from outside
+    for (const auto& [key, cube] : *cubeList)
+        if (cube->mX >= 0 && cube->mY >= 0 && cube->mZ >= 0 && cube->mX < defaultSize && cube->mY < defaultSize &&
+            cube->mZ < defaultSize)
+            state[cell(cube->mX, cube->mY, cube->mZ)] = 1;
+    std::vector<int> open{cell(-1, -1, -1)};
+    state[open.back()] = 2;
+    const int steps[6] = {1, -1, n, -n, n * n, -n * n};
+    while (!open.empty()) {
+        const int c = open.back();
+        open.pop_back();
+        const int x = c % n, y = (c / n) % n, z = c / (n * n);
+        const bool inside[6] = {x + 1 < n, x > 0, y + 1 < n, y > 0, z + 1 < n, z > 0};
+        for (int d = 0; d < 6; ++d) {
+            if (!inside[d] || state[c + steps[d]] != 0) continue;
+            state[c + steps[d]] = 2;
+            open.push_back(c + steps[d]);
+        }
+    }
+    for (auto& [key, cube] : *cubeList) {
+        if (!cube->mCube) continue;
+        const int c = cell(cube->mX, cube->mY, cube->mZ);
+        if (c < 0 || static_cast<std::size_t>(c) >= state.size() || state[c] != 1) continue;
+        int mask = 0;
+        for (int d = 0; d < 6; ++d)
+            if (state[c + steps[d]] != 2) mask |= 1 << d;
+        auto* filter = cube->mCube->GetComponent<eng::MeshFilter>();
+        if (auto mesh = CubeMeshWithout(mask); filter && mesh) filter->sharedMesh = std::move(mesh);
+    }
+}
+
+std::shared_ptr<eng::Mesh> DudiRuz3DManager::CubeMeshWithout(int mask) {
+    mask &= 63;
+    if (cubeFaceMeshes[mask]) return cubeFaceMeshes[mask];
+    auto* filter = cubeTemplate ? cubeTemplate->GetComponent<eng::MeshFilter>() : nullptr;
+    const std::shared_ptr<eng::Mesh> full = filter ? filter->sharedMesh : nullptr;
+    if (!full) return nullptr;
+    if (mask == 0) return cubeFaceMeshes[0] = full;
+    // A triangle's face is the cube side its centre lies on (the template is an axis-aligned unit cube).
+    const auto& v = full->vertices();
+    std::vector<std::uint32_t> kept;
+    const auto& idx = full->triangles();
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const eng::Vec3 c = (v[idx[i]] + v[idx[i + 1]] + v[idx[i + 2]]) * (1.0f / 3.0f);
+        const float ax = std::fabs(c.x), ay = std::fabs(c.y), az = std::fabs(c.z);
+        int side;
+        if (ax >= ay && ax >= az)
+            side = c.x > 0 ? 0 : 1;
+        else if (ay >= az)
+            side = c.y > 0 ? 2 : 3;
+        else
+            side = c.z > 0 ? 4 : 5;
+        if (mask & (1 << side)) continue;
+        kept.insert(kept.end(), {idx[i], idx[i + 1], idx[i + 2]});
+    }
+    auto mesh = eng::makeObject<eng::Mesh>();
+    mesh->setVertices(v);
+    mesh->setColors32(full->colors32());
+    mesh->setNormals(full->normals());
+    mesh->setUv(full->uv());
+    mesh->setTriangles(std::move(kept));
+    mesh->RecalculateBounds();
+    return cubeFaceMeshes[mask] = mesh;
 }
 
 void DudiRuz3DManager::_CreateCube1(int faceType, const eng::Vec3& begin, const eng::Vec3& end,

@@ -2,6 +2,7 @@
 // The voxel model game: the model records and the finished-model list, the cube build of a model, the
 // pools of cubes and looks, the model progress files, and play: camera and touch, painting and tools,
 // the game's start, frame, automatic saving, end animation, replay, share panel and exit.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -152,6 +153,13 @@ public:
     void _CreateCube1(int faceType, const eng::Vec3& begin, const eng::Vec3& end, const eng::Vec3& diagonal,
                       const eng::Vec3& normal, const eng::Color& colour);
     void _CreateObj(const eng::Vec3& pos, const eng::Color& colour);
+    // Gives every cube of the played model the cube mesh without the faces that can never be seen (those
+    // touching a neighbouring cube or facing the model's enclosed inside): drawing them was most of a
+    // frame's fill.
+    void HideTouchingFaces();
+    // The cube template's mesh without the faces whose outward direction is set in `mask` (bits +x, -x,
+    // +y, -y, +z, -z), made once per mask; null without a template mesh.
+    std::shared_ptr<eng::Mesh> CubeMeshWithout(int mask);
 
     std::shared_ptr<DudiRuz3DUnit> PopSandUnit();
     void PushSandUnit(std::shared_ptr<DudiRuz3DUnit> unit);
@@ -284,6 +292,7 @@ public:
     eng::Ref<eng::GameObject> Root;
     eng::Ref<eng::GameObject> magicVoxelProxy;
     std::shared_ptr<eng::GameObject> cubeTemplate;
+    std::array<std::shared_ptr<eng::Mesh>, 64> cubeFaceMeshes;
     std::shared_ptr<eng::Material> materialModel;
     std::shared_ptr<eng::Material> showModeMaterial;
     std::vector<std::shared_ptr<eng::Texture>> textureList;

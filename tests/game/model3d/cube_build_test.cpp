@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/mesh_filter.h"
 #include "game/model3d/VoxelImporter.h"
 #include "game/toolkit/ExtensionColor.h"
 #include "game/state/LocalizationManager.h"
@@ -110,6 +111,46 @@ TEST_F(CubeBuild, GreedyQuadsGrowFirstAxisThenWholeRunsOnTheSecond) {
             top.push_back({std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.z, b.z), std::max(a.z, b.z)});
         }
         EXPECT_EQ(top, c.topQuads);
+    }
+}
+
+TEST_F(CubeBuild, CubesDrawOnlyTheFacesThatCanBeSeen) {
+    // Faces touching a neighbour, or facing an enclosed hollow, are left out; faces open to the outside
+    // (also through a hole into the hollow) stay.
+    const auto block = [](bool hole) {
+        std::vector<V> cells;
+        for (int x = 0; x < 3; ++x)
+            for (int y = 0; y < 3; ++y)
+                for (int z = 0; z < 3; ++z)
+                    if (!(x == 1 && y == 1 && z == 1) && !(hole && x == 1 && y == 1 && z == 2))
+                        cells.push_back({x, y, z, 1});
+        return cells;
+    };
+    struct Case {
+        const char* what;
+        std::vector<V> cells;
+        int size;
+        std::size_t faces;
+    };
+    const Case cases[] = {
+        {"a bar of three", {{0, 0, 0, 1}, {1, 0, 0, 1}, {2, 0, 0, 1}}, 3, 14},
+        {"a closed shell: only its outside", block(false), 3, 54},
+        // The outside less the hole's face, the hole's four sides and the hollow's five walls.
+        {"a shell with a hole on top", block(true), 3, 54 - 1 + 4 + 5},
+    };
+    int id = 1;  // the fixture has records 1 to 3
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(build(id, vox(c.size, c.size, c.size, c.cells)));
+        std::size_t faces = 0;
+        for (auto& [k, cube] : m->GetModelPacket(id)->cubeList) {
+            const auto& mesh = cube->mCube->GetComponent<eng::MeshFilter>()->sharedMesh;
+            ASSERT_TRUE(mesh);
+            EXPECT_EQ(mesh->vertices().size(), 24u);
+            faces += mesh->triangles().size() / 6;
+        }
+        EXPECT_EQ(faces, c.faces);
+        ++id;
     }
 }
 

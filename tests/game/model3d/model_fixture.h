@@ -1,14 +1,17 @@
 #pragma once
 // Voxel files built byte by byte, and a fixture with the model game's scene objects (Root3D, CubeRoot,
-// magicVoxelProxy), a cube template with a renderer, and a fresh data folder.
+// magicVoxelProxy), a cube template with a unit cube mesh and a renderer, and a fresh data folder.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/core.h"
 #include "engine/platform/data_folders.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "game/model3d/DudiRuz3DManager.h"
@@ -37,7 +40,7 @@ struct V {
 };
 
 // A .vox file: SIZE, XYZI and an RGBA palette whose entry i - 1 is the colour of index i.
-inline Bytes vox(int sx, int sy, int sz, std::initializer_list<V> voxels,
+inline Bytes vox(int sx, int sy, int sz, const std::vector<V>& voxels,
                  std::vector<std::uint32_t> rgba = {0xff0000ff, 0xff00ff00, 0xffff0000}) {
     Bytes size, xyzi, pal;
     put32(size, sx);
@@ -58,6 +61,29 @@ inline Bytes vox(int sx, int sy, int sz, std::initializer_list<V> voxels,
     return file;
 }
 
+// A unit cube about the origin: four corners and two triangles per side, sides in the order +x, -x, +y,
+// -y, +z, -z.
+inline std::shared_ptr<eng::Mesh> unitCube() {
+    std::vector<eng::Vec3> v;
+    std::vector<std::uint32_t> t;
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {0.5f, -0.5f}) {
+            const auto base = static_cast<std::uint32_t>(v.size());
+            for (auto [a, b] : {std::pair{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}}) {
+                float p[3];
+                p[axis] = side;
+                p[(axis + 1) % 3] = a;
+                p[(axis + 2) % 3] = b;
+                v.push_back({p[0], p[1], p[2]});
+            }
+            t.insert(t.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    auto mesh = eng::makeObject<eng::Mesh>();
+    mesh->setVertices(std::move(v));
+    mesh->setTriangles(std::move(t));
+    return mesh;
+}
+
 class ModelFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,6 +96,7 @@ protected:
         m->magicVoxelProxy = eng::GameObject::Create("magicVoxelProxy", root3d);
         cubeTemplate = eng::GameObject::CreateDetached("cube");
         cubeTemplate->AddComponent<eng::MeshRenderer>();
+        cubeTemplate->AddComponent<eng::MeshFilter>()->sharedMesh = unitCube();
         m->cubeTemplate = cubeTemplate;
         m->materialModel = eng::makeObject<eng::Material>("Unlit/NumberOverlay");
         m->showModeMaterial = eng::makeObject<eng::Material>();
