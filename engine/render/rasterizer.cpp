@@ -345,6 +345,72 @@ inline void centreSpan(float lo, float hi, int& first, int& last) {
     last = static_cast<int>(std::ceil(hi - 0.5f)) - 1;
 }
 
+// Depth of a triangle from two barycentric weights: z0 + dz1 x l1 + dz2 x l2.
+struct DepthPlane {
+    float z0, dz1, dz2;
+};
+
+// Pixels i = lo..hi of a row (x = bx0 + i) of a triangle of one colour with depth: inside the depth range,
+// through the depth test when asked, the depth written when asked. Weights are each edge's exact value
+// at the pixel times 1 / area, the same per pixel as the general path.
+void flatDepthRow(uint8_t* row, float* drow, int bx0, int64_t lo, int64_t hi, int64_t e1, int64_t e2, int64_t step1,
+                  int64_t step2, float invArea, DepthPlane zp, uint32_t colour, const Paint& p) {
+    int64_t i = lo;
+    const auto pixel = [&](int64_t k) {
+        const int x = bx0 + static_cast<int>(k);
+        const float l1 = static_cast<float>(e1 + k * step1) * invArea;
+        const float l2 = static_cast<float>(e2 + k * step2) * invArea;
+        const float z = zp.z0 + zp.dz1 * l1 + zp.dz2 * l2;
+        if (z < 0.0f || z > 1.0f) return;
+        if (p.depthTest && !(z <= drow[x])) return;
+        if (p.depthWrite) drow[x] = z;
+        putPixel(row + x * 4, colour, p.blend);
+    };
+#ifdef __SSE2__
+    // Edge values are exact in double below 2^53 (any target that fits in memory), so converting them
+    // through double rounds to the same float as the scalar pixel does.
+    constexpr double kExact = 9.0e15;
+    const double f1 = static_cast<double>(e1), f2 = static_cast<double>(e2);
+    const double s1 = static_cast<double>(step1), s2 = static_cast<double>(step2);
+    const double last = static_cast<double>(hi);
+    if (std::fabs(f1) + std::fabs(s1) * (std::fabs(last) + 4) < kExact &&
+        std::fabs(f2) + std::fabs(s2) * (std::fabs(last) + 4) < kExact) {
+        const __m128 vInv = _mm_set1_ps(invArea), vz0 = _mm_set1_ps(zp.z0), vdz1 = _mm_set1_ps(zp.dz1),
+                     vdz2 = _mm_set1_ps(zp.dz2), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+        const __m128i vColour = _mm_set1_epi32(static_cast<int>(colour));
+        const bool opaque = p.blend == BlendMode::Opaque || (colour >> 24) == 255;
+        const auto weights = [](double e, double step, int64_t k) {
+            const __m128d a = _mm_set_pd(e + step * static_cast<double>(k + 1), e + step * static_cast<double>(k));
+            const __m128d b = _mm_set_pd(e + step * static_cast<double>(k + 3), e + step * static_cast<double>(k + 2));
+            return _mm_movelh_ps(_mm_cvtpd_ps(a), _mm_cvtpd_ps(b));
+        };
+        for (; i + 4 <= hi + 1; i += 4) {
+            const int x = bx0 + static_cast<int>(i);
+            const __m128 l1 = _mm_mul_ps(weights(f1, s1, i), vInv);
+            const __m128 l2 = _mm_mul_ps(weights(f2, s2, i), vInv);
+            const __m128 z = _mm_add_ps(_mm_add_ps(vz0, _mm_mul_ps(vdz1, l1)), _mm_mul_ps(vdz2, l2));
+            __m128 pass = _mm_and_ps(_mm_cmpge_ps(z, zero), _mm_cmple_ps(z, one));
+            const __m128 d = _mm_loadu_ps(drow + x);
+            if (p.depthTest) pass = _mm_and_ps(pass, _mm_cmple_ps(z, d));
+            const int bits = _mm_movemask_ps(pass);
+            if (bits == 0) continue;
+            if (p.depthWrite) _mm_storeu_ps(drow + x, _mm_or_ps(_mm_and_ps(pass, z), _mm_andnot_ps(pass, d)));
+            uint8_t* dst = row + x * 4;
+            if (opaque) {
+                const __m128i m = _mm_castps_si128(pass);
+                const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                                 _mm_or_si128(_mm_and_si128(m, vColour), _mm_andnot_si128(m, old)));
+            } else {
+                for (int k = 0; k < 4; ++k)
+                    if (bits & (1 << k)) blendPixel(dst + k * 4, colour);
+            }
+        }
+    }
+#endif
+    for (; i <= hi; ++i) pixel(i);
+}
+
 }  // namespace
 
 Clip makeClip(const FrameBuffer& target, const Rect* clip) {
@@ -426,7 +492,8 @@ void triangleNow(FrameBuffer& fb, const ScreenVertex& a, const ScreenVertex& b, 
     const Edge edges[3] = {makeEdge(X1, Y1, X2, Y2), makeEdge(X2, Y2, X0, Y0), makeEdge(X0, Y0, X1, Y1)};
 
     const float invArea = 1.0f / static_cast<float>(area);
-    const bool textured = p.texture.valid();
+    // A number overlay at zero strength is the vertex colour itself: no texel is needed.
+    const bool textured = p.texture.valid() && !(p.shade == Shade::NumberOverlay && p.numAlpha == 0);
     const bool sameColor = v0->r == v1->r && v0->r == v2->r && v0->g == v1->g && v0->g == v2->g && v0->b == v1->b &&
                            v0->b == v2->b && v0->a == v1->a && v0->a == v2->a;
     const uint32_t flat = pack(toByte(v0->r), toByte(v0->g), toByte(v0->b), toByte(v0->a));
@@ -469,6 +536,14 @@ void triangleNow(FrameBuffer& fb, const ScreenVertex& a, const ScreenVertex& b, 
         if (lo > hi) continue;
         uint8_t* row = pixels + static_cast<size_t>(y) * width * 4;
         float* drow = useDepth ? depth + static_cast<size_t>(y) * width : nullptr;
+        if (sameColor && !textured) {
+            if (useDepth)
+                flatDepthRow(row, drow, bx0, lo, hi, rowE[1], rowE[2], edges[1].stepX, edges[2].stepX, invArea,
+                             {z0, dz1, dz2}, flat, p);
+            else
+                writeSpan(row + (bx0 + lo) * 4, flat, static_cast<int>(hi - lo + 1), p.blend);
+            continue;
+        }
         for (int64_t i = lo; i <= hi; ++i) {
             const int x = bx0 + static_cast<int>(i);
             const float l1 = static_cast<float>(rowE[1] + i * edges[1].stepX) * invArea;

@@ -323,8 +323,12 @@ void RenderPipeline::renderCamera(Camera& cam) {
     std::vector<Drawable> opaque, blended;
     for (const auto& root : World::current().roots())
         gather(*root, cam.cullingMask, opaque, blended, view);
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const Drawable& a, const Drawable& b) { return a.queue < b.queue; });
+    // Front to back within a queue, so the depth test turns away hidden pixels before they are shaded;
+    // scene order breaks ties.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Drawable& a, const Drawable& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.distance < b.distance;
+    });
     // Back to front within one sorting order; scene order breaks ties.
     std::stable_sort(blended.begin(), blended.end(), [](const Drawable& a, const Drawable& b) {
         if (a.order != b.order) return a.order < b.order;
