@@ -171,7 +171,13 @@ struct Mat4 {
     static Mat4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
     static Mat4 Perspective(float fovYDegrees, float aspect, float zNear, float zFar);
     Mat4 operator*(const Mat4& o) const;
-    Vec4 operator*(Vec4 v) const;
+    // Inline: meshes transform every vertex through it.
+    Vec4 operator*(Vec4 v) const {
+        return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z + at(0, 3) * v.w,
+                at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z + at(1, 3) * v.w,
+                at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z + at(2, 3) * v.w,
+                at(3, 0) * v.x + at(3, 1) * v.y + at(3, 2) * v.z + at(3, 3) * v.w};
+    }
     Vec3 MultiplyPoint(Vec3 p) const;    // with perspective divide
     Vec3 MultiplyPoint3x4(Vec3 p) const;  // affine
     Vec3 MultiplyVector(Vec3 v) const;

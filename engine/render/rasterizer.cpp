@@ -353,8 +353,8 @@ struct DepthPlane {
 // Pixels i = lo..hi of a row (x = bx0 + i) of a triangle of one colour with depth: inside the depth range,
 // through the depth test when asked, the depth written when asked. Weights are each edge's exact value
 // at the pixel times 1 / area, the same per pixel as the general path.
-void flatDepthRow(uint8_t* row, float* drow, int bx0, int64_t lo, int64_t hi, int64_t e1, int64_t e2, int64_t step1,
-                  int64_t step2, float invArea, DepthPlane zp, uint32_t colour, const Paint& p) {
+void flatDepthRow(uint8_t* row, float* drow, int width, int bx0, int64_t lo, int64_t hi, int64_t e1, int64_t e2,
+                  int64_t step1, int64_t step2, float invArea, DepthPlane zp, uint32_t colour, const Paint& p) {
     int64_t i = lo;
     const auto pixel = [&](int64_t k) {
         const int x = bx0 + static_cast<int>(k);
@@ -367,29 +367,37 @@ void flatDepthRow(uint8_t* row, float* drow, int bx0, int64_t lo, int64_t hi, in
         putPixel(row + x * 4, colour, p.blend);
     };
 #ifdef __SSE2__
-    // Edge values are exact in double below 2^53 (any target that fits in memory), so converting them
-    // through double rounds to the same float as the scalar pixel does.
+    // Edge values are integers; in double they stay exact below 2^53 (any target that fits in memory),
+    // under the additions too, so converting them to float rounds as the scalar pixel does.
     constexpr double kExact = 9.0e15;
-    const double f1 = static_cast<double>(e1), f2 = static_cast<double>(e2);
+    const double f1 = static_cast<double>(e1 + lo * step1), f2 = static_cast<double>(e2 + lo * step2);
     const double s1 = static_cast<double>(step1), s2 = static_cast<double>(step2);
-    const double last = static_cast<double>(hi);
-    if (std::fabs(f1) + std::fabs(s1) * (std::fabs(last) + 4) < kExact &&
-        std::fabs(f2) + std::fabs(s2) * (std::fabs(last) + 4) < kExact) {
+    const double span = static_cast<double>(hi - lo) + 4;
+    if (std::fabs(f1) + std::fabs(s1) * span < kExact && std::fabs(f2) + std::fabs(s2) * span < kExact) {
         const __m128 vInv = _mm_set1_ps(invArea), vz0 = _mm_set1_ps(zp.z0), vdz1 = _mm_set1_ps(zp.dz1),
                      vdz2 = _mm_set1_ps(zp.dz2), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
         const __m128i vColour = _mm_set1_epi32(static_cast<int>(colour));
         const bool opaque = p.blend == BlendMode::Opaque || (colour >> 24) == 255;
-        const auto weights = [](double e, double step, int64_t k) {
-            const __m128d a = _mm_set_pd(e + step * static_cast<double>(k + 1), e + step * static_cast<double>(k));
-            const __m128d b = _mm_set_pd(e + step * static_cast<double>(k + 3), e + step * static_cast<double>(k + 2));
-            return _mm_movelh_ps(_mm_cvtpd_ps(a), _mm_cvtpd_ps(b));
-        };
-        for (; i + 4 <= hi + 1; i += 4) {
+        // Lanes k, k + 1 and k + 2, k + 3 of each edge's value, four pixels on per group.
+        __m128d a1 = _mm_set_pd(f1 + s1, f1), b1 = _mm_set_pd(f1 + 3 * s1, f1 + 2 * s1);
+        __m128d a2 = _mm_set_pd(f2 + s2, f2), b2 = _mm_set_pd(f2 + 3 * s2, f2 + 2 * s2);
+        const __m128d four1 = _mm_set1_pd(4 * s1), four2 = _mm_set1_pd(4 * s2);
+        const __m128i laneIndex = _mm_set_epi32(3, 2, 1, 0);
+        // A last group shorter than four is masked, when the row has room for all four lanes.
+        for (; i <= hi && (i + 4 <= hi + 1 || bx0 + static_cast<int>(i) + 4 <= width); i += 4) {
             const int x = bx0 + static_cast<int>(i);
-            const __m128 l1 = _mm_mul_ps(weights(f1, s1, i), vInv);
-            const __m128 l2 = _mm_mul_ps(weights(f2, s2, i), vInv);
+            const __m128 l1 = _mm_mul_ps(_mm_movelh_ps(_mm_cvtpd_ps(a1), _mm_cvtpd_ps(b1)), vInv);
+            const __m128 l2 = _mm_mul_ps(_mm_movelh_ps(_mm_cvtpd_ps(a2), _mm_cvtpd_ps(b2)), vInv);
+            a1 = _mm_add_pd(a1, four1);
+            b1 = _mm_add_pd(b1, four1);
+            a2 = _mm_add_pd(a2, four2);
+            b2 = _mm_add_pd(b2, four2);
             const __m128 z = _mm_add_ps(_mm_add_ps(vz0, _mm_mul_ps(vdz1, l1)), _mm_mul_ps(vdz2, l2));
             __m128 pass = _mm_and_ps(_mm_cmpge_ps(z, zero), _mm_cmple_ps(z, one));
+            if (i + 4 > hi + 1) {
+                const __m128i left = _mm_set1_epi32(static_cast<int>(hi - i));
+                pass = _mm_andnot_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(laneIndex, left)), pass);
+            }
             const __m128 d = _mm_loadu_ps(drow + x);
             if (p.depthTest) pass = _mm_and_ps(pass, _mm_cmple_ps(z, d));
             const int bits = _mm_movemask_ps(pass);
@@ -450,7 +458,11 @@ void triangleNow(FrameBuffer& fb, const ScreenVertex& a, const ScreenVertex& b, 
     const ScreenVertex* v0 = &a;
     const ScreenVertex* v1 = &b;
     const ScreenVertex* v2 = &c;
-    auto fx = [](float f) { return static_cast<int64_t>(std::lround(f * 256.0f)); };
+    // std::lround without the library call: in double, f x 256 + 0.5 is exact for these magnitudes.
+    auto fx = [](float f) {
+        const double d = static_cast<double>(f * 256.0f);
+        return d >= 0 ? static_cast<int64_t>(d + 0.5) : -static_cast<int64_t>(-d + 0.5);
+    };
     int64_t X0 = fx(v0->x), Y0 = fx(v0->y), X1 = fx(v1->x), Y1 = fx(v1->y), X2 = fx(v2->x), Y2 = fx(v2->y);
     int64_t area = (X1 - X0) * (Y2 - Y0) - (Y1 - Y0) * (X2 - X0);
     if (area == 0) return;
@@ -538,7 +550,7 @@ void triangleNow(FrameBuffer& fb, const ScreenVertex& a, const ScreenVertex& b, 
         float* drow = useDepth ? depth + static_cast<size_t>(y) * width : nullptr;
         if (sameColor && !textured) {
             if (useDepth)
-                flatDepthRow(row, drow, bx0, lo, hi, rowE[1], rowE[2], edges[1].stepX, edges[2].stepX, invArea,
+                flatDepthRow(row, drow, width, bx0, lo, hi, rowE[1], rowE[2], edges[1].stepX, edges[2].stepX, invArea,
                              {z0, dz1, dz2}, flat, p);
             else
                 writeSpan(row + (bx0 + lo) * 4, flat, static_cast<int>(hi - lo + 1), p.blend);
