@@ -21,6 +21,7 @@
 namespace eng {
 
 class GameObject;
+class Renderer;
 class Transform;
 
 class Component : public Object {
@@ -49,6 +50,9 @@ public:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnPostRender() {}
+    // This component as a renderer, or null: the render walk asks every component, and a cast per
+    // component was a noticeable part of drawing thousands of objects.
+    virtual Renderer* asRenderer() { return nullptr; }
 
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);

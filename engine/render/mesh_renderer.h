@@ -5,9 +5,18 @@
 
 namespace eng {
 
+class MeshFilter;
+
 class MeshRenderer : public Renderer {
 public:
+    MeshRenderer() : Renderer(Kind::Mesh) {}
+    // The MeshFilter on the same object (looked up again only when the one found last is gone).
+    MeshFilter* filter();
+
     static void registerType();
+
+private:
+    Ref<MeshFilter> filter_;
 };
 
 }  // namespace eng

@@ -21,6 +21,7 @@ struct RenderParticle {
 
 class ParticleSystemRenderer : public Renderer {
 public:
+    ParticleSystemRenderer() : Renderer(Kind::Particles) {}
     static constexpr const char* kTypeName = "ParticleSystemRenderer";
 
     std::shared_ptr<Sprite> sprite;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -59,17 +60,20 @@ struct Drawable {
     size_t index;
 };
 
+// `parentWorld` is the parent's local-to-world matrix (null for a root), worked out once for all its
+// children: the same position Transform::position() gives, without the walk up per object.
 void gather(const GameObject& o, int mask, std::vector<Drawable>& opaque, std::vector<Drawable>& blended,
-            const Mat4& view) {
+            const Mat4& view, const Mat4* parentWorld) {
     if (o.destroyed() || !o.activeInHierarchy()) return;
     if (mask & (1 << (o.layer() & 31))) {
         for (const auto& c : o.components()) {
-            auto* r = dynamic_cast<Renderer*>(c.get());
-            if (!r || r->destroyed() || !r->enabled()) continue;
-            const bool sprite = dynamic_cast<SpriteRenderer*>(r) != nullptr || dynamic_cast<ParticleSystemRenderer*>(r);
-            if (!sprite && !dynamic_cast<MeshRenderer*>(r)) continue;
+            Renderer* r = c->asRenderer();
+            if (!r || r->destroyed() || !r->enabled() || r->kind() == Renderer::Kind::Other) continue;
+            const bool sprite = r->kind() != Renderer::Kind::Mesh;
             const Material* m = r->sharedMaterial().get();
-            const float distance = -view.MultiplyPoint3x4(o.transform()->position()).z;
+            const Vec3 local = o.transform()->localPosition();
+            const Vec3 position = parentWorld ? parentWorld->MultiplyPoint3x4(local) : local;
+            const float distance = -view.MultiplyPoint3x4(position).z;
             Drawable d{r, sprite, m ? m->renderQueue : 2000, r->sortingOrder, distance, 0};
             if (sprite || (m && m->transparent)) {
                 d.index = blended.size();
@@ -80,8 +84,10 @@ void gather(const GameObject& o, int mask, std::vector<Drawable>& opaque, std::v
             }
         }
     }
+    if (o.children().empty()) return;
+    const Mat4 world = o.transform()->localToWorldMatrix();
     for (const auto& ch : o.children())
-        gather(*ch, mask, opaque, blended, view);
+        gather(*ch, mask, opaque, blended, view, &world);
 }
 
 void drawSprite(FrameBuffer& fb, SpriteRenderer& sr, const Mat4& viewProj, Rect vp, const raster::Clip& clip) {
@@ -169,16 +175,18 @@ void drawParticles(FrameBuffer& fb, ParticleSystemRenderer& pr, const Mat4& view
     }
 }
 
-void drawMesh(FrameBuffer& fb, MeshRenderer& mr, const Mat4& viewProj, Rect vp, const raster::Clip& clip) {
-    auto* mf = mr.GetComponent<MeshFilter>();
-    const Mesh* mesh = mf ? mf->sharedMesh.get() : nullptr;
-    if (!mesh || mesh->destroyed() || mesh->vertices().empty()) return;
-    static const Material kDefault;
-    const Material* m = mr.sharedMaterial().get();
-    if (!m || m->destroyed()) m = &kDefault;
-
+// What a material asks of the rasteriser, read once per camera render: thousands of objects share a few
+// materials, and the lookups by name added up.
+struct MeshLook {
     raster::Paint paint;
-    paint.clip = clip;
+    Color tint;
+};
+using MeshLooks = std::unordered_map<const Material*, MeshLook>;
+
+const MeshLook& meshLook(MeshLooks& looks, const Material* m) {
+    auto [it, added] = looks.try_emplace(m);
+    if (!added) return it->second;
+    raster::Paint& paint = it->second.paint;
     const std::shared_ptr<Texture> tex = m->mainTexture();
     if (tex && !tex->destroyed()) paint.texture = tex->texels();
     paint.shade = m->shader() == "Unlit/NumberOverlay" ? raster::Shade::NumberOverlay : raster::Shade::Modulate;
@@ -187,8 +195,23 @@ void drawMesh(FrameBuffer& fb, MeshRenderer& mr, const Mat4& viewProj, Rect vp, 
     paint.depthTest = true;
     paint.depthWrite = !m->transparent;
     paint.cull = m->cull;
+    it->second.tint = m->GetColor("_Color");
+    return it->second;
+}
 
-    const Color tint = m->GetColor("_Color");
+void drawMesh(FrameBuffer& fb, MeshRenderer& mr, const Mat4& viewProj, Rect vp, const raster::Clip& clip,
+              MeshLooks& looks) {
+    MeshFilter* mf = mr.filter();
+    const Mesh* mesh = mf ? mf->sharedMesh.get() : nullptr;
+    if (!mesh || mesh->destroyed() || mesh->vertices().empty() || mesh->triangles().empty()) return;
+    static const Material kDefault;
+    const Material* m = mr.sharedMaterial().get();
+    if (!m || m->destroyed()) m = &kDefault;
+
+    const MeshLook& look = meshLook(looks, m);
+    raster::Paint paint = look.paint;
+    paint.clip = clip;
+    const Color tint = look.tint;
     const Mat4 mvp = viewProj * mr.transform()->localToWorldMatrix();
     const auto& verts = mesh->vertices();
     const bool colors = mesh->colorsUsable(), uvs = mesh->uvUsable();
@@ -322,7 +345,7 @@ void RenderPipeline::renderCamera(Camera& cam) {
     const Mat4 viewProj = cam.projectionMatrix() * view;
     std::vector<Drawable> opaque, blended;
     for (const auto& root : World::current().roots())
-        gather(*root, cam.cullingMask, opaque, blended, view);
+        gather(*root, cam.cullingMask, opaque, blended, view, nullptr);
     // Front to back within a queue, so the depth test turns away hidden pixels before they are shaded;
     // scene order breaks ties.
     std::stable_sort(opaque.begin(), opaque.end(), [](const Drawable& a, const Drawable& b) {
@@ -336,14 +359,15 @@ void RenderPipeline::renderCamera(Camera& cam) {
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.index < b.index;
     });
+    MeshLooks looks;
     for (const auto* list : {&opaque, &blended})
         for (const Drawable& d : *list) {
-            if (auto* ps = dynamic_cast<ParticleSystemRenderer*>(d.renderer))
-                drawParticles(*target, *ps, viewProj, pr, clip);
+            if (d.renderer->kind() == Renderer::Kind::Particles)
+                drawParticles(*target, static_cast<ParticleSystemRenderer&>(*d.renderer), viewProj, pr, clip);
             else if (d.sprite)
                 drawSprite(*target, static_cast<SpriteRenderer&>(*d.renderer), viewProj, pr, clip);
             else
-                drawMesh(*target, static_cast<MeshRenderer&>(*d.renderer), viewProj, pr, clip);
+                drawMesh(*target, static_cast<MeshRenderer&>(*d.renderer), viewProj, pr, clip, looks);
         }
 
     RenderContext ctx{*target, &cam, toScreen, pr, viewProj};

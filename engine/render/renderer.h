@@ -24,9 +24,16 @@ public:
 
     int sortingOrder = 0;
 
+    // What the render walk draws this as, set by the subclasses it knows.
+    enum class Kind { Other, Mesh, Sprite, Particles };
+    Kind kind() const { return kind_; }
+    Renderer* asRenderer() override { return this; }
+
     static void registerType();
 
 protected:
+    explicit Renderer(Kind kind = Kind::Other) : kind_(kind) {}
+    Kind kind_;
     std::shared_ptr<Material> shared_;
     bool instanced_ = false;
 };

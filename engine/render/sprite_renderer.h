@@ -11,6 +11,7 @@ namespace eng {
 
 class SpriteRenderer : public Renderer {
 public:
+    SpriteRenderer() : Renderer(Kind::Sprite) {}
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
     bool flipX = false;
