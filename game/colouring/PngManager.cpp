@@ -989,21 +989,25 @@ void PngManager::StartDownloads(const std::function<void(DownloadPacket*)>& done
 }
 
 void PngManager::DownLoadCallBack(DownloadPacket* packet) {
+    EndDownload(packet, [this](int id, PNGPacket& p, std::shared_ptr<eng::Texture2D> texture) {
+        if (!InternetPNGCreate(id, std::move(texture))) return false;
+        p.isFinish = true;
+        p.isDownloading = false;
+        p.SetEmpty();
+        p.LoadPic();
+        return true;
+    });
+}
+
+void PngManager::EndDownload(DownloadPacket* packet, const DownloadUse& use) {
     if (!packet) return;
     const int id = packet->addtionId;
     PNGPacket* p = GetPNGPacket(id);
     if (!p) return;
-    // An answer that is not a playable picture fails like a request that failed.
     std::shared_ptr<eng::Texture2D> texture = packet->CheckIsSuccess() ? packet->GetTexture() : nullptr;
     if (texture && IsPlayableSource(*texture)) {
         packet->mTexture2D.reset();  // the picture is on disk now; the job keeps no copy
-        if (InternetPNGCreate(id, std::move(texture))) {
-            p->isFinish = true;
-            p->isDownloading = false;
-            p->SetEmpty();
-            p->LoadPic();
-            return;
-        }
+        if (use(id, *p, std::move(texture))) return;
     } else if (texture) {
         eng::Log::warning("picture " + std::to_string(id) + ": the download is not a playable picture");
     }

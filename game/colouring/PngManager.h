@@ -237,7 +237,11 @@ private:
     bool MakePlayable(int id, int picClass, std::shared_ptr<eng::Texture2D> texture);
     void DownLoadAndSaveCallBack(DownloadPacket* packet);
     void StartDownloads(const std::function<void(DownloadPacket*)>& done);
-    // A failed download is retried once; a second failure leaves the record waiting.
+    // The end of a picture download: a playable answer goes to `use` (true: the picture is made); an
+    // answer that is not a playable picture fails like a request that failed, and a failure is retried
+    // once, a second one leaving the record waiting.
+    using DownloadUse = std::function<bool(int id, PNGPacket& record, std::shared_ptr<eng::Texture2D> texture)>;
+    void EndDownload(DownloadPacket* packet, const DownloadUse& use);
     void RetryOrWait(DownloadPacket& packet, PNGPacket& record);
     enum class FeedKind { Set, SecondSet, SecondFixed, SecondLocalFixed };
     void FeedConfig(FeedKind feed, int id, int day, int unlockId, int unlockCost, int kind, const std::string& url,

@@ -187,19 +187,9 @@ void PngManager::DownLoadAndSave() {
 }
 
 void PngManager::DownLoadAndSaveCallBack(DownloadPacket* packet) {
-    if (!packet) return;
-    const int id = packet->addtionId;
-    PNGPacket* p = GetPNGPacket(id);
-    if (!p) return;
-    std::shared_ptr<eng::Texture2D> texture = packet->CheckIsSuccess() ? packet->GetTexture() : nullptr;
-    if (texture && IsPlayableSource(*texture)) {
-        packet->mTexture2D.reset();
-        if (InternetResInitPNG(id, std::move(texture))) {
-            p->isDownloading = false;
-            return;
-        }
-    } else if (texture) {
-        eng::Log::warning("picture " + std::to_string(id) + ": the download is not a playable picture");
-    }
-    RetryOrWait(*packet, *p);
+    EndDownload(packet, [this](int id, PNGPacket& p, std::shared_ptr<eng::Texture2D> texture) {
+        if (!InternetResInitPNG(id, std::move(texture))) return false;
+        p.isDownloading = false;
+        return true;
+    });
 }
