@@ -43,8 +43,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base Update and LateUpdate do nothing and tell the world so: after the first call it stops
+    // calling them, which keeps thousands of plain objects out of every frame's loops. An override
+    // keeps its calls (and so must not call these).
+    virtual void Update() { updates_ = false; }
+    virtual void LateUpdate() { lateUpdates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -72,6 +75,8 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool listed_ = false;        // in the world's update list
+    bool updates_ = true;        // Update is overridden, as far as the world knows
+    bool lateUpdates_ = true;    // LateUpdate alike
     std::vector<std::pair<std::string, MessageHandler>> handlers_;
 };
 

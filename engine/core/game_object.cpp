@@ -215,6 +215,7 @@ Component* GameObject::AddComponentShared(std::shared_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    if (Renderer* r = raw->asRenderer()) renderers_.push_back(r);
     if (inWorld_) {
         World::current().listComponent(raw);
         wakeComponent(raw);

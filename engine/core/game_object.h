@@ -60,6 +60,9 @@ public:
     bool IsChildOf(const GameObject* ancestor) const;
 
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // The renderers among them, in the same order: the render walk reads these and touches no other
+    // component.
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
     template <class T>
     T* AddComponent();
     Component* AddComponentShared(std::shared_ptr<Component> c);
@@ -90,6 +93,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    std::vector<Renderer*> renderers_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

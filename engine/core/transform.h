@@ -38,6 +38,9 @@ public:
     Transform* Find(std::string_view path) const;
 
     Mat4 localMatrix() const { return Mat4::TRS(localPosition(), localRotation_, localScale_); }
+    // localPosition() is the stored value: reading it (and localMatrix()) reads nothing else, so any
+    // thread may do it while the scene stands still. False where it is worked out (RectTransform).
+    bool storesPosition() const { return storesPosition_; }
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vec3 position() const;
@@ -82,6 +85,7 @@ protected:
     // Main thread only, like every scene change.
     static inline std::uint64_t spatialEpoch_ = 0;
 
+    bool storesPosition_ = true;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::one();

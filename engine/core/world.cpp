@@ -28,6 +28,9 @@ const auto startClock = std::chrono::steady_clock::now();
 World::World() = default;
 
 World::~World() {
+    starting_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     updateList_.clear();
     graveyard_.clear();
     roots_.clear();
@@ -108,6 +111,9 @@ void World::listComponent(Component* c) {
     if (c->listed_ || dynamic_cast<Transform*>(c)) return;
     c->listed_ = true;
     updateList_.push_back(c);
+    starting_.push_back(c);
+    updaters_.push_back(c);
+    lateUpdaters_.push_back(c);
 }
 
 namespace {
@@ -192,6 +198,7 @@ void World::destroyComponentNow(Component* c, bool detach) {
     routines_.stopAll(c);
     listDirty_ = true;
     if (detach && c->owner_) {
+        if (Renderer* r = c->asRenderer()) std::erase(c->owner_->renderers_, r);
         auto& list = c->owner_->components_;
         auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
         if (it != list.end()) {
@@ -241,9 +248,8 @@ void World::flushDestroys() {
 
 void World::compact() {
     if (listDirty_) {
-        updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
-                                         [](Component* c) { return c->destroyed(); }),
-                          updateList_.end());
+        for (auto* list : {&updateList_, &starting_, &updaters_, &lateUpdaters_})
+            std::erase_if(*list, [](Component* c) { return c->destroyed(); });
         listDirty_ = false;
     }
     graveyard_.clear();
@@ -292,9 +298,9 @@ void World::runHooks(Phase phase) {
 }
 
 void World::startAndUpdate() {
-    const size_t n = updateList_.size();
+    size_t n = starting_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
+        Component* c = starting_[i];
         if (c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         try {
@@ -305,8 +311,10 @@ void World::startAndUpdate() {
             logThrow(c, "Start", "unknown exception");
         }
     }
+    std::erase_if(starting_, [](Component* c) { return c->started_; });
+    n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
+        Component* c = updaters_[i];
         if (!c->started_ || !c->isActiveAndEnabled()) continue;
         try {
             c->Update();
@@ -316,12 +324,13 @@ void World::startAndUpdate() {
             logThrow(c, "Update", "unknown exception");
         }
     }
+    std::erase_if(updaters_, [](Component* c) { return !c->updates_; });
 }
 
 void World::lateUpdate() {
-    const size_t n = updateList_.size();
+    const size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
+        Component* c = lateUpdaters_[i];
         if (!c->started_ || !c->isActiveAndEnabled()) continue;
         try {
             c->LateUpdate();
@@ -331,6 +340,7 @@ void World::lateUpdate() {
             logThrow(c, "LateUpdate", "unknown exception");
         }
     }
+    std::erase_if(lateUpdaters_, [](Component* c) { return !c->lateUpdates_; });
 }
 
 void World::frame(float deltaTime) {

@@ -93,7 +93,12 @@ private:
     void compact();
 
     std::vector<std::shared_ptr<GameObject>> roots_;
+    // Every listed component in creation order, and the subsets the frame loops walk, in the same order:
+    // those not yet started, and those whose Update or LateUpdate may do something.
     std::vector<Component*> updateList_;
+    std::vector<Component*> starting_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     bool listDirty_ = false;
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;

@@ -7,9 +7,9 @@ namespace eng {
 
 MeshFilter* MeshRenderer::filter() {
     MeshFilter* f = filter_.get();
-    if (!f || f->gameObject() != gameObject()) {
+    if (!f || f->destroyed() || f->gameObject() != gameObject()) {
         f = GetComponent<MeshFilter>();
-        filter_ = f;
+        filter_ = f ? std::static_pointer_cast<MeshFilter>(f->shared_from_this()) : nullptr;
     }
     return f;
 }

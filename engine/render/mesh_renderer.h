@@ -1,6 +1,8 @@
 #pragma once
 // Draws the mesh of the MeshFilter on the same object with its material (see material.h for shading):
 // opaque materials with depth test and write, transparent ones after them, back to front.
+#include <memory>
+
 #include "engine/render/renderer.h"
 
 namespace eng {
@@ -16,7 +18,9 @@ public:
     static void registerType();
 
 private:
-    Ref<MeshFilter> filter_;
+    // Held, not watched: the render walk asks for it on thousands of objects each frame, and a held
+    // pointer costs no lock. A destroyed filter is let go at the next ask.
+    std::shared_ptr<MeshFilter> filter_;
 };
 
 }  // namespace eng

@@ -58,20 +58,22 @@ public:
 
     int threads() const { return static_cast<int>(workers_.size()) + 1; }
 
+    // Returns when every job has run. Workers that wake too late to help are not waited for: they find
+    // the run over and go back to sleep.
     void run(int count, const std::function<void(int)>& job) {
         {
             std::lock_guard<std::mutex> l(m_);
             job_ = &job;
             count_ = count;
             next_.store(0, std::memory_order_relaxed);
-            busy_ = static_cast<int>(workers_.size());
             ++generation_;
         }
         wake_.notify_all();
         take(job, count);
         std::unique_lock<std::mutex> l(m_);
-        done_.wait(l, [this] { return busy_ == 0; });
+        done_.wait(l, [this] { return inside_ == 0; });
         job_ = nullptr;
+        count_ = 0;
     }
 
 private:
@@ -88,12 +90,14 @@ private:
             wake_.wait(l, [&] { return stop_ || generation_ != seen; });
             if (stop_) return;
             seen = generation_;
+            if (!job_) continue;  // that run is over
             const std::function<void(int)>* job = job_;
             const int count = count_;
+            ++inside_;
             l.unlock();
             take(*job, count);
             l.lock();
-            if (--busy_ == 0) done_.notify_one();
+            if (--inside_ == 0) done_.notify_one();
         }
     }
 
@@ -103,7 +107,7 @@ private:
     const std::function<void(int)>* job_ = nullptr;
     int count_ = 0;
     std::atomic<int> next_{0};
-    int busy_ = 0;
+    int inside_ = 0;  // workers taking jobs of the current run
     uint64_t generation_ = 0;
     bool stop_ = false;
 };
@@ -196,7 +200,7 @@ Recording& threadRecording() {
 }  // namespace
 
 struct Recording::Lists {
-    enum class Kind : uint8_t { Triangle, Rect, Line, Clear, ClearDepth };
+    enum class Kind : uint8_t { Triangle, Triangles, Rect, Line, Clear, ClearDepth };
     struct Item {
         Kind kind;
         bool perspective;
@@ -204,6 +208,10 @@ struct Recording::Lists {
     };
     struct Tri {
         ScreenVertex a, b, c;
+        uint32_t paint;
+    };
+    struct TriangleRun {
+        uint32_t first, count;  // vertices from runVertices[first], count triangles
         uint32_t paint;
     };
     struct RectDraw {
@@ -219,6 +227,8 @@ struct Recording::Lists {
 
     std::vector<Item> items;
     std::vector<Tri> tris;
+    std::vector<TriangleRun> runs;
+    std::vector<ScreenVertex> runVertices;
     std::vector<RectDraw> rects;
     std::vector<LineDraw> lines;
     std::vector<Color32> clears;
@@ -250,6 +260,8 @@ struct Recording::Lists {
     void dropDraws() {
         items.clear();
         tris.clear();
+        runs.clear();
+        runVertices.clear();
         rects.clear();
         lines.clear();
         clears.clear();
@@ -287,6 +299,16 @@ void setBandMinPixels(int64_t pixels) {
 
 int64_t bandMinPixels() {
     return minPixelSetting().load();
+}
+
+void runJobs(int count, const std::function<void(int)>& job) {
+    const int threads = threadSetting().load();
+    if (threads <= 1 || count <= 1) {
+        for (int i = 0; i < count; ++i)
+            job(i);
+        return;
+    }
+    runOnPool(threads, count, job);
 }
 
 Recording* Recording::forTarget(FrameBuffer& fb) {
@@ -330,6 +352,28 @@ void Recording::addTriangle(const ScreenVertex& a, const ScreenVertex& b, const 
     if (p.depthWrite && target_->depth_) l.writesDepth = true;
     l.tris.push_back({a, b, c, l.paintIndex(p)});
     l.add(Lists::Kind::Triangle, perspective, static_cast<uint32_t>(l.tris.size() - 1), first, last);
+    target_->touch();
+}
+
+void Recording::addTriangles(const ScreenVertex* v, size_t count, const Paint& p, bool perspective) {
+    float lo = v[0].y, hi = v[0].y;
+    for (size_t i = 1; i < count * 3; ++i) {
+        lo = std::min(lo, v[i].y);
+        hi = std::max(hi, v[i].y);
+    }
+    if (!std::isfinite(lo) || !std::isfinite(hi)) {  // let each triangle decide, as one by one
+        for (size_t i = 0; i < count; ++i)
+            addTriangle(v[3 * i], v[3 * i + 1], v[3 * i + 2], p, perspective);
+        return;
+    }
+    int first, last;
+    if (!rowSpan(lo, hi, 0, p.clip, first, last)) return;
+    Lists& l = *lists_;
+    if ((p.depthTest || p.depthWrite) && target_->depth_) target_->depthDirty_ = true;
+    if (p.depthWrite && target_->depth_) l.writesDepth = true;
+    l.runs.push_back({static_cast<uint32_t>(l.runVertices.size()), static_cast<uint32_t>(count), l.paintIndex(p)});
+    l.runVertices.insert(l.runVertices.end(), v, v + count * 3);
+    l.add(Lists::Kind::Triangles, perspective, static_cast<uint32_t>(l.runs.size() - 1), first, last);
     target_->touch();
 }
 
@@ -408,6 +452,14 @@ void Recording::runBand(int band) {
             case Lists::Kind::Triangle: {
                 const Lists::Tri& t = l.tris[it.index];
                 triangleNow(view, t.a, t.b, t.c, narrowed(t.paint), it.perspective);
+                break;
+            }
+            case Lists::Kind::Triangles: {
+                const Lists::TriangleRun& run = l.runs[it.index];
+                const Paint& p = narrowed(run.paint);
+                const ScreenVertex* v = l.runVertices.data() + run.first;
+                for (uint32_t i = 0; i < run.count; ++i, v += 3)
+                    triangleNow(view, v[0], v[1], v[2], p, it.perspective);
                 break;
             }
             case Lists::Kind::Rect: {

@@ -15,6 +15,7 @@
 // buffer by other means, runs the recorded list first, so a later draw never changes what an earlier one
 // sampled.
 #include <cstdint>
+#include <functional>
 
 #include "engine/render/frame_buffer.h"
 #include "engine/render/rasterizer.h"
@@ -30,10 +31,17 @@ int bandThreads();
 void setBandMinPixels(int64_t pixels);
 int64_t bandMinPixels();
 
+// Runs job(0) .. job(count - 1) on the band threads, the calling thread among them, and returns when all
+// are done; with one band thread, in order on the calling thread. For work that draws nothing (a job
+// that draws would record into its own thread's list); never from inside a job.
+void runJobs(int count, const std::function<void(int)>& job);
+
 class Recording {
 public:
     void addTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Paint& p,
                      bool perspective);
+    // A run of triangles with one paint, as vertex triples (copied): one entry, however many triangles.
+    void addTriangles(const ScreenVertex* v, size_t count, const Paint& p, bool perspective);
     void addRect(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color32 color,
                  const Paint& p);
     void addLine(Vec2 a, Vec2 b, Color32 color, const Clip& clip);

@@ -450,25 +450,57 @@ void triangle(FrameBuffer& fb, const ScreenVertex& a, const ScreenVertex& b, con
         triangleNow(fb, a, b, c, p, perspective);
 }
 
+namespace {
+
+// std::lround(f x 256) without the library call: in double, f x 256 + 0.5 is exact for these magnitudes.
+inline int64_t toFixed(float f) {
+    const double d = static_cast<double>(f * 256.0f);
+    return d >= 0 ? static_cast<int64_t>(d + 0.5) : -static_cast<int64_t>(-d + 0.5);
+}
+
+inline bool outOfRange(const ScreenVertex& v) {
+    return !(std::fabs(v.x) <= kMaxCoord) || !(std::fabs(v.y) <= kMaxCoord);  // also NaN
+}
+
+// Front faces wind clockwise on screen (y up), i.e. negative area.
+inline bool culled(CullMode cull, int64_t area) {
+    return area == 0 || (cull == CullMode::Back && area > 0) || (cull == CullMode::Front && area < 0);
+}
+
+}  // namespace
+
+bool triangleDrawsNothing(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Paint& p) {
+    if (p.clip.empty() || outOfRange(a) || outOfRange(b) || outOfRange(c)) return true;
+    const int64_t X0 = toFixed(a.x), Y0 = toFixed(a.y), X1 = toFixed(b.x), Y1 = toFixed(b.y), X2 = toFixed(c.x),
+                  Y2 = toFixed(c.y);
+    if (culled(p.cull, (X1 - X0) * (Y2 - Y0) - (Y1 - Y0) * (X2 - X0))) return true;
+    const int bx0 = std::max(static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))), p.clip.x0);
+    const int by0 = std::max(static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))), p.clip.y0);
+    const int bx1 = std::min(static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))), p.clip.x1 - 1);
+    const int by1 = std::min(static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))), p.clip.y1 - 1);
+    return bx0 > bx1 || by0 > by1;
+}
+
+void triangles(FrameBuffer& fb, const ScreenVertex* v, size_t count, const Paint& p, bool perspective) {
+    if (p.clip.empty() || count == 0) return;
+    if (Recording* r = recordingFor(fb)) {
+        r->addTriangles(v, count, p, perspective);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i, v += 3)
+        triangleNow(fb, v[0], v[1], v[2], p, perspective);
+}
+
 void triangleNow(FrameBuffer& fb, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                  const Paint& p, bool perspective) {
-    if (p.clip.empty()) return;
-    for (const ScreenVertex* v : {&a, &b, &c})
-        if (!(std::fabs(v->x) <= kMaxCoord) || !(std::fabs(v->y) <= kMaxCoord)) return;  // also NaN
+    if (p.clip.empty() || outOfRange(a) || outOfRange(b) || outOfRange(c)) return;
     const ScreenVertex* v0 = &a;
     const ScreenVertex* v1 = &b;
     const ScreenVertex* v2 = &c;
-    // std::lround without the library call: in double, f x 256 + 0.5 is exact for these magnitudes.
-    auto fx = [](float f) {
-        const double d = static_cast<double>(f * 256.0f);
-        return d >= 0 ? static_cast<int64_t>(d + 0.5) : -static_cast<int64_t>(-d + 0.5);
-    };
-    int64_t X0 = fx(v0->x), Y0 = fx(v0->y), X1 = fx(v1->x), Y1 = fx(v1->y), X2 = fx(v2->x), Y2 = fx(v2->y);
+    int64_t X0 = toFixed(v0->x), Y0 = toFixed(v0->y), X1 = toFixed(v1->x), Y1 = toFixed(v1->y),
+            X2 = toFixed(v2->x), Y2 = toFixed(v2->y);
     int64_t area = (X1 - X0) * (Y2 - Y0) - (Y1 - Y0) * (X2 - X0);
-    if (area == 0) return;
-    // Front faces wind clockwise on screen (y up), i.e. negative area.
-    if (p.cull == CullMode::Back && area > 0) return;
-    if (p.cull == CullMode::Front && area < 0) return;
+    if (culled(p.cull, area)) return;
     if (area < 0) {
         std::swap(v1, v2);
         std::swap(X1, X2);
@@ -656,10 +688,14 @@ bool insideVolume(const ClipVertex& c) {
 
 }  // namespace
 
-void clipTriangle(FrameBuffer& fb, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, Rect vp,
-                  const Paint& p) {
+namespace {
+
+// The screen triangles a clip-space triangle becomes: itself when it lies inside the volume, else the fan
+// of what is left of it after clipping.
+template <class Emit>
+void forClipped(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, Rect vp, Emit&& emit) {
     if (insideVolume(a) && insideVolume(b) && insideVolume(c)) {
-        triangle(fb, project(a, vp), project(b, vp), project(c, vp), p, true);
+        emit(project(a, vp), project(b, vp), project(c, vp));
         return;
     }
     std::vector<ClipVertex> poly{a, b, c};
@@ -669,7 +705,26 @@ void clipTriangle(FrameBuffer& fb, const ClipVertex& a, const ClipVertex& b, con
         if (!(v.pos.w > 0)) return;
     const ScreenVertex s0 = project(poly[0], vp);
     for (size_t i = 1; i + 1 < poly.size(); ++i)
-        triangle(fb, s0, project(poly[i], vp), project(poly[i + 1], vp), p, true);
+        emit(s0, project(poly[i], vp), project(poly[i + 1], vp));
+}
+
+}  // namespace
+
+void clipTriangle(FrameBuffer& fb, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, Rect vp,
+                  const Paint& p) {
+    forClipped(a, b, c, vp, [&](const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2) {
+        triangle(fb, s0, s1, s2, p, true);
+    });
+}
+
+void clipTriangleTo(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, Rect vp, const Paint& p,
+                    std::vector<ScreenVertex>& out) {
+    forClipped(a, b, c, vp, [&](const ScreenVertex& s0, const ScreenVertex& s1, const ScreenVertex& s2) {
+        if (triangleDrawsNothing(s0, s1, s2, p)) return;
+        out.push_back(s0);
+        out.push_back(s1);
+        out.push_back(s2);
+    });
 }
 
 void rect(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,

@@ -6,6 +6,7 @@
 // attributes are interpolated in single precision from the barycentric weights. Blending is source-over:
 // colour s x a + d x (1 - a), alpha a + da x (1 - a), so an opaque target stays opaque.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/frame_buffer.h"
@@ -58,9 +59,19 @@ constexpr float kMaxCoord = 1 << 20;
 
 void triangle(FrameBuffer& fb, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Paint& p,
               bool perspective);
+// `count` triangles with one paint, as vertex triples from `v`: the same as drawing them one by one.
+void triangles(FrameBuffer& fb, const ScreenVertex* v, size_t count, const Paint& p, bool perspective);
 // Clips against the near plane and a guard band, maps to the viewport, and draws (perspective-correct).
 void clipTriangle(FrameBuffer& fb, const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, Rect viewport,
                   const Paint& p);
+// clipTriangle's clipping and mapping without the drawing: the screen triangles it would draw, as vertex
+// triples appended to `out`, leaving out those that draw nothing. Touches no buffer, so any thread may
+// run it.
+void clipTriangleTo(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, Rect viewport, const Paint& p,
+                    std::vector<ScreenVertex>& out);
+// True when triangleNow draws nothing at all for these: an empty clip, a vertex out of range, no area, a
+// culled face or bounds outside the clip.
+bool triangleDrawsNothing(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Paint& p);
 // An axis-aligned rectangle; u0/v0 are the texture coordinates at x0/y0 (x0 < x1, y0 < y1).
 void rect(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
           Color32 color, const Paint& p);

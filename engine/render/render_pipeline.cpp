@@ -50,46 +50,6 @@ uint8_t unitByte(float v) {
     return static_cast<uint8_t>(std::lround(colorByte(v)));
 }
 
-// What one camera draws, gathered from the scene tree in sibling order.
-struct Drawable {
-    Renderer* renderer;
-    bool sprite;  // drawn blended with no depth test: sprites and particles
-    int queue;
-    int order;
-    float distance;
-    size_t index;
-};
-
-// `parentWorld` is the parent's local-to-world matrix (null for a root), worked out once for all its
-// children: the same position Transform::position() gives, without the walk up per object.
-void gather(const GameObject& o, int mask, std::vector<Drawable>& opaque, std::vector<Drawable>& blended,
-            const Mat4& view, const Mat4* parentWorld) {
-    if (o.destroyed() || !o.activeInHierarchy()) return;
-    if (mask & (1 << (o.layer() & 31))) {
-        for (const auto& c : o.components()) {
-            Renderer* r = c->asRenderer();
-            if (!r || r->destroyed() || !r->enabled() || r->kind() == Renderer::Kind::Other) continue;
-            const bool sprite = r->kind() != Renderer::Kind::Mesh;
-            const Material* m = r->sharedMaterial().get();
-            const Vec3 local = o.transform()->localPosition();
-            const Vec3 position = parentWorld ? parentWorld->MultiplyPoint3x4(local) : local;
-            const float distance = -view.MultiplyPoint3x4(position).z;
-            Drawable d{r, sprite, m ? m->renderQueue : 2000, r->sortingOrder, distance, 0};
-            if (sprite || (m && m->transparent)) {
-                d.index = blended.size();
-                blended.push_back(d);
-            } else {
-                d.index = opaque.size();
-                opaque.push_back(d);
-            }
-        }
-    }
-    if (o.children().empty()) return;
-    const Mat4 world = o.transform()->localToWorldMatrix();
-    for (const auto& ch : o.children())
-        gather(*ch, mask, opaque, blended, view, &world);
-}
-
 void drawSprite(FrameBuffer& fb, SpriteRenderer& sr, const Mat4& viewProj, Rect vp, const raster::Clip& clip) {
     const Sprite* sprite = sr.sprite.get();
     if (!sprite || sprite->destroyed() || !sprite->texture()) return;
@@ -178,12 +138,12 @@ void drawParticles(FrameBuffer& fb, ParticleSystemRenderer& pr, const Mat4& view
 // What a material asks of the rasteriser, read once per camera render: thousands of objects share a few
 // materials, and the lookups by name added up.
 struct MeshLook {
-    raster::Paint paint;
+    raster::Paint paint;  // with the camera's clip
     Color tint;
 };
-using MeshLooks = std::unordered_map<const Material*, MeshLook>;
+using MeshLooks = std::unordered_map<const Material*, MeshLook>;  // node-based: looks stay where they are
 
-const MeshLook& meshLook(MeshLooks& looks, const Material* m) {
+const MeshLook& meshLook(MeshLooks& looks, const Material* m, const raster::Clip& clip) {
     auto [it, added] = looks.try_emplace(m);
     if (!added) return it->second;
     raster::Paint& paint = it->second.paint;
@@ -195,38 +155,69 @@ const MeshLook& meshLook(MeshLooks& looks, const Material* m) {
     paint.depthTest = true;
     paint.depthWrite = !m->transparent;
     paint.cull = m->cull;
+    paint.clip = clip;
     it->second.tint = m->GetColor("_Color");
     return it->second;
 }
 
-void drawMesh(FrameBuffer& fb, MeshRenderer& mr, const Mat4& viewProj, Rect vp, const raster::Clip& clip,
-              MeshLooks& looks) {
+// One mesh renderer's draw, worked out on the drawing thread (everything that reads components and
+// materials); its triangles are then mapped to the screen by the band threads in pieces, and recorded
+// in drawing order.
+struct MeshDraw {
+    const Mesh* mesh;
+    const Material* material;  // as the renderer has it (null or destroyed: the default)
+    Mat4 mvp;
+    const MeshLook* look;  // the material's, once resolved
+    uint32_t firstPiece = 0, pieces = 0;
+};
+
+// A run of one mesh's triangles, mapped by one job: its screen vertices are out[first, last) of the
+// job's list.
+struct MeshPiece {
+    uint32_t draw;
+    uint32_t firstTriangle, triangles;
+    uint32_t job = 0;
+    size_t first = 0, last = 0;
+};
+
+// The mesh a renderer draws, or null when it draws nothing.
+const Mesh* meshOf(MeshRenderer& mr) {
     MeshFilter* mf = mr.filter();
     const Mesh* mesh = mf ? mf->sharedMesh.get() : nullptr;
-    if (!mesh || mesh->destroyed() || mesh->vertices().empty() || mesh->triangles().empty()) return;
-    static const Material kDefault;
-    const Material* m = mr.sharedMaterial().get();
-    if (!m || m->destroyed()) m = &kDefault;
+    if (!mesh || mesh->destroyed() || mesh->vertices().empty() || mesh->triangles().empty()) return nullptr;
+    return mesh;
+}
 
-    const MeshLook& look = meshLook(looks, m);
-    raster::Paint paint = look.paint;
-    paint.clip = clip;
-    const Color tint = look.tint;
-    const Mat4 mvp = viewProj * mr.transform()->localToWorldMatrix();
-    const auto& verts = mesh->vertices();
-    const bool colors = mesh->colorsUsable(), uvs = mesh->uvUsable();
-    static thread_local std::vector<raster::ClipVertex> cv;
-    cv.resize(verts.size());
+// A piece's triangles in target pixels, appended to `out` as vertex triples. Only the vertices its
+// triangles use (the span between the lowest and highest index) are transformed.
+void mapPiece(const MeshDraw& d, const MeshPiece& piece, Rect vp, std::vector<raster::ClipVertex>& cv,
+              std::vector<raster::ScreenVertex>& out) {
+    const Mesh& mesh = *d.mesh;
+    const auto& verts = mesh.vertices();
+    const auto& idx = mesh.triangles();
+    const size_t n = verts.size();
+    const size_t i0 = size_t{piece.firstTriangle} * 3, i1 = i0 + size_t{piece.triangles} * 3;
+    uint32_t lo = UINT32_MAX, hi = 0;
+    for (size_t i = i0; i < i1; ++i)
+        if (idx[i] < n) {
+            lo = std::min(lo, idx[i]);
+            hi = std::max(hi, idx[i]);
+        }
+    if (lo > hi) return;
+    const Mat4& mvp = d.mvp;
+    const bool colors = mesh.colorsUsable(), uvs = mesh.uvUsable();
+    cv.resize(hi - lo + 1);
+    const Color tint = d.look->tint;
     const float tr = colorByte(tint.r), tg = colorByte(tint.g), tb = colorByte(tint.b), ta = colorByte(tint.a);
-    for (size_t i = 0; i < verts.size(); ++i) {
-        raster::ClipVertex& v = cv[i];
+    for (uint32_t i = lo; i <= hi; ++i) {
+        raster::ClipVertex& v = cv[i - lo];
         v.pos = mvp * Vec4{verts[i].x, verts[i].y, verts[i].z, 1.0f};
         if (uvs) {
-            v.u = mesh->uv()[i].x;
-            v.v = mesh->uv()[i].y;
+            v.u = mesh.uv()[i].x;
+            v.v = mesh.uv()[i].y;
         }
         if (colors) {
-            const Color32 c = mesh->colors32()[i];
+            const Color32 c = mesh.colors32()[i];
             v.r = c.r * tr / 255.0f;
             v.g = c.g * tg / 255.0f;
             v.b = c.b * tb / 255.0f;
@@ -238,13 +229,213 @@ void drawMesh(FrameBuffer& fb, MeshRenderer& mr, const Mat4& viewProj, Rect vp, 
             v.a = ta;
         }
     }
-    const auto& idx = mesh->triangles();
-    const size_t n = verts.size();
-    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+    for (size_t i = i0; i + 2 < i1; i += 3) {
         if (idx[i] >= n || idx[i + 1] >= n || idx[i + 2] >= n) continue;
-        raster::clipTriangle(fb, cv[idx[i]], cv[idx[i + 1]], cv[idx[i + 2]], vp, paint);
+        raster::clipTriangleTo(cv[idx[i] - lo], cv[idx[i + 1] - lo], cv[idx[i + 2] - lo], vp, d.look->paint, out);
     }
 }
+
+// Meshes are mapped in pieces of at most this many triangles, and jobs take pieces in order until they
+// hold about an even share of the triangles (at least kJobTriangles).
+constexpr uint32_t kPieceTriangles = 2048;
+constexpr size_t kJobTriangles = 512;
+
+// Maps every mesh draw into the jobs' screen vertices, on the band threads when there is enough work.
+void mapMeshes(std::vector<MeshDraw>& draws, std::vector<MeshPiece>& pieces, Rect vp,
+               std::vector<std::vector<raster::ScreenVertex>>& spare) {
+    pieces.clear();
+    size_t total = 0;
+    for (size_t d = 0; d < draws.size(); ++d) {
+        const auto triangles = static_cast<uint32_t>(draws[d].mesh->triangles().size() / 3);
+        draws[d].firstPiece = static_cast<uint32_t>(pieces.size());
+        for (uint32_t t = 0; t < triangles; t += kPieceTriangles)
+            pieces.push_back({static_cast<uint32_t>(d), t, std::min(kPieceTriangles, triangles - t)});
+        draws[d].pieces = static_cast<uint32_t>(pieces.size()) - draws[d].firstPiece;
+        total += triangles;
+    }
+    const size_t threads = static_cast<size_t>(raster::bandThreads());
+    const size_t wanted = std::max<size_t>(1, std::min(threads * 4, total / kJobTriangles));
+    const size_t share = (total + wanted - 1) / wanted;
+    // Jobs: consecutive pieces, [jobStart[j], jobStart[j + 1]).
+    std::vector<size_t> jobStart{0};
+    size_t held = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (held >= share) {
+            jobStart.push_back(i);
+            held = 0;
+        }
+        pieces[i].job = static_cast<uint32_t>(jobStart.size() - 1);
+        held += pieces[i].triangles;
+    }
+    jobStart.push_back(pieces.size());
+    const size_t jobs = jobStart.size() - 1;
+    if (spare.size() < jobs) spare.resize(jobs);
+    raster::runJobs(static_cast<int>(jobs), [&](int job) {
+        thread_local std::vector<raster::ClipVertex> cv;
+        std::vector<raster::ScreenVertex>& out = spare[static_cast<size_t>(job)];
+        out.clear();
+        for (size_t i = jobStart[static_cast<size_t>(job)]; i < jobStart[static_cast<size_t>(job) + 1]; ++i) {
+            MeshPiece& piece = pieces[i];
+            piece.first = out.size();
+            mapPiece(draws[piece.draw], piece, vp, cv, out);
+            piece.last = out.size();
+        }
+    });
+}
+
+// What one camera draws, gathered from the scene tree in sibling order.
+struct Drawable {
+    Renderer* renderer;
+    bool sprite;  // drawn blended with no depth test: sprites and particles
+    int queue;
+    int order;
+    float distance;
+    size_t index;
+    uint32_t mesh;  // its mesh draw, or kNoMesh
+};
+constexpr uint32_t kNoMesh = UINT32_MAX;
+
+// What a walk found: the draws of both lists in scene order and the meshes' draws.
+struct Gathered {
+    std::vector<Drawable> opaque, blended;
+    std::vector<MeshDraw> meshes;
+
+    // Appends what a walk over later objects found, as if this walk had gone on over them.
+    void append(Gathered& part) {
+        const auto offset = static_cast<uint32_t>(meshes.size());
+        for (auto [from, to] : {std::pair{&part.opaque, &opaque}, std::pair{&part.blended, &blended}})
+            for (Drawable d : *from) {
+                if (d.mesh != kNoMesh) d.mesh += offset;
+                d.index = to->size();
+                to->push_back(d);
+            }
+        meshes.insert(meshes.end(), part.meshes.begin(), part.meshes.end());
+    }
+};
+
+// Sibling groups at least this large are walked on the band threads, in slices of at least kSlice.
+constexpr size_t kParallelSiblings = 256;
+constexpr size_t kSlice = 64;
+
+// One walk per camera that reads each object once: what it draws, and for meshes everything their draw
+// needs, while the object is at hand.
+struct Gatherer {
+    int mask;
+    const Mat4& view;
+    const Mat4& viewProj;
+    Gathered out;
+    // Local matrices of the objects above the one being visited, root first.
+    std::vector<Mat4> chain;
+
+    // Local-to-world of a transform with `local` under the chain, multiplied in the order
+    // Transform::localToWorldMatrix uses, so that the bits are the same.
+    Mat4 toWorld(const Mat4& local) const {
+        Mat4 m = local;
+        for (size_t i = chain.size(); i-- > 0;)
+            m = chain[i] * m;
+        return m;
+    }
+
+    // The object's own draws, into `into`. Reads the object, its transform, renderers and filters and
+    // writes nothing shared, so that slices of plain siblings can be read on several threads.
+    void addDraws(const GameObject& o, const Mat4* parentWorld, Gathered& into) const {
+        if (!(mask & (1 << (o.layer() & 31)))) return;
+        for (Renderer* r : o.renderers()) {
+            if (r->destroyed() || !r->enabled() || r->kind() == Renderer::Kind::Other) continue;
+            const bool sprite = r->kind() != Renderer::Kind::Mesh;
+            const Material* m = r->sharedMaterial().get();
+            const Vec3 position = parentWorld ? parentWorld->MultiplyPoint3x4(o.transform()->localPosition())
+                                              : o.transform()->localPosition();
+            const float distance = -view.MultiplyPoint3x4(position).z;
+            Drawable d{r, sprite, m ? m->renderQueue : 2000, r->sortingOrder, distance, 0, kNoMesh};
+            if (!sprite)
+                if (const Mesh* mesh = meshOf(static_cast<MeshRenderer&>(*r))) {
+                    d.mesh = static_cast<uint32_t>(into.meshes.size());
+                    into.meshes.push_back({mesh, m, viewProj * toWorld(o.transform()->localMatrix()), nullptr});
+                }
+            if (sprite || (m && m->transparent)) {
+                d.index = into.blended.size();
+                into.blended.push_back(d);
+            } else {
+                d.index = into.opaque.size();
+                into.opaque.push_back(d);
+            }
+        }
+    }
+
+    void visit(const GameObject& o, const Mat4* parentWorld) {
+        if (o.destroyed() || !o.activeInHierarchy()) return;
+        addDraws(o, parentWorld, out);
+        const auto& children = o.children();
+        if (children.empty()) return;
+        const Mat4 local = o.transform()->localMatrix();
+        const Mat4 world = toWorld(local);
+        chain.push_back(local);
+        if (children.size() >= kParallelSiblings && raster::bandThreads() > 1)
+            visitSlices(children, world);
+        else
+            for (size_t i = 0; i < children.size(); ++i) {
+                prefetchAhead(children, i);
+                visit(*children[i], &world);
+            }
+        chain.pop_back();
+    }
+
+    // Many siblings (the cubes of a model): slices of them are read on the band threads, each up to the
+    // first sibling that is not a plain leaf (one with children, or a transform that works out its
+    // position); this thread then takes the slices in order, going on from where each stopped.
+    void visitSlices(const std::vector<std::shared_ptr<GameObject>>& children, const Mat4& world) {
+        const size_t threads = static_cast<size_t>(raster::bandThreads());
+        const size_t slices = std::max<size_t>(1, std::min(threads * 4, children.size() / kSlice));
+        const size_t per = (children.size() + slices - 1) / slices;
+        struct Slice {
+            Gathered found;
+            size_t stoppedAt = 0;
+        };
+        std::vector<Slice> parts(slices);
+        raster::runJobs(static_cast<int>(slices), [&](int k) {
+            Slice& part = parts[static_cast<size_t>(k)];
+            const size_t begin = static_cast<size_t>(k) * per, end = std::min(children.size(), begin + per);
+            part.stoppedAt = end;
+            for (size_t i = begin; i < end; ++i) {
+                prefetchAhead(children, i);
+                const GameObject& c = *children[i];
+                if (c.destroyed() || !c.activeInHierarchy()) continue;
+                if (!c.children().empty() || !c.transform()->storesPosition()) {
+                    part.stoppedAt = i;
+                    return;
+                }
+                addDraws(c, &world, part.found);
+            }
+        });
+        for (size_t k = 0; k < slices; ++k) {
+            out.append(parts[k].found);
+            const size_t end = std::min(children.size(), (k + 1) * per);
+            for (size_t i = parts[k].stoppedAt; i < end; ++i)
+                visit(*children[i], &world);
+        }
+    }
+
+    // Objects lie all over the heap and the walk waits on every one of them: ask for the objects a few
+    // siblings ahead, then for their transform and renderers once the object itself has come.
+    static void prefetchAhead(const std::vector<std::shared_ptr<GameObject>>& children, size_t i) {
+        constexpr size_t kObjectsAhead = 8, kPartsAhead = 4;
+        if (i + kObjectsAhead < children.size()) {
+            const char* p = reinterpret_cast<const char*>(children[i + kObjectsAhead].get());
+            for (size_t at = 0; at < sizeof(GameObject); at += 64)
+                __builtin_prefetch(p + at);
+        }
+        if (i + kPartsAhead < children.size()) {
+            const GameObject& o = *children[i + kPartsAhead];
+            __builtin_prefetch(o.transform());
+            __builtin_prefetch(reinterpret_cast<const char*>(o.transform()) + 64);
+            for (const Renderer* r : o.renderers()) {
+                __builtin_prefetch(r);
+                __builtin_prefetch(reinterpret_cast<const char*>(r) + 64);
+            }
+        }
+    }
+};
 
 void clearViewport(FrameBuffer& fb, const Camera& cam, const raster::Clip& clip, bool toScreen) {
     const bool color = cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
@@ -343,9 +534,24 @@ void RenderPipeline::renderCamera(Camera& cam) {
 
     const Mat4 view = cam.worldToCameraMatrix();
     const Mat4 viewProj = cam.projectionMatrix() * view;
-    std::vector<Drawable> opaque, blended;
+    Gatherer g{cam.cullingMask, view, viewProj, {}, {}};
     for (const auto& root : World::current().roots())
-        gather(*root, cam.cullingMask, opaque, blended, view, nullptr);
+        g.visit(*root, nullptr);
+    std::vector<Drawable>& opaque = g.out.opaque;
+    std::vector<Drawable>& blended = g.out.blended;
+    std::vector<MeshDraw>& meshes = g.out.meshes;
+    MeshLooks looks;
+    static const Material kDefault;
+    const Material* lastMaterial = nullptr;
+    const MeshLook* lastLook = nullptr;
+    for (MeshDraw& md : meshes) {
+        if (md.material != lastMaterial || !lastLook) {
+            lastMaterial = md.material;
+            const Material* m = md.material && !md.material->destroyed() ? md.material : &kDefault;
+            lastLook = &meshLook(looks, m, clip);
+        }
+        md.look = lastLook;
+    }
     // Front to back within a queue, so the depth test turns away hidden pixels before they are shaded;
     // scene order breaks ties.
     std::stable_sort(opaque.begin(), opaque.end(), [](const Drawable& a, const Drawable& b) {
@@ -359,15 +565,27 @@ void RenderPipeline::renderCamera(Camera& cam) {
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.index < b.index;
     });
-    MeshLooks looks;
+    // The meshes' triangles are worked out together (on the band threads), then everything is drawn in
+    // order. The lists are reused from camera to camera: nothing below renders another camera before
+    // they are drawn.
+    thread_local std::vector<std::vector<raster::ScreenVertex>> mapped;
+    thread_local std::vector<MeshPiece> pieces;
+    if (!meshes.empty()) mapMeshes(meshes, pieces, pr, mapped);
     for (const auto* list : {&opaque, &blended})
         for (const Drawable& d : *list) {
-            if (d.renderer->kind() == Renderer::Kind::Particles)
+            if (d.mesh != kNoMesh) {
+                const MeshDraw& md = meshes[d.mesh];
+                for (uint32_t k = md.firstPiece; k < md.firstPiece + md.pieces; ++k) {
+                    const MeshPiece& piece = pieces[k];
+                    if (piece.last > piece.first)
+                        raster::triangles(*target, mapped[piece.job].data() + piece.first,
+                                          (piece.last - piece.first) / 3, md.look->paint, true);
+                }
+            } else if (d.renderer->kind() == Renderer::Kind::Particles) {
                 drawParticles(*target, static_cast<ParticleSystemRenderer&>(*d.renderer), viewProj, pr, clip);
-            else if (d.sprite)
+            } else if (d.sprite) {
                 drawSprite(*target, static_cast<SpriteRenderer&>(*d.renderer), viewProj, pr, clip);
-            else
-                drawMesh(*target, static_cast<MeshRenderer&>(*d.renderer), viewProj, pr, clip, looks);
+            }
         }
 
     RenderContext ctx{*target, &cam, toScreen, pr, viewProj};

@@ -33,7 +33,7 @@ public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
-    RectTransform() = default;
+    RectTransform() { storesPosition_ = false; }
 
     Vec2 anchorMin() const;
     void setAnchorMin(Vec2 v) { anchorMin_ = v; }

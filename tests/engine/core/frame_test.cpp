@@ -104,6 +104,39 @@ TEST(Frame, ComponentsAddedDuringUpdateStartNextFrame) {
     EXPECT_EQ(calls(), (std::vector<std::string>{"late.Start", "late.Update", "late.LateUpdate"}));
 }
 
+TEST(Frame, EachComponentGetsOnlyTheCallsItHasInCreationOrder) {
+    struct StartOnly : eng::Component {
+        void Start() override { calls().push_back("s.Start"); }
+    };
+    struct LateOnly : eng::Component {
+        void LateUpdate() override { calls().push_back("l.LateUpdate"); }
+    };
+    World& w = World::current();
+    w.createObject("a")->AddComponent<Recorder>()->tag = "a";
+    w.createObject("s")->AddComponent<StartOnly>();
+    w.createObject("l")->AddComponent<LateOnly>();
+    auto* later = w.createObject("d");
+    later->SetActive(false);
+    later->AddComponent<Recorder>()->tag = "d";
+    auto* b = w.createObject("b")->AddComponent<Recorder>();
+    b->tag = "b";
+    calls().clear();
+    w.frame(0.016f);
+    w.frame(0.016f);
+    using List = std::vector<std::string>;
+    EXPECT_EQ(calls(), (List{"a.Start", "s.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "l.LateUpdate",
+                             "b.LateUpdate", "a.Update", "b.Update", "a.LateUpdate", "l.LateUpdate", "b.LateUpdate"}));
+    // Started late, it keeps its place in creation order; a destroyed one drops out.
+    calls().clear();
+    later->SetActive(true);
+    w.destroy(b);
+    w.frame(0.016f);
+    w.frame(0.016f);
+    EXPECT_EQ(calls(), (List{"d.Awake", "d.OnEnable", "d.Start", "a.Update", "d.Update", "b.Update", "a.LateUpdate",
+                             "l.LateUpdate", "d.LateUpdate", "b.LateUpdate", "b.OnDisable", "b.OnDestroy", "a.Update",
+                             "d.Update", "a.LateUpdate", "l.LateUpdate", "d.LateUpdate"}));
+}
+
 TEST(Frame, DestroyFromInsideUpdateOfItsOwnObjectIsSafe) {
     struct SelfDestruct : eng::Component {
         void Update() override { World::current().destroyImmediate(gameObject()); }

@@ -2,6 +2,7 @@
 // every read, texture change or other target sees the draws recorded before it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -370,6 +371,153 @@ TEST_F(BandRender, CamerasWithDepthAndViewportsMatchOneThread) {
     };
     const Picture once = render(1);
     EXPECT_EQ(firstDifference(once, render(4), kW), "");
+    eng::World::reset();
+}
+
+// A model of many cubes under one parent (walked in slices on the band threads), with what makes a
+// slice stop or skip: cubes with a child of their own, inactive cubes, disabled renderers, transparent
+// ones; and one large mesh with its quads in shuffled order (mapped in pieces).
+eng::Camera* modelScene(bool opaqueOnly) {
+    eng::World::reset();
+    eng::World& world = eng::World::current();
+    std::mt19937 rng(7);
+    std::vector<std::shared_ptr<eng::Material>> looks;
+    for (int i = 0; i < 5; ++i) {
+        auto m = eng::makeObject<eng::Material>();
+        m->cull = i % 2 ? eng::CullMode::Back : eng::CullMode::Off;
+        m->SetColor("_Color", {0.4f + 0.15f * i, 1.0f - 0.2f * i, 0.7f, 1});
+        looks.push_back(m);
+    }
+    auto glass = eng::makeObject<eng::Material>();
+    glass->transparent = true;
+    glass->SetColor("_Color", {1, 1, 1, 0.5f});
+    const auto shared = cube();
+    eng::GameObject* model = world.createObject("model");
+    model->transform()->setEulerAngles({15, 30, 0});
+    const auto addCube = [&](eng::GameObject* parent, Vec3 at, int n) {
+        eng::GameObject* o = world.createObject("cube", parent);
+        o->transform()->setLocalPosition(at);
+        o->transform()->setLocalScale({0.3f, 0.3f, 0.3f});
+        o->AddComponent<eng::MeshFilter>()->sharedMesh = shared;
+        auto* r = o->AddComponent<eng::MeshRenderer>();
+        r->setSharedMaterial(!opaqueOnly && n % 53 == 7 ? glass : looks[static_cast<size_t>(n / 3 % 5)]);
+        if (!opaqueOnly && n % 97 == 11) r->setEnabled(false);
+        if (!opaqueOnly && n % 89 == 5) o->SetActive(false);
+        return o;
+    };
+    // Two panes of glass in one place, one before and one after a cube with a child: at the same
+    // distance, scene order decides which blends over the other.
+    auto tinted = eng::makeObject<eng::Material>();
+    tinted->transparent = true;
+    tinted->SetColor("_Color", {1, 0.2f, 0.2f, 0.6f});
+    int n = 0;
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y)
+            for (int z = 0; z < 8; ++z, ++n) {
+                const Vec3 at = n == 30 ? Vec3{-3.2f, -3.2f, -0.8f} : Vec3{(x - 4) * 0.8f, (y - 4) * 0.8f, (z - 4) * 0.8f};
+                eng::GameObject* o = addCube(model, at, n);
+                if (n % 131 == 17) addCube(o, {0, 2.6f, 0}, n + 1);
+                if (!opaqueOnly && (n == 3 || n == 30)) {
+                    o->transform()->setLocalScale({1.2f, 1.2f, 1.2f});
+                    o->GetComponent<eng::MeshRenderer>()->setSharedMaterial(n == 3 ? glass : tinted);
+                }
+            }
+    // The large mesh: 3,000 quads of random placement, in shuffled order.
+    auto big = eng::makeObject<eng::Mesh>();
+    std::vector<Vec3> verts;
+    std::vector<Color32> colors;
+    std::vector<uint32_t> quads;
+    std::uniform_real_distribution<float> pos(-4.0f, 4.0f), size(0.05f, 0.3f);
+    for (uint32_t q = 0; q < 3000; ++q) {
+        const Vec3 c{pos(rng), pos(rng), pos(rng) + 6.0f};
+        const float h = size(rng);
+        for (Vec3 d : {Vec3{-h, -h, 0}, Vec3{-h, h, 0}, Vec3{h, h, 0}, Vec3{h, -h, 0}}) {
+            verts.push_back(c + d);
+            colors.push_back({static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()), 200, 255});
+        }
+        quads.push_back(q);
+    }
+    std::shuffle(quads.begin(), quads.end(), rng);
+    std::vector<uint32_t> idx;
+    for (uint32_t q : quads)
+        idx.insert(idx.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q, 4 * q + 2, 4 * q + 3});
+    big->setVertices(std::move(verts));
+    big->setColors32(std::move(colors));
+    big->setTriangles(std::move(idx));
+    big->RecalculateBounds();
+    eng::GameObject* board = world.createObject("board");
+    board->AddComponent<eng::MeshFilter>()->sharedMesh = big;
+    board->AddComponent<eng::MeshRenderer>()->setSharedMaterial(looks[0]);
+
+    eng::GameObject* camObj = world.createObject("camera");
+    camObj->transform()->setPosition({0, 0, -14});
+    auto* cam = camObj->AddComponent<eng::Camera>();
+    cam->fieldOfView = 50;
+    cam->backgroundColor = {0.1f, 0.2f, 0.3f, 1};
+    cam->setTargetTexture(eng::RenderTexture::Create(kW, kH, 24));
+    cam->setEnabled(false);
+    return cam;
+}
+
+TEST_F(BandRender, AModelOfManyCubesMatchesOneThread) {
+    const auto render = [](int threads) {
+        raster::setBandThreads(threads);
+        eng::Camera* cam = modelScene(false);
+        cam->Render();
+        return capture(cam->targetTexture()->frameBuffer());
+    };
+    const Picture once = render(1);
+    for (int threads : {4, 7})
+        EXPECT_EQ(firstDifference(once, render(threads), kW), "") << threads << " threads";
+    eng::World::reset();
+}
+
+// Opaque and spaced apart, the cubes and quads make the same picture in any order: here drawn one
+// triangle at a time through the clipper, straight from each renderer's mesh, matrix and material.
+TEST_F(BandRender, MeshesDrawAsTheirTrianglesOneByOne) {
+    for (int threads : {1, 4}) {
+        raster::setBandThreads(threads);
+        eng::Camera* cam = modelScene(true);
+        cam->Render();
+        const Picture drawn = capture(cam->targetTexture()->frameBuffer());
+
+        FrameBuffer fb(kW, kH, true);
+        fb.clear(Color32::FromColor(cam->backgroundColor));
+        fb.clearDepth();
+        const eng::Mat4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
+        const Rect vp = cam->pixelRect();
+        std::function<void(const eng::GameObject&)> walk = [&](const eng::GameObject& o) {
+            if (auto* mr = o.GetComponent<eng::MeshRenderer>()) {
+                const eng::Mesh& mesh = *o.GetComponent<eng::MeshFilter>()->sharedMesh;
+                const eng::Material& m = *mr->sharedMaterial();
+                raster::Paint paint;
+                paint.blend = eng::BlendMode::Opaque;
+                paint.depthTest = paint.depthWrite = true;
+                paint.cull = m.cull;
+                paint.clip = {0, 0, kW, kH};
+                const eng::Color tint = m.GetColor("_Color");
+                const eng::Mat4 mvp = viewProj * o.transform()->localToWorldMatrix();
+                std::vector<raster::ClipVertex> cv(mesh.vertices().size());
+                for (size_t i = 0; i < cv.size(); ++i) {
+                    const Vec3 v = mesh.vertices()[i];
+                    cv[i].pos = mvp * eng::Vec4{v.x, v.y, v.z, 1};
+                    const Color32 c = mesh.colors32()[i];
+                    cv[i].r = c.r * (eng::Mathf::Clamp01(tint.r) * 255.0f) / 255.0f;
+                    cv[i].g = c.g * (eng::Mathf::Clamp01(tint.g) * 255.0f) / 255.0f;
+                    cv[i].b = c.b * (eng::Mathf::Clamp01(tint.b) * 255.0f) / 255.0f;
+                    cv[i].a = c.a * (eng::Mathf::Clamp01(tint.a) * 255.0f) / 255.0f;
+                }
+                const auto& idx = mesh.triangles();
+                for (size_t i = 0; i + 2 < idx.size(); i += 3)
+                    raster::clipTriangle(fb, cv[idx[i]], cv[idx[i + 1]], cv[idx[i + 2]], vp, paint);
+            }
+            for (const auto& ch : o.children())
+                walk(*ch);
+        };
+        for (const auto& root : eng::World::current().roots())
+            walk(*root);
+        EXPECT_EQ(firstDifference(capture(fb), drawn, kW), "") << threads << " threads";
+    }
     eng::World::reset();
 }
 

@@ -2,6 +2,7 @@
 // byte for byte (colour and depth) with the per-pixel path, which a white one-texel texture forces.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -94,3 +95,41 @@ TEST(FlatDepthRows, ANumberOverlayAtZeroStrengthIsTheVertexColour) {
 }
 
 }  // namespace
+
+// Meshes leave out, before recording, the triangles the rasteriser would not draw: those must really
+// draw nothing, whatever the clip, culling and degenerate or far-off vertices.
+TEST(TriangleSetUp, WhatIsLeftOutDrawsNothing) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> coord(-40.0f, 120.0f), z(0.0f, 1.0f);
+    const eng::CullMode culls[] = {eng::CullMode::Off, eng::CullMode::Back, eng::CullMode::Front};
+    int leftOut = 0, drawn = 0;
+    for (int round = 0; round < 600; ++round) {
+        FrameBuffer start(83, 61, true);
+        randomFrame(start, rng);
+        Paint p;
+        p.clip = round % 7 == 0 ? eng::raster::Clip{20, 20, 20, 40} : eng::raster::Clip{5, 9, 60, 50};
+        p.cull = culls[round % 3];
+        p.depthTest = false;
+        p.depthWrite = true;
+        ScreenVertex v[3];
+        for (ScreenVertex& s : v) {
+            s.x = coord(rng);
+            s.y = coord(rng);
+            s.z = z(rng);
+        }
+        if (round % 11 == 0) v[2] = v[1];                     // no area
+        if (round % 13 == 0) v[0].x = 3.0e7f;                 // out of range
+        if (round % 17 == 0) v[1].y = std::nanf("");          // not a number
+        if (round % 19 == 0) v[0].y = v[1].y = v[2].y = 55.0f;  // a line below the clip
+        FrameBuffer after = start;
+        eng::raster::triangleNow(after, v[0], v[1], v[2], p, true);
+        if (eng::raster::triangleDrawsNothing(v[0], v[1], v[2], p)) {
+            ++leftOut;
+            ASSERT_TRUE(sameBuffers(start, after)) << "round " << round;
+        } else if (!sameBuffers(start, after)) {
+            ++drawn;
+        }
+    }
+    EXPECT_GT(leftOut, 150);
+    EXPECT_GT(drawn, 150);
+}

@@ -111,6 +111,33 @@ TEST_F(MeshRender, BackFaceCullingFollowsTheWinding) {
     EXPECT_EQ(rt->frameBuffer().pixel(16, 16), (Color32{0, 255, 0, 255}));
 }
 
+TEST_F(MeshRender, RenderersComeAndGoWithTheirComponentsAndFilters) {
+    eng::World::reset();
+    auto rt = eng::RenderTexture::Create(32, 32, 24);
+    eng::MeshRenderer* mr = cubeObject(eng::CullMode::Back);
+    eng::GameObject* cubeObj = mr->gameObject();
+    eng::Camera* cam = camera(rt);
+    const auto centre = [&] {
+        cam->Render();
+        return rt->frameBuffer().pixel(16, 16);
+    };
+    const Color32 red{255, 0, 0, 255}, background{255, 255, 255, 0};
+    EXPECT_EQ(centre(), red);
+    // The filter replaced: the renderer finds the new one.
+    eng::World::current().destroy(cubeObj->GetComponent<eng::MeshFilter>());
+    eng::World::current().frame(0.0f);
+    EXPECT_EQ(centre(), background);
+    cubeObj->AddComponent<eng::MeshFilter>()->sharedMesh = cube();
+    EXPECT_EQ(centre(), red);
+    // The renderer destroyed, then a new one added.
+    eng::World::current().destroy(mr);
+    eng::World::current().frame(0.0f);
+    EXPECT_EQ(cubeObj->renderers().size(), 0u);
+    EXPECT_EQ(centre(), background);
+    cubeObj->AddComponent<eng::MeshRenderer>()->setSharedMaterial(eng::makeObject<eng::Material>());
+    EXPECT_EQ(centre(), red);
+}
+
 TEST_F(MeshRender, RenderTextureReadsBackIntoATexture) {
     auto rt = eng::RenderTexture::Create(48, 40, 24);
     cubeObject(eng::CullMode::Back);
