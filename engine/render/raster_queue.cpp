@@ -15,8 +15,9 @@
 namespace eng::raster {
 namespace {
 
-// Bands per thread: more bands than threads evens out rows that cost more than others.
-constexpr int kBandsPerThread = 3;
+// Bands per thread: more bands than threads evens out rows that cost more than others, and a 1080-pixel
+// wide band of 40 rows keeps its colour and depth (about 350 KB) in a core's own cache.
+constexpr int kBandsPerThread = 6;
 // Fewer rows than this in a band cost more in repeated set-up than they gain.
 constexpr int kMinBandRows = 32;
 

@@ -168,11 +168,10 @@ struct MeshDraw {
     const Material* material;  // as the renderer has it (null or destroyed: the default)
     Mat4 mvp;
     const MeshLook* look;  // the material's, once resolved
-    uint32_t firstPiece = 0, pieces = 0;
 };
 
 // A run of one mesh's triangles, mapped by one job: its screen vertices are out[first, last) of the
-// job's list.
+// job's list. Pieces are made in drawing order, so that the draws read the jobs' lists front to back.
 struct MeshPiece {
     uint32_t draw;
     uint32_t firstTriangle, triangles;
@@ -240,17 +239,16 @@ void mapPiece(const MeshDraw& d, const MeshPiece& piece, Rect vp, std::vector<ra
 constexpr uint32_t kPieceTriangles = 2048;
 constexpr size_t kJobTriangles = 512;
 
-// Maps every mesh draw into the jobs' screen vertices, on the band threads when there is enough work.
-void mapMeshes(std::vector<MeshDraw>& draws, std::vector<MeshPiece>& pieces, Rect vp,
-               std::vector<std::vector<raster::ScreenVertex>>& spare) {
+// Maps the mesh draws, in the given order, into the jobs' screen vertices, on the band threads when
+// there is enough work.
+void mapMeshes(const std::vector<MeshDraw>& draws, const std::vector<uint32_t>& order,
+               std::vector<MeshPiece>& pieces, Rect vp, std::vector<std::vector<raster::ScreenVertex>>& spare) {
     pieces.clear();
     size_t total = 0;
-    for (size_t d = 0; d < draws.size(); ++d) {
+    for (uint32_t d : order) {
         const auto triangles = static_cast<uint32_t>(draws[d].mesh->triangles().size() / 3);
-        draws[d].firstPiece = static_cast<uint32_t>(pieces.size());
         for (uint32_t t = 0; t < triangles; t += kPieceTriangles)
-            pieces.push_back({static_cast<uint32_t>(d), t, std::min(kPieceTriangles, triangles - t)});
-        draws[d].pieces = static_cast<uint32_t>(pieces.size()) - draws[d].firstPiece;
+            pieces.push_back({d, t, std::min(kPieceTriangles, triangles - t)});
         total += triangles;
     }
     const size_t threads = static_cast<size_t>(raster::bandThreads());
@@ -570,16 +568,22 @@ void RenderPipeline::renderCamera(Camera& cam) {
     // they are drawn.
     thread_local std::vector<std::vector<raster::ScreenVertex>> mapped;
     thread_local std::vector<MeshPiece> pieces;
-    if (!meshes.empty()) mapMeshes(meshes, pieces, pr, mapped);
+    thread_local std::vector<uint32_t> order;
+    order.clear();
+    for (const auto* list : {&opaque, &blended})
+        for (const Drawable& d : *list)
+            if (d.mesh != kNoMesh) order.push_back(d.mesh);
+    if (!order.empty()) mapMeshes(meshes, order, pieces, pr, mapped);
+    size_t next = 0;  // the first piece of the next mesh drawn
     for (const auto* list : {&opaque, &blended})
         for (const Drawable& d : *list) {
             if (d.mesh != kNoMesh) {
-                const MeshDraw& md = meshes[d.mesh];
-                for (uint32_t k = md.firstPiece; k < md.firstPiece + md.pieces; ++k) {
-                    const MeshPiece& piece = pieces[k];
+                const raster::Paint& paint = meshes[d.mesh].look->paint;
+                for (; next < pieces.size() && pieces[next].draw == d.mesh; ++next) {
+                    const MeshPiece& piece = pieces[next];
                     if (piece.last > piece.first)
                         raster::triangles(*target, mapped[piece.job].data() + piece.first,
-                                          (piece.last - piece.first) / 3, md.look->paint, true);
+                                          (piece.last - piece.first) / 3, paint, true);
                 }
             } else if (d.renderer->kind() == Renderer::Kind::Particles) {
                 drawParticles(*target, static_cast<ParticleSystemRenderer&>(*d.renderer), viewProj, pr, clip);
