@@ -302,6 +302,15 @@ int64_t bandMinPixels() {
     return minPixelSetting().load();
 }
 
+bool recordsDraws(const FrameBuffer& fb) {
+    return Recording::records(fb);
+}
+
+bool Recording::records(const FrameBuffer& fb) {
+    return !fb.view_ && threadSetting().load() > 1 && !fb.empty() &&
+           int64_t{fb.width_} * fb.height_ >= minPixelSetting().load();
+}
+
 void runJobs(int count, const std::function<void(int)>& job) {
     const int threads = threadSetting().load();
     if (threads <= 1 || count <= 1) {
@@ -317,8 +326,7 @@ Recording* Recording::forTarget(FrameBuffer& fb) {
     Recording* r = tlsRecording;
     if (r && r->target_ == &fb) return r;
     if (r && r->target_) r->run();
-    const int threads = threadSetting().load();
-    if (threads <= 1 || fb.empty() || int64_t{fb.width_} * fb.height_ < minPixelSetting().load()) return nullptr;
+    if (!records(fb)) return nullptr;
     Recording& mine = threadRecording();
     mine.begin(fb);
     return &mine;

@@ -31,6 +31,9 @@ int bandThreads();
 void setBandMinPixels(int64_t pixels);
 int64_t bandMinPixels();
 
+// Whether drawing into `fb` on this thread is recorded (drawn in bands) rather than drawn at once.
+bool recordsDraws(const FrameBuffer& fb);
+
 // Runs job(0) .. job(count - 1) on the band threads, the calling thread among them, and returns when all
 // are done; with one band thread, in order on the calling thread. For work that draws nothing (a job
 // that draws would record into its own thread's list); never from inside a job.
@@ -49,6 +52,7 @@ public:
     void addClearDepth();
 
     static Recording* forTarget(FrameBuffer& fb);
+    static bool records(const FrameBuffer& fb);
     static void runPending();
 
     struct Lists;  // the recorded draws, binned by band (raster_queue.cpp)

@@ -474,11 +474,12 @@ bool triangleDrawsNothing(const ScreenVertex& a, const ScreenVertex& b, const Sc
     const int64_t X0 = toFixed(a.x), Y0 = toFixed(a.y), X1 = toFixed(b.x), Y1 = toFixed(b.y), X2 = toFixed(c.x),
                   Y2 = toFixed(c.y);
     if (culled(p.cull, (X1 - X0) * (Y2 - Y0) - (Y1 - Y0) * (X2 - X0))) return true;
-    const int bx0 = std::max(static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))), p.clip.x0);
-    const int by0 = std::max(static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))), p.clip.y0);
-    const int bx1 = std::min(static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))), p.clip.x1 - 1);
-    const int by1 = std::min(static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))), p.clip.y1 - 1);
-    return bx0 > bx1 || by0 > by1;
+    // triangleNow's bounds, floor(min) .. ceil(max) clamped to the clip, are empty exactly when
+    // min >= clip end or max <= clip start - 1 (the clip itself is not empty here).
+    const float x0 = static_cast<float>(p.clip.x0), x1 = static_cast<float>(p.clip.x1);
+    const float y0 = static_cast<float>(p.clip.y0), y1 = static_cast<float>(p.clip.y1);
+    return std::min({a.x, b.x, c.x}) >= x1 || std::max({a.x, b.x, c.x}) <= x0 - 1.0f ||
+           std::min({a.y, b.y, c.y}) >= y1 || std::max({a.y, b.y, c.y}) <= y0 - 1.0f;
 }
 
 void triangles(FrameBuffer& fb, const ScreenVertex* v, size_t count, const Paint& p, bool perspective) {

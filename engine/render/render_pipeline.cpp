@@ -187,15 +187,16 @@ const Mesh* meshOf(MeshRenderer& mr) {
     return mesh;
 }
 
-// A piece's triangles in target pixels, appended to `out` as vertex triples. Only the vertices its
-// triangles use (the span between the lowest and highest index) are transformed.
-void mapPiece(const MeshDraw& d, const MeshPiece& piece, Rect vp, std::vector<raster::ClipVertex>& cv,
-              std::vector<raster::ScreenVertex>& out) {
+// Triangles [first, first + count) of a draw's mesh in clip space, handed to `emit` in order. Only the
+// vertices they use (the span between the lowest and highest index) are transformed.
+template <class Emit>
+void forTriangles(const MeshDraw& d, uint32_t first, uint32_t count, std::vector<raster::ClipVertex>& cv,
+                  Emit&& emit) {
     const Mesh& mesh = *d.mesh;
     const auto& verts = mesh.vertices();
     const auto& idx = mesh.triangles();
     const size_t n = verts.size();
-    const size_t i0 = size_t{piece.firstTriangle} * 3, i1 = i0 + size_t{piece.triangles} * 3;
+    const size_t i0 = size_t{first} * 3, i1 = i0 + size_t{count} * 3;
     uint32_t lo = UINT32_MAX, hi = 0;
     for (size_t i = i0; i < i1; ++i)
         if (idx[i] < n) {
@@ -230,8 +231,27 @@ void mapPiece(const MeshDraw& d, const MeshPiece& piece, Rect vp, std::vector<ra
     }
     for (size_t i = i0; i + 2 < i1; i += 3) {
         if (idx[i] >= n || idx[i + 1] >= n || idx[i + 2] >= n) continue;
-        raster::clipTriangleTo(cv[idx[i] - lo], cv[idx[i + 1] - lo], cv[idx[i + 2] - lo], vp, d.look->paint, out);
+        emit(cv[idx[i] - lo], cv[idx[i + 1] - lo], cv[idx[i + 2] - lo]);
     }
+}
+
+// A piece's triangles in target pixels, appended to `out` as vertex triples.
+void mapPiece(const MeshDraw& d, const MeshPiece& piece, Rect vp, std::vector<raster::ClipVertex>& cv,
+              std::vector<raster::ScreenVertex>& out) {
+    forTriangles(d, piece.firstTriangle, piece.triangles, cv,
+                 [&](const raster::ClipVertex& a, const raster::ClipVertex& b, const raster::ClipVertex& c) {
+                     raster::clipTriangleTo(a, b, c, vp, d.look->paint, out);
+                 });
+}
+
+// A whole mesh drawn at once on this thread, each triangle as it is worked out: for targets that are
+// not recorded, where handing the triangles over between threads costs more than working them out.
+void drawMeshNow(FrameBuffer& fb, const MeshDraw& d, Rect vp) {
+    thread_local std::vector<raster::ClipVertex> cv;
+    forTriangles(d, 0, static_cast<uint32_t>(d.mesh->triangles().size() / 3), cv,
+                 [&](const raster::ClipVertex& a, const raster::ClipVertex& b, const raster::ClipVertex& c) {
+                     raster::clipTriangle(fb, a, b, c, vp, d.look->paint);
+                 });
 }
 
 // Meshes are mapped in pieces of at most this many triangles, and jobs take pieces in order until they
@@ -563,21 +583,26 @@ void RenderPipeline::renderCamera(Camera& cam) {
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.index < b.index;
     });
-    // The meshes' triangles are worked out together (on the band threads), then everything is drawn in
-    // order. The lists are reused from camera to camera: nothing below renders another camera before
+    // Into a recorded target the meshes' triangles are worked out together (on the band threads), then
+    // everything is drawn in order. The lists are reused from camera to camera: nothing below renders another camera before
     // they are drawn.
     thread_local std::vector<std::vector<raster::ScreenVertex>> mapped;
     thread_local std::vector<MeshPiece> pieces;
     thread_local std::vector<uint32_t> order;
     order.clear();
-    for (const auto* list : {&opaque, &blended})
-        for (const Drawable& d : *list)
-            if (d.mesh != kNoMesh) order.push_back(d.mesh);
+    pieces.clear();
+    const bool recorded = raster::recordsDraws(*target);
+    if (recorded)
+        for (const auto* list : {&opaque, &blended})
+            for (const Drawable& d : *list)
+                if (d.mesh != kNoMesh) order.push_back(d.mesh);
     if (!order.empty()) mapMeshes(meshes, order, pieces, pr, mapped);
     size_t next = 0;  // the first piece of the next mesh drawn
     for (const auto* list : {&opaque, &blended})
         for (const Drawable& d : *list) {
-            if (d.mesh != kNoMesh) {
+            if (d.mesh != kNoMesh && !recorded) {
+                drawMeshNow(*target, meshes[d.mesh], pr);
+            } else if (d.mesh != kNoMesh) {
                 const raster::Paint& paint = meshes[d.mesh].look->paint;
                 for (; next < pieces.size() && pieces[next].draw == d.mesh; ++next) {
                     const MeshPiece& piece = pieces[next];
