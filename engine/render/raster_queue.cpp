@@ -302,10 +302,6 @@ int64_t bandMinPixels() {
     return minPixelSetting().load();
 }
 
-bool recordsDraws(const FrameBuffer& fb) {
-    return Recording::records(fb);
-}
-
 bool Recording::records(const FrameBuffer& fb) {
     return !fb.view_ && threadSetting().load() > 1 && !fb.empty() &&
            int64_t{fb.width_} * fb.height_ >= minPixelSetting().load();

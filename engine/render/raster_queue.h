@@ -31,9 +31,6 @@ int bandThreads();
 void setBandMinPixels(int64_t pixels);
 int64_t bandMinPixels();
 
-// Whether drawing into `fb` on this thread is recorded (drawn in bands) rather than drawn at once.
-bool recordsDraws(const FrameBuffer& fb);
-
 // Runs job(0) .. job(count - 1) on the band threads, the calling thread among them, and returns when all
 // are done; with one band thread, in order on the calling thread. For work that draws nothing (a job
 // that draws would record into its own thread's list); never from inside a job.
@@ -70,6 +67,10 @@ private:
 // recorded for another target is run first.
 inline Recording* recordingFor(FrameBuffer& fb) {
     return Recording::forTarget(fb);
+}
+// Whether drawing into `fb` is recorded (drawn in bands) rather than drawn at once.
+inline bool recordsDraws(const FrameBuffer& fb) {
+    return Recording::records(fb);
 }
 // Runs the calling thread's recorded list, if any.
 inline void runPending() {
