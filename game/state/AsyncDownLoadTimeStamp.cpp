@@ -167,6 +167,12 @@ eng::Routine AsyncDownLoadTimeStamp::GetWebTime() {
         Fail();
         co_return;
     }
+    const eng::DateTime now = eng::Clock::localNow();
+    if (local > std::max(now, latestKnownTime).addDays(MaxDaysAhead)) {
+        eng::Log::warning("network time: " + *date + " lies more than a day ahead of the local clock; refused");
+        Fail();
+        co_return;
+    }
     Deliver(local);
 }
 

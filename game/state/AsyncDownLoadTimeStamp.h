@@ -5,6 +5,8 @@
 // timer (AimCheckTime seconds of frame time) runs out. Every attempt ends with at most one callback.
 //
 // A Date value that does not parse is a failed attempt: the earliest date is never passed on as time.
+// So is a Date before this build or more than MaxDaysAhead ahead of the local clock and of the latest
+// known time.
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +31,15 @@ public:
     static inline eng::DateTime EarliestTime =
         eng::DateTime::fromParts(2026, 1, 1, 0, 0, 0, 0, eng::DateTimeKind::Utc).value();
 
+    // A Date more than this many days ahead of both the local clock and `latestKnownTime` is refused:
+    // one false answer must not move the content days far into the future.
+    static constexpr double MaxDaysAhead = 1.0;
+
     AsyncDownLoadTimeStamp() = default;
+
+    // The latest local time known to have passed already (the caller's last network time); the earliest
+    // date when there is none.
+    eng::DateTime latestKnownTime = eng::DateTime::minValue();
 
     TimeStampAction action;
     std::function<void()> failAction;

@@ -197,6 +197,7 @@ void NetWorManager::FirstFetchTimerStamp() {
         useLocalClock();
         return;
     }
+    timeStamper->latestKnownTime = eng::DateTime::minValue();
     timeStamper->SetCallBack([this](eng::DateTime t) {
         eng::Log::info("use net time");
         player()->SetPicUpdateTime(t);
@@ -271,6 +272,7 @@ void NetWorManager::SecondFetchTimerStamp() {
         return;
     }
     const uint64_t step = ++step_;
+    timeStamper->latestKnownTime = LastSyncTime();
     timeStamper->SetCallBack([this, step](eng::DateTime t) {
         if (step != step_) return;
         PlayerData* p = player();
@@ -393,7 +395,13 @@ void NetWorManager::SecondFetchPicInfoList(int day) {
                           Report(4);
                           return;
                       }
-                  } else if (packet && packet->retryTimes < 3) {
+                      // A refused list counts for nothing: only days applied before it are committed, so a
+                      // false answer never moves the day offset on its own.
+                      if (day > player()->updateBeginDay) CommitSync(day - 1);
+                      GiveUp("step_jump_8");
+                      return;
+                  }
+                  if (packet && packet->retryTimes < 3) {
                       downloader->Retry(packet->index);
                       return;
                   }
@@ -419,6 +427,15 @@ void NetWorManager::LocalSecondFixedPicInfoList(int day) {
     const std::optional<std::string> text = LoadShippedText(name);
     if (!text || !SecondParseLocalFixedPicInfo(*text, day))
         eng::Log::error("the shipped list " + name + " of the kind migration is missing or damaged");
+}
+
+eng::DateTime NetWorManager::LastSyncTime() {
+    // A commit leaves the offset at R - E + 1, so the real day R of the last committed sync is
+    // offset + E - 1; its end bounds the network time seen then.
+    const PlayerData* p = player();
+    const long long days = std::clamp<long long>(
+        static_cast<long long>(p->MissingUpdateDayCount) + p->GetCurUpdateDay(), 0, 2LL * PlayerData::MaxDayNumber);
+    return p->GetPicUpdateTime().addDays(static_cast<double>(days));
 }
 
 void NetWorManager::CommitSync(int day) {
@@ -448,6 +465,12 @@ bool NetWorManager::SecondParseVersionInfo(const std::string& text) {
         return false;
     }
     PlayerData* p = player();
+    // Versions and days only move on: a server that names fewer is wrong, and its answer is not applied.
+    if ((*values)[0] < p->GetVersionCode() || (*values)[1] < p->GetCurUpdateDay()) {
+        eng::Log::warning("settings text refused: version " + std::to_string((*values)[0]) + " or highest day " +
+                          std::to_string((*values)[1]) + " lies below what was applied");
+        return false;
+    }
     p->AimVersionCode = (*values)[0];
     p->DealMax((*values)[1]);
     return true;

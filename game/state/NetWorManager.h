@@ -8,7 +8,8 @@
 // Server texts come over plain HTTP and are outside input: every number is read as a bounded integer,
 // and a picture line with an id of the imported or daily ranges, a kind missing from "picturekind" or an
 // address that is not http(s) or holds a blank or "|" is refused with a log line. An answer that does
-// not parse fails its step.
+// not parse fails its step, and so does a settings text that names a lower version or highest day than
+// the ones applied; a refused answer commits nothing of its own (only days applied before it count).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/datetime.h"
 #include "engine/core/object.h"
 #include "game/frame/BaseManager.h"
 
@@ -104,6 +106,8 @@ public:
 
     // Commits the sync up to `day`, never below the day already reached.
     void CommitSync(int day);
+    // The end of the real day of the last committed sync, from the content anchor and the day offset.
+    static eng::DateTime LastSyncTime();
 
     // Reading server and shipped texts.
     // A decimal integer within [lo, hi]; blanks around it and a trailing carriage return are allowed.

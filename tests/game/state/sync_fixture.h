@@ -3,10 +3,14 @@
 // CA made at test time) and a settings server over plain HTTP whose answers the test sets per path.
 // Returning launches start from a player file and a catalogue cache written by the fixture.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -266,6 +270,23 @@ public:
     void Run(int frames) {
         for (int i = 0; i < frames; ++i)
             Frame();
+    }
+
+    // Runs `start` as an earlier start of the game in a child process, which the servers of this process
+    // answer; false (with the child's output above) when a check of it failed. Saves are finished before
+    // the child ends, so that the next start reads what it wrote.
+    bool EarlierStart(const std::function<void()>& start) {
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == -1) return false;
+        if (child == 0) {
+            start();
+            FinishPendingSaves();
+            std::fflush(stdout);
+            _exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     // The loading steps shown so far, in order.
