@@ -119,7 +119,9 @@ struct HttpTask::Transfer {
         };
         bool set = curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK &&
                    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-                   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                   // An HTTPS request never follows a redirect to plain HTTP.
+                   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                                    hasScheme(request.url, "https://") ? "https" : "http,https") == CURLE_OK &&
                    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.maxRedirects > 0 ? 1L : 0L) == CURLE_OK &&
                    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, request.maxRedirects))) ==
                        CURLE_OK &&

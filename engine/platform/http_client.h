@@ -3,7 +3,8 @@
 // blocking fetch for worker threads.
 //
 // Rules:
-// - Only http and https, for the first request and for every redirect. Redirects are followed up to
+// - Only http and https, for the first request and for every redirect; a redirect of an https request
+//   must stay on https (one to http fails the request with InvalidRequest). Redirects are followed up to
 //   HttpRequest::maxRedirects (0: a 3xx answer is returned as it is).
 // - Certificates are checked the standard way (peer and host name) against the system's store, or
 //   against the CA file set with setCaFile (tests).

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <fstream>
+#include <cctype>
+#include <set>
+#include <sstream>
 
 #include "engine/assets/zip_archive.h"
+#include "engine/codec/png.h"
 #include "engine/codec/xxtea.h"
 #include "engine/core/log.h"
 #include "engine/platform/data_folders.h"
@@ -30,6 +33,7 @@ namespace {
 
 constexpr std::size_t kReadPiece = 1024;
 constexpr std::size_t kUnpackPiece = 2048;
+constexpr std::size_t kMinPackageBytes = 8;
 
 using Clock = std::chrono::steady_clock;
 
@@ -94,11 +98,19 @@ void Promlet::Init(bool isIOS) {
         syncState_ = SyncState::Running;
         worker_ = std::thread([this] { ThreadDownloadAsync(); });
     }
-    auto [window, full] = ParseAwaysShow(eng::Files::exists(rootPath + strAwaysShowIndexFile)
-                                             ? eng::Files::readText(rootPath + strAwaysShowIndexFile)
-                                             : std::optional<std::string>(""));
+    const std::string rotationFile = rootPath + strAwaysShowIndexFile;
+    const bool hasRotationFile = eng::Files::exists(rotationFile);
+    const std::optional<std::string> rotation =
+        hasRotationFile ? eng::Files::readText(rotationFile) : std::optional<std::string>("");
+    auto [window, full] = ParseAwaysShow(rotation);
     currentWindowIndex = window;
     currentFullIndex = full;
+    // A damaged rotation file is written again with what it gave, instead of being read that way at every start.
+    const std::string mended = std::to_string(window) + "," + std::to_string(full);
+    if (hasRotationFile && (!rotation || *rotation != mended)) {
+        eng::Log::warning("promlet: the rotation file was damaged; it now holds " + mended);
+        if (!eng::Files::writeFileAtomic(rotationFile, mended)) eng::Log::warning("promlet: the rotation file was not written");
+    }
 }
 
 void Promlet::BuildCanvas() {
@@ -142,15 +154,76 @@ std::optional<std::vector<std::uint8_t>> Promlet::DecryptStream(const std::vecto
     return eng::codec::xxteaDecrypt(stream, key);
 }
 
-bool Promlet::GameFilesPresent(const nlohmann::json& entry) const {
+namespace {
+
+bool ImageDecodes(const std::string& path) {
+    const std::optional<std::vector<std::uint8_t>> bytes = eng::Files::readBytes(path);
+    return bytes && eng::codec::decodePng(*bytes).has_value();
+}
+
+// The regions that the skins of a skeleton document draw (both skin forms).
+std::optional<std::set<std::string>> SkeletonRegions(const nlohmann::json& doc) {
+    if (!doc.is_object() || !doc.contains("bones")) return std::nullopt;
+    std::set<std::string> regions;
+    auto addSlots = [&regions](const nlohmann::json& slots) {
+        if (!slots.is_object()) return;
+        for (const auto& slot : slots.items()) {
+            if (!slot.value().is_object()) continue;
+            for (const auto& a : slot.value().items()) {
+                if (!a.value().is_object()) continue;
+                const std::string type = a.value().value("type", "region");
+                if (type == "boundingbox" || type == "point" || type == "path" || type == "clipping") continue;
+                regions.insert(a.value().value("path", a.value().value("name", a.key())));
+            }
+        }
+    };
+    const auto skins = doc.find("skins");
+    if (skins != doc.end() && skins->is_array()) {
+        for (const nlohmann::json& skin : *skins)
+            if (skin.is_object() && skin.contains("attachments")) addSlots(skin["attachments"]);
+    } else if (skins != doc.end() && skins->is_object()) {
+        for (const auto& skin : skins->items())
+            addSlots(skin.value());
+    }
+    return regions;
+}
+
+// The skeleton document reads and its atlas names a page and every region the skins draw, so a file cut
+// short or overwritten is found.
+bool AnimationReads(const std::string& skeletonPath, const std::string& atlasPath) {
+    const std::optional<std::string> json = eng::Files::readText(skeletonPath);
+    const std::optional<std::string> atlas = eng::Files::readText(atlasPath);
+    if (!json || !atlas || atlas->find('\0') != std::string::npos) return false;
+    const std::optional<std::set<std::string>> regions = SkeletonRegions(nlohmann::json::parse(*json, nullptr, false));
+    if (!regions) return false;
+    // Page and region names stand on lines of their own, without indent or ":".
+    std::set<std::string> names;
+    bool page = false;
+    std::istringstream lines(*atlas);
+    for (std::string line; std::getline(lines, line);) {
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+            line.pop_back();
+        if (line.empty() || std::isspace(static_cast<unsigned char>(line.front())) ||
+            line.find(':') != std::string::npos)
+            continue;
+        page = page || (line.size() > 4 && line.compare(line.size() - 4, 4, ".png") == 0);
+        names.insert(line);
+    }
+    return page && std::all_of(regions->begin(), regions->end(), [&names](const std::string& r) { return names.count(r); });
+}
+
+}  // namespace
+
+bool Promlet::GameFilesIntact(const nlohmann::json& entry) const {
     const std::string folder = rootPath + "/" + PromletConfig::Text(entry, "name") + "/";
     if (!eng::Files::isDirectory(folder)) return false;
     const std::string small = PromletConfig::Text(entry, "nameSmall");
     if (!small.empty()) {
-        for (const char* file : {".json", ".atlas", ".png"})
-            if (!eng::Files::isFile(folder + small + file)) return false;
-        for (const char* file : {"promletbg.png", "videoplay.png", "promletcircle.png"})
-            if (!eng::Files::isFile(folder + file)) return false;
+        // A damaged file would keep the game off for good, since an unchanged version is never fetched.
+        if (!AnimationReads(folder + small + ".json", folder + small + ".atlas")) return false;
+        for (const std::string& file : {small + ".png", std::string("promletbg.png"), std::string("videoplay.png"),
+                                       std::string("promletcircle.png")})
+            if (!ImageDecodes(folder + file)) return false;
     }
     const std::string playable = PromletConfig::Text(entry, "playable");
     if (PromletConfig::IsSafeRelativePath(playable) && !eng::Files::isFile(folder + playable)) return false;
@@ -207,7 +280,7 @@ void Promlet::ThreadDownloadAsync() {
         const std::optional<std::string> localText =
             eng::Files::isFile(localPath) ? eng::Files::readText(localPath) : std::nullopt;
         const PromletConfig::DownloadPlan plan = PromletConfig::ChooseDownloads(
-            newText, localText, [this](const nlohmann::json& e) { return GameFilesPresent(e); });
+            newText, localText, [this](const nlohmann::json& e) { return GameFilesIntact(e); });
         if (!plan.ok) {
             fail(plan.error);
             return;
@@ -228,6 +301,11 @@ void Promlet::ThreadDownloadAsync() {
                 if (!s->isFinish.load(std::memory_order_acquire)) {
                     ++i;
                     continue;
+                }
+                // Less than the cipher's two words holds no package.
+                if (s->stream.size() < kMinPackageBytes) {
+                    fail("the package of " + s->fileName + " is empty or cut short");
+                    return;
                 }
                 auto body = DecryptStream(s->stream, strKey);
                 if (!body) {
@@ -296,6 +374,10 @@ bool Promlet::SaveZip(const std::string& folderName, std::vector<std::uint8_t> s
         }
         planned.push_back({&e, *path});
     }
+    if (std::none_of(planned.begin(), planned.end(), [](const Planned& p) { return !p.entry->isDirectory; })) {
+        eng::Log::warning("promlet: the package of " + folderName + " holds no file");
+        return false;
+    }
     const std::filesystem::path folder = std::filesystem::path(rootPath) / folderName;
     if (!eng::Files::createDirectories(folder)) {
         eng::Log::warning("promlet: the folder " + folderName + " cannot be made");
@@ -314,21 +396,20 @@ bool Promlet::SaveZip(const std::string& folderName, std::vector<std::uint8_t> s
             eng::Log::warning("promlet: " + folderName + "/" + p.path + " cannot be made");
             return false;
         }
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            eng::Log::warning("promlet: " + folderName + "/" + p.path + " cannot be written");
-            return false;
-        }
+        // Unpacked whole before the file is replaced, so an entry that fails leaves no empty or cut file.
+        std::vector<std::uint8_t> bytes;
         const bool ok = zip->read(*p.entry, kUnpackPiece, maxUnpackedBytes,
-                                  [&out](std::span<const std::uint8_t> piece) {
-                                      out.write(reinterpret_cast<const char*>(piece.data()),
-                                                static_cast<std::streamsize>(piece.size()));
-                                      return static_cast<bool>(out);
+                                  [&bytes](std::span<const std::uint8_t> piece) {
+                                      bytes.insert(bytes.end(), piece.begin(), piece.end());
+                                      return true;
                                   },
                                   &error);
-        out.close();
-        if (!ok || !out) {
+        if (!ok) {
             eng::Log::warning("promlet: " + folderName + "/" + p.path + " failed: " + error);
+            return false;
+        }
+        if (!eng::Files::writeFileAtomic(target, bytes)) {
+            eng::Log::warning("promlet: " + folderName + "/" + p.path + " cannot be written");
             return false;
         }
     }
@@ -439,8 +520,8 @@ namespace {
 // end, tried at most `tries` times; -1 when none is accepted.
 int NextPosition(int position, std::size_t count, std::size_t tries, const std::function<bool(int)>& accept) {
     for (std::size_t t = 0; t < tries; ++t) {
-        position += 1;
-        if (position < 0 || static_cast<std::size_t>(position) >= count) position = 0;
+        // Compared before adding: a stored position may be as large as int goes.
+        position = position < 0 || static_cast<std::size_t>(position) + 1 >= count ? 0 : position + 1;
         if (accept(position)) return position;
     }
     return -1;

@@ -135,7 +135,8 @@ private:
     void DownloadFileAsync(eng::HttpClient& client, std::vector<std::shared_ptr<RequestState>>& requests,
                            const std::string& strName, int version);
     void ThreadReadFile();
-    bool GameFilesPresent(const nlohmann::json& entry) const;
+    // The game's folder holds its files and each of them reads (skeleton, atlas, images).
+    bool GameFilesIntact(const nlohmann::json& entry) const;
     // The rotation step from `position`; rewrites the rotation file.
     int NextIndex(int position, bool needPlayable);
     void Debug(const std::string& text) const;

@@ -24,6 +24,12 @@ using eng::HttpError;
 using eng::HttpRequest;
 using eng::HttpResponse;
 
+// Where "/elsewhere" redirects to.
+std::string& redirectTarget() {
+    static std::string target;
+    return target;
+}
+
 // A loopback server on a free port of 127.0.0.1, serving until the object goes.
 class Loopback {
 public:
@@ -77,6 +83,7 @@ private:
               [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
         s.Get("/secure",
               [](const httplib::Request&, httplib::Response& res) { res.set_content("secret", "text/plain"); });
+        s.Get("/elsewhere", [](const httplib::Request&, httplib::Response& res) { res.set_redirect(redirectTarget()); });
     }
 
     std::unique_ptr<httplib::Server> server_;
@@ -254,6 +261,18 @@ TEST(HttpClient, HttpsTrustsOnlyTheConfiguredCa) {
     EXPECT_TRUE(r.ok()) << r.errorText;
     EXPECT_EQ(r.text(), "secret");
     EXPECT_EQ(HttpClient::fetch({url}).text(), "secret");
+
+    // A redirect may stay on HTTPS but never leads to plain HTTP.
+    Loopback plain(std::make_unique<httplib::Server>());
+    redirectTarget() = plain.url("/hello");
+    const HttpResponse downgraded = getAsync({server.url("/elsewhere", "https")});
+    EXPECT_EQ(downgraded.error, HttpError::InvalidRequest);
+    EXPECT_TRUE(downgraded.body.empty());
+    EXPECT_EQ(HttpClient::fetch({server.url("/elsewhere", "https")}).error, HttpError::InvalidRequest);
+    redirectTarget() = url;
+    EXPECT_EQ(getAsync({server.url("/elsewhere", "https")}).text(), "secret");
+    redirectTarget() = server.url("/secure", "https");
+    EXPECT_EQ(getAsync({plain.url("/elsewhere")}).text(), "secret") << "plain HTTP may move to HTTPS";
 
     // The name must match too: "localhost" is not in the certificate.
     const std::string byName = "https://localhost:" + url.substr(url.rfind(':') + 1);

@@ -134,6 +134,31 @@ TEST_F(SaveZipTest, BoundsEntryCountUnpackedSizeAndRefusesDamage) {
     zip.resize(zip.size() / 2);
     EXPECT_FALSE(promlet.SaveZip("Game", zip, "")) << "a cut archive";
     EXPECT_FALSE(promlet.SaveZip("../Game", promletcontent::ZipFiles({{"a", {'1'}}}), "")) << "a hostile folder";
+    EXPECT_FALSE(promlet.SaveZip("Game", promletcontent::ZipFiles({{"dir/", {}}}), "")) << "no file in it";
+}
+
+// Sizes as the archive states them, in the local header and the central directory.
+void StateSize(promletcontent::Bytes& zip, std::uint32_t size) {
+    auto put = [&zip, size](std::size_t at) {
+        for (int b = 0; b < 4; ++b)
+            zip[at + static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(size >> (8 * b));
+    };
+    for (std::size_t i = 0; i + 4 <= zip.size(); ++i) {
+        const std::uint32_t sig = zip[i] | zip[i + 1] << 8 | zip[i + 2] << 16 | static_cast<std::uint32_t>(zip[i + 3]) << 24;
+        if (sig == 0x04034b50) put(i + 22);
+        if (sig == 0x02014b50) put(i + 24);
+    }
+}
+
+TEST_F(SaveZipTest, AnEntryThatFailsLeavesNoFileAndKeepsTheOldOne) {
+    ASSERT_TRUE(Save({{"a.json", {'o', 'l', 'd'}}}));
+    for (const char* name : {"a.json", "b.json"}) {
+        auto zip = promletcontent::ZipFiles({{name, promletcontent::Bytes(5000, 'z')}});
+        StateSize(zip, 10);
+        EXPECT_FALSE(promlet.SaveZip("Game", zip, "")) << name << ": it unpacks larger than it says";
+    }
+    EXPECT_EQ(eng::Files::readText(dir.path() / "Game" / "a.json"), "old");
+    EXPECT_FALSE(Exists("Game/b.json")) << "no empty file is left behind";
 }
 
 }  // namespace

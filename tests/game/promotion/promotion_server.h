@@ -1,6 +1,6 @@
 #pragma once
 // The sample promotion content served over HTTPS on the loopback, with a CA made at test time that the HTTP
-// client trusts; routes can be made to fail one by one.
+// client trusts; routes can be made to fail one by one, answer empty or redirect to plain HTTP.
 #include <httplib.h>
 
 #include <algorithm>
@@ -38,9 +38,30 @@ public:
                         res.status = 404;
                         return;
                     }
+                    if (empty.count(name)) {
+                        res.set_content("", "application/octet-stream");
+                        return;
+                    }
+                    if (toPlain.count(name)) {
+                        res.set_redirect(plain_->url("/promlet/" + name));
+                        return;
+                    }
                     res.set_content(std::string(it->second.begin(), it->second.end()), "application/octet-stream");
                 });
             });
+        // The same files over plain HTTP, where a redirect may point.
+        plain_ = std::make_unique<net_test::Loopback>(std::make_unique<httplib::Server>(), [this](httplib::Server& s) {
+            s.Get(R"(/promlet/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++plainHits;
+                auto it = files.find(req.matches[1].str());
+                if (it == files.end()) {
+                    res.status = 404;
+                    return;
+                }
+                res.set_content(std::string(it->second.begin(), it->second.end()), "application/octet-stream");
+            });
+        });
         eng::HttpClient::setCaFile(pki_.caFile);
     }
     ~PromotionServer() { eng::HttpClient::setCaFile(""); }
@@ -61,13 +82,16 @@ public:
     std::vector<promletcontent::SampleGame> games;
     std::map<std::string, promletcontent::Bytes> files;
     std::set<std::string> missing;
+    std::set<std::string> empty;    // answered 200 with no body
+    std::set<std::string> toPlain;  // redirected to the same file over plain HTTP
     std::vector<std::string> requested;
+    int plainHits = 0;
 
 private:
     testing_support::TempDir dir_;
     net_test::Pki pki_;
-    std::unique_ptr<net_test::Loopback> server_;
     std::mutex mutex_;
+    std::unique_ptr<net_test::Loopback> server_, plain_;
 };
 
 }  // namespace promotion_test

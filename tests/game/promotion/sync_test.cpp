@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "engine/codec/xxtea.h"
 #include "engine/core/world.h"
@@ -115,6 +116,60 @@ TEST_F(SyncTest, MissingAnimationFileLeavesThePromotionOffForTheRun) {
     ASSERT_TRUE(reader.LoadConfig("config.json"));
     EXPECT_FALSE(reader.LoadGameFiles());
     EXPECT_FALSE(reader.IsCanShow());
+}
+
+// Answers that bring no package leave the last complete sync as it was: its config and its files.
+TEST_F(SyncTest, EmptyPackagesAndRedirectsToPlainHttpInstallNothing) {
+    PromotionServer server;
+    server.empty = {"Jelly_Hop_v1.zip", "Mint_Jelly_v1.zip", "Rose_Jelly_v1.zip"};
+    EXPECT_EQ(Run(server.baseUrl())->syncState(), Promlet::SyncState::Failed) << "a new player";
+    EXPECT_FALSE(HasConfig());
+    EXPECT_FALSE(std::filesystem::exists(Persistent() / "Mint Jelly"));
+
+    server.empty.clear();
+    ASSERT_EQ(Run(server.baseUrl())->syncState(), Promlet::SyncState::Ready);
+    const std::optional<std::string> synced = eng::Files::readText(Persistent() / "config.json");
+    // Version 2 of one game brings a file of its own.
+    server.games[1].entry["version"] = 2;
+    server.games[1].files.push_back({"v2.txt", {'2'}});
+    server.files = promletcontent::ServerFiles(promletcontent::SampleConfig(server.games), server.games, kKey);
+    for (const auto& arrange : std::vector<std::function<void()>>{
+             [&] { server.empty = {"Mint_Jelly_v2.zip"}; },
+             [&] { server.toPlain = {"Mint_Jelly_v2.zip"}; },
+         }) {
+        server.empty.clear();
+        server.toPlain.clear();
+        arrange();
+        testing_support::LogCapture log;
+        // A redirect that is refused never delivers: the package phase ends at its limit.
+        EXPECT_EQ(Run(server.baseUrl(), [](Promlet& q) { q.packageTimeLimitMs = 4000; })->syncState(),
+                  Promlet::SyncState::Failed);
+        EXPECT_EQ(eng::Files::readText(Persistent() / "config.json"), synced) << "the config keeps the old version";
+        EXPECT_FALSE(std::filesystem::exists(Persistent() / "Mint Jelly" / "v2.txt"));
+        EXPECT_TRUE(std::filesystem::exists(Persistent() / "Mint Jelly" / "jellymint.json")) << "old files stay";
+    }
+    EXPECT_EQ(server.plainHits, 0) << "a redirect from HTTPS to plain HTTP is never followed";
+}
+
+// A cached file that no longer reads is found at the next sync and its game fetched again, whatever the version.
+TEST_F(SyncTest, DamagedCachedFilesAreFetchedAgain) {
+    PromotionServer server;
+    ASSERT_EQ(Run(server.baseUrl())->syncState(), Promlet::SyncState::Ready);
+    const std::filesystem::path game = Persistent() / "Rose Jelly";
+    for (const char* file : {"jellyrose.json", "jellyrose.atlas", "jellyrose.png", "promletbg.png", "videoplay.png"}) {
+        const std::optional<std::vector<std::uint8_t>> good = eng::Files::readBytes(game / file);
+        ASSERT_TRUE(good) << file;
+        std::vector<std::uint8_t> cut(good->begin(), good->begin() + static_cast<std::ptrdiff_t>(good->size() / 3));
+        ASSERT_TRUE(eng::Files::writeBytes(game / file, cut));
+        server.requested.clear();
+        EXPECT_EQ(Run(server.baseUrl())->syncState(), Promlet::SyncState::Ready) << file;
+        EXPECT_EQ(server.Requested(), (std::vector<std::string>{"Rose_Jelly_v1.zip", "config.json"})) << file;
+        EXPECT_EQ(eng::Files::readBytes(game / file), good) << file;
+    }
+    // The rotation file is not fetched: a damaged one is written again with the positions it gave.
+    ASSERT_TRUE(eng::Files::writeText(Persistent() / "awaysshow.txt", "\xff\xfe" "2"));
+    Run("");
+    EXPECT_EQ(eng::Files::readText(Persistent() / "awaysshow.txt"), "0,-1");
 }
 
 TEST_F(SyncTest, NoServerSetMeansNoSync) {
