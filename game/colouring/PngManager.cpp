@@ -117,6 +117,7 @@ PngManager::PngManager() = default;
 bool PngManager::Init(const ObjectList& pParas) {
     rootPath = (eng::DataFolders::internal() / "Pic").string() + "/";
     PNGPacket::maskPrePath = rootPath;
+    refused_ = std::make_unique<RefusedDownloads>(std::filesystem::path(rootPath) / "RefusedDownloads.txt");
     PNGList.clear();
     PNGImportList.clear();
     PNGDraingList.clear();
@@ -216,9 +217,10 @@ void PngManager::FeedConfig(FeedKind feed, int id, int day, int unlockId, int un
     }
     if (feed == FeedKind::SecondLocalFixed) {
         needLocalInitPicIdList.insert(id);
-    } else if (!contains(needDownLoadPicIdList, id)) {
-        needDownLoadPicIdList.push_back(id);
+        return;
     }
+    if (refused_) refused_->Clear(id);  // named by a day list again: fetched again
+    if (!contains(needDownLoadPicIdList, id)) needDownLoadPicIdList.push_back(id);
 }
 
 std::string PngManager::SerializeDrawingList() const {
@@ -983,6 +985,13 @@ void PngManager::StartDownloads(const std::function<void(DownloadPacket*)>& done
             eng::Log::warning("picture " + std::to_string(id) + ": no download queue");
             continue;
         }
+        if (refused_ && refused_->Holds(id, p->Url)) {
+            // Refused at an earlier start: the job waits for a tap on the picture's cell.
+            eng::Log::info("picture " + std::to_string(id) + ": its download was refused before; it waits for a tap");
+            p->isDownloading = false;
+            p->downloadIndex = queue->AddPausedDownload(p->Url, done, id);
+            continue;
+        }
         p->isDownloading = true;
         p->downloadIndex = queue->AddDownloadProgress(p->Url, done, id);
     }
@@ -1004,23 +1013,31 @@ void PngManager::EndDownload(DownloadPacket* packet, const DownloadUse& use) {
     const int id = packet->addtionId;
     PNGPacket* p = GetPNGPacket(id);
     if (!p) return;
-    std::shared_ptr<eng::Texture2D> texture = packet->CheckIsSuccess() ? packet->GetTexture() : nullptr;
+    const bool answered = packet->CheckIsSuccess();
+    std::shared_ptr<eng::Texture2D> texture = answered ? packet->GetTexture() : nullptr;
+    // An answer that is no playable picture, or a request the client refuses, comes out the same next time.
+    bool refused = packet->IsRefused() || (answered && !texture);
     if (texture && IsPlayableSource(*texture)) {
         packet->mTexture2D.reset();  // the picture is on disk now; the job keeps no copy
-        if (use(id, *p, std::move(texture))) return;
+        if (use(id, *p, std::move(texture))) {
+            if (refused_) refused_->Clear(id);
+            return;
+        }
     } else if (texture) {
         eng::Log::warning("picture " + std::to_string(id) + ": the download is not a playable picture");
+        refused = true;
     }
-    RetryOrWait(*packet, *p);
+    RetryOrWait(*packet, *p, refused);
 }
 
-void PngManager::RetryOrWait(DownloadPacket& packet, PNGPacket& record) {
+void PngManager::RetryOrWait(DownloadPacket& packet, PNGPacket& record, bool refused) {
     WWWDownload* queue = Single<NetWorManager>::m_Instance()->downloader.get();
     if (packet.retryTimes == 0 && queue) {
         record.isDownloading = true;
         queue->Retry(packet.index);
         return;
     }
+    if (refused && refused_) refused_->Mark(record.PNGID, packet.url);
     packet.retryTimes = 0;
     record.isDownloading = false;
     record.SetWaittingDown();

@@ -21,6 +21,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "game/colouring/PNGPacket.h"
+#include "game/colouring/RefusedDownloads.h"
 #include "game/frame/BaseManager.h"
 
 class DownloadPacket;
@@ -242,7 +243,8 @@ private:
     // once, a second one leaving the record waiting.
     using DownloadUse = std::function<bool(int id, PNGPacket& record, std::shared_ptr<eng::Texture2D> texture)>;
     void EndDownload(DownloadPacket* packet, const DownloadUse& use);
-    void RetryOrWait(DownloadPacket& packet, PNGPacket& record);
+    // `refused`: the answer can never serve, so after the retry the picture waits also at later starts.
+    void RetryOrWait(DownloadPacket& packet, PNGPacket& record, bool refused);
     enum class FeedKind { Set, SecondSet, SecondFixed, SecondLocalFixed };
     void FeedConfig(FeedKind feed, int id, int day, int unlockId, int unlockCost, int kind, const std::string& url,
                     int sortValue);
@@ -258,4 +260,5 @@ private:
     bool CreateFromTexture(int id, int picClass, std::shared_ptr<eng::Texture2D> texture);
 
     bool downloadStarted_ = false;
+    std::unique_ptr<RefusedDownloads> refused_;
 };

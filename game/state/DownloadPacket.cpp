@@ -78,6 +78,11 @@ std::string DownloadPacket::GetText() const {
     return std::string(body.begin() + static_cast<std::ptrdiff_t>(skip), body.end());
 }
 
+bool DownloadPacket::IsRefused() const {
+    const eng::HttpResponse* r = Finished();
+    return r && (r->error == eng::HttpError::InvalidRequest || r->error == eng::HttpError::TooLarge);
+}
+
 std::string DownloadPacket::GetError() const {
     if (isWaiting_) return {};
     if (!request) return {};

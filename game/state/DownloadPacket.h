@@ -37,6 +37,9 @@ public:
     std::string GetText() const;
     std::string GetDownloadStr() const { return GetText(); }
     const std::vector<uint8_t>& GetByte() const;
+    // The latest request was refused for what it asked or got (an address that is not http or https,
+    // a body over the limit): asking again gives the same.
+    bool IsRefused() const;
     // Why the latest request failed; empty when it did not.
     std::string GetError() const;
     // The body decoded as PNG or JPEG, made once and then kept. Null (with a log line) when the request

@@ -13,7 +13,7 @@ std::string Loggable(const std::string& url) {
 
 }  // namespace
 
-int32_t WWWDownload::AddDownloadProgress(const std::string& url, DownloadCB callback, int32_t extraId) {
+std::shared_ptr<DownloadPacket> WWWDownload::MakePacket(const std::string& url, DownloadCB callback, int32_t extraId) {
     auto packet = std::make_shared<DownloadPacket>();
     packet->url = url;
     packet->downloadCB = std::move(callback);
@@ -22,8 +22,17 @@ int32_t WWWDownload::AddDownloadProgress(const std::string& url, DownloadCB call
     packet->retryTimes = 0;
     packet->addtionId = extraId;
     downloadPacketList[packet->index] = packet;
+    return packet;
+}
+
+int32_t WWWDownload::AddDownloadProgress(const std::string& url, DownloadCB callback, int32_t extraId) {
+    std::shared_ptr<DownloadPacket> packet = MakePacket(url, std::move(callback), extraId);
     StartDownload(packet);
     return packet->index;
+}
+
+int32_t WWWDownload::AddPausedDownload(const std::string& url, DownloadCB callback, int32_t extraId) {
+    return MakePacket(url, std::move(callback), extraId)->index;
 }
 
 void WWWDownload::Retry(int32_t index) {

@@ -36,6 +36,8 @@ public:
 
     // Queues a download of `url` and returns its index; `callback` may be empty.
     int32_t AddDownloadProgress(const std::string& url, DownloadCB callback, int32_t extraId);
+    // The same packet, not started: it runs on the first Retry or RetryNoAddTime.
+    int32_t AddPausedDownload(const std::string& url, DownloadCB callback, int32_t extraId);
     // Starts the packet again and counts one retry.
     void Retry(int32_t index);
     // Starts the packet again without counting.
@@ -49,6 +51,7 @@ public:
     void OnDestroy() override;
 
 private:
+    std::shared_ptr<DownloadPacket> MakePacket(const std::string& url, DownloadCB callback, int32_t extraId);
     void StartDownload(const std::shared_ptr<DownloadPacket>& packet);
     void Send(const std::shared_ptr<DownloadPacket>& packet);
     void OnFinished(const std::shared_ptr<DownloadPacket>& packet, uint64_t generation);

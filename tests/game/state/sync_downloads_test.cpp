@@ -130,3 +130,69 @@ TEST_F(PictureDownloads, ADownloadKeepsTheProgressOfItsFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+using sync_test::store;
+using sync_test::SyncTest;
+
+// Addresses the client refuses and answers that are no playable picture are tried as often as any failure,
+// then wait for a tap or a day list at later starts too; a failure of the server is tried again each start.
+TEST_F(SyncTest, RefusedPictureDownloadsWaitAtLaterStarts) {
+    const std::string big = settings->url("/pic/big.png"), broken = settings->url("/pic/broken.png"),
+                      busy = settings->url("/pic/busy.png");
+    routes.Set("/pic/big.png", {200, BandPng(120), "image/png"});
+    routes.Set("/pic/broken.png", {200, BandPng(16).substr(0, 60), "image/png"});
+    routes.Set("/pic/busy.png", {503, "busy"});
+    std::string extra;
+    int id = 3901;
+    for (const std::string& url : {std::string("file:///etc/passwd"), std::string("ftp://127.0.0.1/x.png"), big, broken,
+                                   busy})
+        extra += std::to_string(id++) + " 0 0 1 3 " + url + " 100 0|";
+    // Day 3 reached, nothing due today: the start only checks and fetches pictures.
+    WriteReturning({"12/15/2026 12:00:00", 1, 3, 0}, extra);
+    const auto settle = [this] {
+        for (int i = 0; i < 600; ++i) {
+            bool busyNow = false;
+            for (int r = 3901; r <= 3905; ++r)
+                if (const PNGPacket* p = store().GetPNGPacket(r)) busyNow = busyNow || p->isDownloading;
+            if (!busyNow && i > 30) return;
+            Frame();
+        }
+    };
+    ASSERT_TRUE(EarlierStart([&] {
+        Boot();
+        EXPECT_TRUE(RunToHome());
+        settle();
+    })) << "the first start failed (its output is above)";
+    for (const char* path : {"/pic/big.png", "/pic/broken.png", "/pic/busy.png"})
+        EXPECT_EQ(routes.Hits(path), 2) << path << ": tried twice at the first start";
+
+    Boot();
+    ASSERT_TRUE(RunToHome());
+    settle();
+    EXPECT_EQ(routes.Hits("/pic/big.png"), 2);
+    EXPECT_EQ(routes.Hits("/pic/broken.png"), 2);
+    EXPECT_EQ(routes.Hits("/pic/busy.png"), 4) << "a server failure is tried again";
+    for (int r = 3901; r <= 3905; ++r) {
+        const PNGPacket* p = store().GetPNGPacket(r);
+        ASSERT_NE(p, nullptr) << r;
+        EXPECT_FALSE(p->isFinish) << r;
+        EXPECT_FALSE(p->isDownloading) << r << ": waits for a tap";
+    }
+    // A tap runs the waiting job, with its one automatic retry.
+    PNGPacket& tapped = *store().GetPNGPacket(3903);
+    WWWDownload* queue = Single<NetWorManager>::m_Instance()->downloader.get();
+    ASSERT_EQ(queue->GetPacket(tapped.downloadIndex)->url, big);
+    tapped.isDownloading = true;
+    queue->RetryNoAddTime(tapped.downloadIndex);
+    settle();
+    EXPECT_EQ(routes.Hits("/pic/big.png"), 4);
+    // A day list that names a refused picture lets it be fetched again at the next start.
+    const auto refusedFile = eng::DataFolders::internal() / "Pic" / "RefusedDownloads.txt";
+    EXPECT_NE(eng::Files::readText(refusedFile).value_or("").find("3904 "), std::string::npos);
+    store().SecondSetConfig(3904, 3, 0, 0, 1, broken, 100);
+    EXPECT_EQ(eng::Files::readText(refusedFile).value_or("").find("3904 "), std::string::npos);
+}
+
+}  // namespace
