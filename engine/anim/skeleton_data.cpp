@@ -665,8 +665,10 @@ private:
                     if (slot < 0) throw Bad{where + ": slot '" + sn + "' is missing"};
                     if (slot < original) throw Bad{where + ": offsets are not in slot order"};
                     while (original != slot) unchanged.push_back(original++);
-                    int to = original + integer(o, "offset", 0, where);
-                    if (to < 0 || to >= slotCount || order[static_cast<size_t>(to)] != -1)
+                    // Summed wide: an offset near the int limits must not overflow.
+                    const int64_t to64 = static_cast<int64_t>(original) + integer(o, "offset", 0, where);
+                    const int to = to64 < 0 || to64 >= slotCount ? -1 : static_cast<int>(to64);
+                    if (to < 0 || order[static_cast<size_t>(to)] != -1)
                         throw Bad{where + ": offset of slot '" + sn + "' is out of range"};
                     order[static_cast<size_t>(to)] = original++;
                 }

@@ -16,6 +16,11 @@ bool fitsDouble(std::string_view literal) {
     return std::isfinite(std::strtod(copy.c_str(), nullptr));
 }
 
+// The reader gives an integer back in its decimal form; "-0" alone would come back as another text.
+bool readsBackAsWritten(std::string_view literal) {
+    return literal != "-0";
+}
+
 // The length of the well-formed UTF-8 sequence at `i`, or 0 when the bytes there are not one.
 std::size_t utf8Length(std::string_view t, std::size_t i) {
     const auto b = [&](std::size_t k) { return static_cast<unsigned char>(t[i + k]); };
@@ -58,7 +63,7 @@ JsonTextWriter& JsonTextWriter::Number(std::string_view key, int64_t value) {
 
 JsonTextWriter& JsonTextWriter::Text(std::string_view key, std::string_view value) {
     Key(key);
-    if ((IsNumberLiteral(value) && fitsDouble(value)) || value == "true" || value == "false" || value == "null")
+    if ((IsNumberLiteral(value) && fitsDouble(value) && readsBackAsWritten(value)) || value == "true" || value == "false" || value == "null")
         mText += value;
     else
         AppendQuoted(mText, value);

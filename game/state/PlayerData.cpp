@@ -433,16 +433,22 @@ void PlayerData::LoadData(const std::string& text) {
         anchorRead = false;
     }
     const bool anchorLost = !anchorRead;
-    if (anchorRead) {
-        UpdateCoolTimer = anchor;
+    // The day count follows the anchor, read or rebuilt below, so that it settles in this start.
+    auto raiseBeginDay = [&] {
         const int days = (now - UpdateCoolTimer).days();
         if (theDayFromBeginDay < days + 1) theDayFromBeginDay = std::min(days + 1, maxDay);
+    };
+    if (anchorRead) {
+        UpdateCoolTimer = anchor;
+        raiseBeginDay();
         NotifyDate = UpdateCoolTimer.addMinutes(1);
     }
     readInt("versionCode", versionCode, -1, NetWorManager::MaxVersion);
     if (auto t = readIdText("drawingList")) store.DeSerializeDrawingList(*t);
     if (auto t = readIdText("finishList")) store.DeSerializeFinishList(*t);
     readInt("updateDay", curUpdateDay, isFirstLogin ? 0 : 1, maxDay);
+    // A returning player has day 1 at least, also when the key is missing: the value read back next start.
+    if (!isFirstLogin && curUpdateDay < 1) curUpdateDay = 1;
     if (auto t = readIdText("buyPic")) {
         for (int id : parseIdList(*t, "buyPic")) {
             if (id >= 1 && id < g.impPicIdBoard)
@@ -493,6 +499,7 @@ void PlayerData::LoadData(const std::string& text) {
     if (anchorLost && !isFirstLogin) {
         // Anchored so that today is the day already reached: the next day unlocks tomorrow, none early.
         SetPicUpdateTime(now.addDays(-std::max(0, curUpdateDay + MissingUpdateDayCount - 1)));
+        raiseBeginDay();
         eng::Log::warning("player file: content anchor rebuilt as " + UpdateCoolTimer.toString());
     }
     // The model day moves at most one step per start.

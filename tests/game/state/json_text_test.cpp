@@ -30,6 +30,7 @@ TEST(JsonTextWriter, WhateverTheTextTheFileReadsBack) {
         {"1e400", "1e400"},                       // does not fit a double: stored as a text
         {"-1e999", "-1e999"},                     //
         {"1e-400", "1e-400"},                     // a number that reads as 0: still a number
+        {"-0", "-0"},                             // an integer that would read back as "0": a text
         {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // well-formed UTF-8 stays
         {"a\xff\xfe" "b", "a\xef\xbf\xbd\xef\xbf\xbd" "b"},         // stray bytes
         {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},                // an overlong "/"

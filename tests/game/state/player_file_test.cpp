@@ -188,7 +188,7 @@ TEST_F(StateTest, DatesThatDoNotParseKeepWhatTheyFeedAndNeverBecomeYearOne) {
         ASSERT_TRUE(p.Init({}));
         EXPECT_EQ(p.GetPicUpdateTime(), local(2026, 12, 12, 12, 0, 0));
         EXPECT_EQ((local(2026, 12, 17, 9, 30) - p.GetPicUpdateTime()).days() - p.MissingUpdateDayCount + 1, 3);
-        EXPECT_EQ(p.theDayFromBeginDay, 3);
+        EXPECT_EQ(p.theDayFromBeginDay, 5) << "4.9 days after the rebuilt anchor";
         EXPECT_EQ(p.GetNotifyDateTime(), local(2026, 12, 12, 12, 1, 0));
         EXPECT_TRUE(log.contains("content anchor rebuilt"));
         // The day timer stays at the start of the run, so no roll-over runs now.
@@ -196,13 +196,13 @@ TEST_F(StateTest, DatesThatDoNotParseKeepWhatTheyFeedAndNeverBecomeYearOne) {
         EXPECT_FALSE(p.DailyChance());
         EXPECT_EQ(p.GetModelDays(), 4);
         EXPECT_EQ(p.Cur3DDate, local(2026, 12, 17)) << "the model day stays today's";
-        // Saved and read again, the day count does not jump.
+        // Saved and read again, every value has settled.
         const std::string saved = p.SaveDataToSting();
         EXPECT_EQ(saved.find("0001"), std::string::npos) << saved;
         writePlayerFile(saved);
         PlayerData again;
         ASSERT_TRUE(again.Init({}));
-        EXPECT_EQ(again.theDayFromBeginDay, 5) << "4.9 days after the rebuilt anchor";
+        EXPECT_EQ(again.SaveDataToSting(), saved);
     }
 }
 
