@@ -134,6 +134,8 @@ private:
     void ThreadDownloadAsync();
     void DownloadFileAsync(eng::HttpClient& client, std::vector<std::shared_ptr<RequestState>>& requests,
                            const std::string& strName, int version);
+    // A package's response, on the client's thread: the body into the request's state, then its finished flag.
+    static void RespCallback(RequestState& state, const std::string& name, const eng::HttpResponse& r);
     void ThreadReadFile();
     bool GameFilesPresent(const nlohmann::json& entry) const;
     // The rotation step from `position`; rewrites the rotation file.
