@@ -344,6 +344,7 @@ void World::lateUpdate() {
 }
 
 void World::frame(float deltaTime) {
+    if (Time::captureFramerate > 0) deltaTime = 1.0f / static_cast<float>(Time::captureFramerate);
     if (!(deltaTime >= 0.0f) || deltaTime > 10.0f) deltaTime = 0.0f;  // NaN or absurd: no time passes
     Time::unscaledDeltaTime = deltaTime;
     Time::deltaTime = deltaTime * Time::timeScale;

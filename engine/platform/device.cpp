@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/log.h"
+#include "engine/platform/native_device.h"
 
 namespace eng {
 namespace {
@@ -40,7 +41,7 @@ std::string stripLocale(std::string code) {
 }  // namespace
 
 RuntimePlatform Device::platform() {
-    return RuntimePlatform::Android;
+    return NativeDevice::shared().platform();
 }
 
 int Device::screenWidth() {

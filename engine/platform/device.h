@@ -2,8 +2,8 @@
 // Facts about the device the game runs on: screen, language and platform identity.
 //
 // Rules:
-// - The build presents itself as the Android variant of the system (platform() is Android), with the
-//   desktop SDK device behind the native calls.
+// - The build presents itself as the platform of the SDK device's profile (NativeDeviceProfile::platform:
+//   Android unless the profile says iOS), with the desktop SDK device behind the native calls.
 // - Language: a set language wins; else LC_ALL, LC_MESSAGES, LANG, in that order of the first that is
 //   set and not empty. "C" and "POSIX" read as English. A code beginning "zh" is Chinese, anything
 //   else English.

@@ -178,6 +178,11 @@ NativeDeviceProfile NativeDevice::profile() const {
     return profile_;
 }
 
+RuntimePlatform NativeDevice::platform() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return profile_.platform;
+}
+
 fs::path NativeDevice::folder(const std::string& configured, const char* fallback) const {
     const fs::path base = DataFolders::device();
     fs::path p = configured.empty() ? base / fallback : fs::path(configured);
@@ -384,6 +389,11 @@ NativeValue NativeDevice::playableCall(std::string_view method, const NativeArgs
 NativeValue NativeDevice::call(std::string_view className, std::string_view method, const NativeArgs& args,
                                NativeType resultType) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (std::find(profile_.failingMethods.begin(), profile_.failingMethods.end(), method) !=
+        profile_.failingMethods.end()) {
+        log_.push_back({std::string(className), std::string(method), args, resultType, std::monostate{}, time_});
+        throw NativeCallError(std::string(className) + "." + std::string(method) + " failed on the device");
+    }
     NativeValue raw;
     if (className == TcfClass && method == "getTcfString" && args.empty()) {
         raw = profile_.tcfString;

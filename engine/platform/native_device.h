@@ -10,7 +10,9 @@
 //   the profile is counted in that time, so tests are deterministic.
 // - Every call is recorded in the call log, with its arguments and the answer given.
 // - A method the device does not simulate, or a call with arguments of the wrong types, gets the
-//   empty answer of the asked type (0, false, "") and a log line; nothing throws.
+//   empty answer of the asked type (0, false, "") and a log line. Nothing throws, except a call to one
+//   of the profile's failingMethods: it is recorded in the call log and then throws NativeCallError, as
+//   an exception inside the native SDK would.
 // - A bool result is the simulated int answer compared with 1, as the bridge does.
 // - Adverts: registering a group starts loading; a unit is ready after its readyDelay and loads again
 //   after each show. An interstitial reports shown (6) after showDelay, clicked (50) when the profile
@@ -34,6 +36,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +45,12 @@
 #include "engine/platform/native_value.h"
 
 namespace eng {
+
+// A native method that failed (a missing method, an exception inside the native SDK).
+class NativeCallError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct NativeCall {
     std::string className;
@@ -84,6 +93,8 @@ public:
     // A missing or malformed file gives a log line and the default profile; false then.
     bool loadProfile(const std::filesystem::path& file);
     NativeDeviceProfile profile() const;
+    // What the device presents itself as (the profile's platform).
+    RuntimePlatform platform() const;
 
     NativeValue call(std::string_view className, std::string_view method, const NativeArgs& args,
                      NativeType resultType);

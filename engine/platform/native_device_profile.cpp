@@ -44,6 +44,14 @@ void readInt(const Json& obj, const char* key, std::int32_t& out, const std::str
     out = static_cast<std::int32_t>(v.get<std::int64_t>());
 }
 
+void readStrings(const Json& obj, const char* key, std::vector<std::string>& out, const std::string& where) {
+    if (!obj.contains(key)) return;
+    const Json& list = obj[key];
+    if (!list.is_array()) return warnType(where + key);
+    for (const auto& item : list)
+        if (item.is_string()) out.push_back(item.get<std::string>());
+}
+
 const Json* section(const Json& root, const char* key) {
     if (!root.contains(key)) return nullptr;
     if (!root[key].is_object()) {
@@ -109,15 +117,7 @@ NativeDeviceProfile NativeDeviceProfile::fromJson(std::string_view text) {
         readString(*s, "url", p.privacyWebUrl, "privacyWeb.");
         readBool(*s, "openInBrowser", p.privacyWebOpenInBrowser, "privacyWeb.");
         readDelay(*s, "actionDelay", p.privacyWebActionDelay, "privacyWeb.");
-        if (s->contains("actions")) {
-            const Json& list = (*s)["actions"];
-            if (!list.is_array()) {
-                warnType("privacyWeb.actions");
-            } else {
-                for (const auto& item : list)
-                    if (item.is_string()) p.privacyWebActions.push_back(item.get<std::string>());
-            }
-        }
+        readStrings(*s, "actions", p.privacyWebActions, "privacyWeb.");
     }
     if (const Json* s = section(root, "remoteConfig")) {
         for (const auto& [key, value] : s->items()) {
@@ -129,15 +129,16 @@ NativeDeviceProfile NativeDeviceProfile::fromJson(std::string_view text) {
                 warnType("remoteConfig." + key);
         }
     }
-    if (root.contains("installedPackages")) {
-        const Json& list = root["installedPackages"];
-        if (!list.is_array()) {
-            warnType("installedPackages");
-        } else {
-            for (const auto& item : list)
-                if (item.is_string()) p.installedPackages.push_back(item.get<std::string>());
-        }
-    }
+    readStrings(root, "installedPackages", p.installedPackages, "");
+    readStrings(root, "failingMethods", p.failingMethods, "");
+    std::string platform = "android";
+    readString(root, "platform", platform, "");
+    if (platform == "android")
+        p.platform = RuntimePlatform::Android;
+    else if (platform == "ios")
+        p.platform = RuntimePlatform::IPhone;
+    else
+        warnType("platform");
     readString(root, "versionName", p.versionName, "");
     readString(root, "emailBody", p.emailBody, "");
     readString(root, "distinctId", p.distinctId, "");

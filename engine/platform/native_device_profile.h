@@ -12,7 +12,8 @@
 //    "consent": {"region": false, "message": "0##", "delay": 0.1, "tcfString": ""},
 //    "privacyWeb": {"url": "", "openInBrowser": false, "actions": [], "actionDelay": 0.5},
 //    "remoteConfig": {"adstest": 0}, "installedPackages": [],
-//    "versionName": "5.0.0", "emailBody": "", "distinctId": "desktop-device"}
+//    "versionName": "5.0.0", "emailBody": "", "distinctId": "desktop-device",
+//    "platform": "android", "failingMethods": []}
 //
 // rewarded.result: "finished" (index 10), "interrupted" (11) or "none" (no answer at all).
 // camera: "granted", "denied" or "grantOnRequest" (granted once the permission is asked).
@@ -21,12 +22,17 @@
 // page is also opened in the desktop's browser; the actions ("OpenEmail?", "DeletePlayerData?1", ...)
 // are what the player does on the page: sent in order, actionDelay apart, after each opening.
 // Folders: empty for the default below DataFolders::device(); a relative folder is taken below it too.
+// platform: "android" (the default) or "ios": what the device presents itself as (eng::Device::platform()).
+// failingMethods: native methods (by short name, any class) whose every call fails as a native exception
+// would (NativeCallError), for trying the callers' failure rules.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/platform/device.h"
 
 namespace eng {
 
@@ -71,6 +77,8 @@ struct NativeDeviceProfile {
     std::string versionName = "5.0.0";
     std::string emailBody;
     std::string distinctId = "desktop-device";
+    RuntimePlatform platform = RuntimePlatform::Android;
+    std::vector<std::string> failingMethods;
 
     // Never fails: a malformed document gives the defaults with a log line.
     static NativeDeviceProfile fromJson(std::string_view text);

@@ -70,7 +70,7 @@ bool DudiRuzManager::Init(const ObjectList& pParas) {
     if (eng::GameObject* camObj = eng::World::current().findByName("Main Camera")) {
         gameMain = eng::Ref<GameMain>(camObj->GetComponent<GameMain>());
         camera_ = eng::Ref<eng::Camera>(camObj->GetComponent<eng::Camera>());
-        sceneNumFont_ = eng::Ref<NumFontMono>(camObj->GetComponent<NumFontMono>());
+        sceneNumFont_ = gameMain ? gameMain->numfontMono : eng::Ref<NumFontMono>(camObj->GetComponent<NumFontMono>());
     } else {
         eng::Log::warning("board: no Main Camera in the scene");
     }

@@ -401,7 +401,7 @@ std::optional<PNGSaveData> PNGPacket::PrepareSaveData() {
     data.folder = GetFolderPath();
     data.maskBytes = maskSaveBytes;
     data.maskBytes.back() = static_cast<std::uint8_t>(firstFinishFlag & 0xFF);
-    data.maskPng = GetMaskByte();
+    data.maskTempBytes = GetMaskByte();
     data.drawOrder = drawOrderList;
     return data;
 }
@@ -411,8 +411,8 @@ bool PNGPacket::SerializeMask(const PNGSaveData& data) {
 }
 
 bool PNGPacket::CreateMaskPNG(const PNGSaveData& data) {
-    if (data.maskPng.empty()) return false;
-    return writeThroughTemp(data.folder, "maskTemp.png", "mask.png", data.maskPng);
+    if (data.maskTempBytes.empty()) return false;
+    return writeThroughTemp(data.folder, "maskTemp.png", "mask.png", data.maskTempBytes);
 }
 
 bool PNGPacket::SerializeOrder(const PNGSaveData& data) {

@@ -49,7 +49,7 @@ private:
 struct PNGSaveData {
     std::filesystem::path folder;
     std::vector<std::uint8_t> maskBytes;  // the progress bytes, last byte the milestone index
-    std::vector<std::uint8_t> maskPng;    // the coloured layer, PNG-encoded on the main thread
+    std::vector<std::uint8_t> maskTempBytes;  // the coloured layer, PNG-encoded on the main thread
     std::vector<std::int16_t> drawOrder;
 };
 

@@ -127,6 +127,9 @@ public:
     void StartListCheck(int id);
     void StartImpListCheck(int id);
     void StartFinishCheck(PNGPacket& packet);
+    // The finish of a catalogue and of an imported picture: one rule, told apart by the picture's class.
+    void StartNormalFinishCheck(PNGPacket& packet) { StartFinishCheck(packet); }
+    void StartImpFinishCheck(PNGPacket& packet) { StartFinishCheck(packet); }
     void ClearBackList();
     void ClearBackImpList();
     // Takes an imported record out of the store (the record's own delete); the caller keeps it alive.

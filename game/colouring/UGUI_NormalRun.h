@@ -205,7 +205,6 @@ private:
     // for the album, ask for storage, then let `show` open the app.
     void SharePoster(const std::function<void(SDKManager&)>& show);
     void BindTools();
-    void BindShare();
     void ApplyScreenLayout();
     void UpdateBoardPosition();
     void BuildPalette();

@@ -12,6 +12,7 @@
 #include "game/frame/initCoroutine.h"
 #include "game/model3d/Single3DScene.h"
 #include "game/promotion/PromotionComponents.h"
+#include "game/secondary/EffectToPNG.h"
 #include "game/services/ATTController.h"
 #include "game/services/SDKCallBack.h"
 #include "game/services/WebViewTools.h"
@@ -38,6 +39,7 @@ void RegisterGameComponents() {
     RegisterToolkitComponents();
     RegisterToolkitTweenComponents();
     RegisterPromotionComponents();
+    effectToPNG::registerType();
 }
 
 void LoadGameFonts() {

@@ -5,6 +5,7 @@
 #include "engine/input/input.h"
 #include "engine/platform/clock.h"
 #include "game/colouring/DudiRuzManager.h"
+#include "game/colouring/NumFontMono.h"
 #include "game/frame/Global.h"
 #include "game/frame/TimeTaskManager.h"
 #include "game/services/LineAdsManager.h"
@@ -12,7 +13,8 @@
 #include "game/state/PlayerData.h"
 
 void GameMain::Awake() {
-    if (!lineMaterial) lineMaterial = std::make_shared<eng::Material>();
+    if (!lineMaterial) lineMaterial = std::make_shared<eng::Material>(lineShader);
+    if (!numfontMono) numfontMono = eng::Ref<NumFontMono>(gameObject()->GetComponent<NumFontMono>());
     if (!RectMaterial) RectMaterial = std::make_shared<eng::Material>();
 }
 
@@ -99,6 +101,8 @@ void GameMain::OnApplicationFocus(bool focused) {
 void GameMain::RegisterType() {
     eng::ComponentRegistry::add<GameMain>("GameMain")
         .field("Fps", &GameMain::Fps)
+        .field("lineShader", &GameMain::lineShader)
+        .field("numfontMono", &GameMain::numfontMono)
         .field("lineMaterial", &GameMain::lineMaterial)
         .field("RectMaterial", &GameMain::RectMaterial)
         .field("lineColor", &GameMain::lineColor);

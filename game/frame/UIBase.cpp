@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 
 #include "game/frame/ABUIManagerDepend.h"
+#include "game/services/SDKManager.h"
 #include "game/toolkit/Extension.h"
 
 void UIBase::RunOnce(std::function<void()>& field) {
@@ -122,10 +123,23 @@ void UIBase::SetScale(float scaleRate) {
     Extension::SetLocalScale(resource.get(), scaleRate);
 }
 
+void UIBase::AttachClick(const std::string& path, std::function<void()> onClick) {
+    eng::Transform* t = Extension::ExtFindChild(resource.get(), path);
+    if (!t) return;
+    Extension::AttachUGUIOnClick(t->gameObject(), [onClick = std::move(onClick)](eng::GameObject*) { onClick(); });
+}
+
 void UIBase::gameAnalyticsEvent(const ObjectList& paras) {
-    (void)paras;  // SDKManager::gameAnalyticsEvent(paras) once the service facade exists; it sends nothing
+    // The labels as texts: pages pass texts and numbers.
+    std::vector<std::string> labels;
+    for (const std::any& a : paras) {
+        if (const auto* s = std::any_cast<std::string>(&a)) labels.push_back(*s);
+        else if (const auto* c = std::any_cast<const char*>(&a)) labels.emplace_back(*c);
+        else if (const auto* i = std::any_cast<int>(&a)) labels.push_back(std::to_string(*i));
+    }
+    SDKManager::m_Instance()->gameAnalyticsEvent(labels);
 }
 
 void UIBase::gameAnalyticsButton(const std::string& ButtonName) {
-    (void)ButtonName;  // SDKManager::gameAnalyticsButton(gameanalyticsName, ButtonName); it sends nothing
+    SDKManager::m_Instance()->gameAnalyticsButton(gameanalyticsName, ButtonName);
 }

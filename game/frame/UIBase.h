@@ -92,6 +92,16 @@ public:
     void Close(bool isJumpAnimation, bool isDestroy, std::function<void()> callback, float animationSpeed,
                const ObjectList& paras = {});
     void SetScale(float scaleRate);
+    // A click on the page object's child at `path` (nothing when there is none) runs the handler while the
+    // page still lives.
+    void AttachClick(const std::string& path, std::function<void()> onClick);
+    template <class Page>
+    void AttachClick(const std::string& path, void (Page::*handler)()) {
+        std::weak_ptr<UIBase> weak = weak_from_this();
+        AttachClick(path, [weak, handler] {
+            if (auto page = std::static_pointer_cast<Page>(weak.lock())) ((*page).*handler)();
+        });
+    }
     void OpenBtnSound() {}
     void OpenInvalidSound() {}
     void gameAnalyticsEvent(const ObjectList& paras);

@@ -32,6 +32,10 @@
 
 namespace {
 
+// The video board's two faces, and the text that describes the home video on both.
+constexpr std::array<const char*, 2> VideoFaces = {"free", "wait"};
+constexpr int HomeVideoDesText = 1043;
+
 LocalizationManager* Texts() {
     return LocalizationManager::m_Instance();
 }
@@ -89,6 +93,13 @@ void UGUI_Home::Init() {
     modelPre = Find("host/content/modelPre");
     importerPre = Find("importPre");
     nativePage = Find("host/content/native");
+    for (std::size_t i = 0; i < VideoFaces.size(); ++i) {
+        const std::string face = std::string("host/content/native/") + VideoFaces[i];
+        eng::GameObject* timer = Find(face + "/timer");
+        eng::GameObject* des = Find(face + "/des");
+        videoTimerTexts[i] = eng::Ref<eng::Text>(timer ? timer->GetComponent<eng::Text>() : nullptr);
+        videoDesTexts[i] = eng::Ref<eng::Text>(des ? des->GetComponent<eng::Text>() : nullptr);
+    }
     smallPageTop = Find("topboard");
     bottomRoot = Find("bottomboard");
     InitTabs();
@@ -173,6 +184,15 @@ void UGUI_Home::HideTitleBoard() {
     eng::RectTransform* board = RectOf(rowRoot.get());
     Extension::ExpandBottomBoard(board, 380.0f);
     Extension::ExpandTopBoard(board, 380.0f);
+}
+
+void UGUI_Home::VideoTimerTextUpdate() {
+    const std::string left = PlayerData::m_Instance()->watchVideoCountTimer.GetDisTimeInStr();
+    const std::string des = Texts()->GetText(HomeVideoDesText);
+    for (std::size_t i = 0; i < VideoFaces.size(); ++i) {
+        if (videoTimerTexts[i]) videoTimerTexts[i]->setText(left);
+        if (videoDesTexts[i]) videoDesTexts[i]->setText(des);
+    }
 }
 
 void UGUI_Home::VideoBoardRefresh() {

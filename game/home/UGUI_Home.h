@@ -46,7 +46,9 @@ public:
     void AfterImportImageDeal();
     void RefreshCalendarRedPoint();
     void VideoBoardRefresh();
-    void VideoTimerTextUpdate() {}
+    // The time to the next day roll-over into both faces' timers, the home video's description into both
+    // descriptions.
+    void VideoTimerTextUpdate();
     void ShowCalendarByCheck();
     // The calendar and the rating dialog may stand over the home together: each holds it locked, and the
     // home unlocks only when the last of them lets go. A home found unlocked starts counting afresh, so a
@@ -111,6 +113,9 @@ public:
     eng::Ref<eng::GameObject> modelPre;
     eng::Ref<eng::GameObject> importerPre;
     eng::Ref<eng::GameObject> nativePage;
+    // The video board's two faces (a video ready, none left today): their timer and description texts.
+    std::array<eng::Ref<eng::Text>, 2> videoTimerTexts;
+    std::array<eng::Ref<eng::Text>, 2> videoDesTexts;
     eng::Ref<eng::GameObject> RedPoint_Calendar;
     std::map<int, std::shared_ptr<RowItem>> mRowsMap;
     std::set<int> mNeedUpdateList;

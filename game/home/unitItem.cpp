@@ -11,6 +11,7 @@
 #include "game/frame/Global.h"
 #include "game/home/UGUI_Home.h"
 #include "game/home/UGUI_PicInfo.h"
+#include "game/secondary/UGUI_Daily.h"
 #include "game/services/SDKManager.h"
 #include "game/state/LocalizationManager.h"
 #include "game/state/NetWorManager.h"
@@ -173,8 +174,9 @@ void unitItem::OnClick() {
         if (p->dailyIndex > 0 && !p->isBuy) {
             if (PlayerData::m_Instance()->DailyChance()) {
                 eng::Log::info("open daily");
-                // The calendar holds the home as its own button does; the home unlocks when it closes.
-                if (auto home = ABUIManagerDepend::m_Instance()->GetUI<UGUI_Home>("UGUI_Home")) home->OpenCalendar();
+                // Unlike the calendar button, the cell leaves the home unlocked; a claim locks it for the unlock
+                // animation that follows.
+                ABUIManagerDepend::m_Instance()->OpenUI<UGUI_Daily>("UGUI_Daily", false, nullptr, 1.0f, true);
             } else {
                 TipsManager::m_Instance()->Add(LocalizationManager::m_Instance()->GetText(1051), 2.5f, true, -60.0f,
                                                60.0f, 1.0f, 0.0f, 0.8f);

@@ -242,16 +242,19 @@ void Promlet::DownloadFileAsync(eng::HttpClient& client, std::vector<std::shared
     req.maxBodyBytes = maxPackageBytes;
     // The handler shares the state, so it never writes to one that is gone; the client drops the handler once it
     // ran or was cancelled.
-    state->request = client.get(req, [s = state, name = strName](const eng::HttpResponse& r) {
-        if (!r.succeeded() || r.status != 200) {
-            eng::Log::warning("promlet: the package of " + name + " failed (" +
-                              (r.succeeded() ? "status " + std::to_string(r.status) : r.errorText) + ")");
-            return;
-        }
-        s->stream = r.body;
-        s->isFinish.store(true, std::memory_order_release);
-    });
+    state->request =
+        client.get(req, [s = state, name = strName](const eng::HttpResponse& r) { RespCallback(*s, name, r); });
     requests.push_back(std::move(state));
+}
+
+void Promlet::RespCallback(RequestState& state, const std::string& name, const eng::HttpResponse& r) {
+    if (!r.succeeded() || r.status != 200) {
+        eng::Log::warning("promlet: the package of " + name + " failed (" +
+                          (r.succeeded() ? "status " + std::to_string(r.status) : r.errorText) + ")");
+        return;
+    }
+    state.stream = r.body;
+    state.isFinish.store(true, std::memory_order_release);
 }
 
 void Promlet::ThreadDownloadAsync() {

@@ -134,6 +134,8 @@ private:
     void ThreadDownloadAsync();
     void DownloadFileAsync(eng::HttpClient& client, std::vector<std::shared_ptr<RequestState>>& requests,
                            const std::string& strName, int version);
+    // A package's response, on the client's thread: the body into the request's state, then its finished flag.
+    static void RespCallback(RequestState& state, const std::string& name, const eng::HttpResponse& r);
     void ThreadReadFile();
     // The game's folder holds its files and each of them reads (skeleton, atlas, images).
     bool GameFilesIntact(const nlohmann::json& entry) const;

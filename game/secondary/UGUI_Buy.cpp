@@ -28,16 +28,9 @@ void UGUI_Buy::Init() {
     gray = UIChildren::Find<eng::Image>(root, "board/gray");
     itc = UIChildren::Find<ImageTextCenter>(root, "board/buy/price");
     videoObj = UIChildren::Object(root, "board/video");
-    std::weak_ptr<UIBase> weak = weak_from_this();
-    auto on = [&](const char* path, void (UGUI_Buy::*handler)()) {
-        if (eng::GameObject* obj = UIChildren::Object(root, path))
-            Extension::AttachUGUIOnClick(obj, [weak, handler](eng::GameObject*) {
-                if (auto page = std::static_pointer_cast<UGUI_Buy>(weak.lock())) ((*page).*handler)();
-            });
-    };
-    on("board/video/click", &UGUI_Buy::ClickVideo);
-    on("board/close/click", &UGUI_Buy::ClickClose);
-    on("board/buy", &UGUI_Buy::ClickBuy);
+    AttachClick("board/video/click", &UGUI_Buy::ClickVideo);
+    AttachClick("board/close/click", &UGUI_Buy::ClickClose);
+    AttachClick("board/buy", &UGUI_Buy::ClickBuy);
     SecondaryPages::SetTexts(root, {{"board/title/des", 1028}, {"board/buy/des", 1030}});
     UIChildren::SetText(root, "board/video/des", LocalizationManager::m_Instance()->GetTextByFormat(1092, {Global::videoAward}));
     SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));

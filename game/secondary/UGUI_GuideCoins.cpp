@@ -26,17 +26,10 @@ void UGUI_GuideCoins::Init() {
     CoinVideoPage::Init();
     if (!resource) return;
     eng::GameObject* root = resource.get();
-    std::weak_ptr<UIBase> weak = weak_from_this();
-    auto on = [&](const char* path, void (UGUI_GuideCoins::*handler)()) {
-        if (eng::GameObject* obj = UIChildren::Object(root, path))
-            Extension::AttachUGUIOnClick(obj, [weak, handler](eng::GameObject*) {
-                if (auto page = std::static_pointer_cast<UGUI_GuideCoins>(weak.lock())) ((*page).*handler)();
-            });
-    };
     curCoins = UIChildren::Find<eng::Text>(root, "board/content1");
     picCoins = UIChildren::Find<eng::Text>(root, "board/content2");
-    on("board/close/click", &UGUI_GuideCoins::ClickClose);
-    on("board/watch", &UGUI_GuideCoins::ClickWatch);
+    AttachClick("board/close/click", &UGUI_GuideCoins::ClickClose);
+    AttachClick("board/watch", &UGUI_GuideCoins::ClickWatch);
     SecondaryPages::SetTexts(root, {{"board/title", 1029}, {"board/watch/des", 1031}});
     UIChildren::SetText(root, "board/content3",
                         LocalizationManager::m_Instance()->GetTextByFormat(kTextEarn, {Global::videoAward}));

@@ -8,15 +8,8 @@
 
 void UGUI_Nonet::Init() {
     if (!resource) return;
-    std::weak_ptr<UIBase> weak = weak_from_this();
-    auto attach = [&](const char* path, void (UGUI_Nonet::*handler)()) {
-        if (eng::GameObject* button = UIChildren::Object(resource.get(), path))
-            Extension::AttachUGUIOnClick(button, [weak, handler](eng::GameObject*) {
-                if (auto page = std::static_pointer_cast<UGUI_Nonet>(weak.lock())) ((*page).*handler)();
-            });
-    };
-    attach("board/set", &UGUI_Nonet::ClickSet);
-    attach("board/retry", &UGUI_Nonet::ClickRetry);
+    AttachClick("board/set", &UGUI_Nonet::ClickSet);
+    AttachClick("board/retry", &UGUI_Nonet::ClickRetry);
     SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
 }
 

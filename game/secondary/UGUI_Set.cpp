@@ -20,25 +20,19 @@ void UGUI_Set::Init() {
     if (!resource) return;
     eng::GameObject* root = resource.get();
     std::weak_ptr<UIBase> weak = weak_from_this();
-    auto on = [&](const std::string& path, void (UGUI_Set::*handler)()) {
-        if (eng::GameObject* obj = UIChildren::Object(root, path))
-            Extension::AttachUGUIOnClick(obj, [weak, handler](eng::GameObject*) {
-                if (auto page = std::static_pointer_cast<UGUI_Set>(weak.lock())) ((*page).*handler)();
-            });
-    };
     auto unlessLocked = [weak](void (*action)()) {
         return [weak, action](eng::GameObject*) {
             auto page = weak.lock();
             if (page && !page->CheckIsLock()) action();
         };
     };
-    on("board/close/click", &UGUI_Set::Back);
-    on("mask", &UGUI_Set::Back);
-    on("board/grid/help", &UGUI_Set::BackAndEnterHelp);
-    on("board/notify/select/click", &UGUI_Set::ClickNotify);
-    on("board/vibrate/select/click", &UGUI_Set::ClickVibrate);
-    on("board/grid/privacy", &UGUI_Set::ClickPrivacy);
-    on("board/daySet/click", &UGUI_Set::ClickDaySet);
+    AttachClick("board/close/click", &UGUI_Set::Back);
+    AttachClick("mask", &UGUI_Set::Back);
+    AttachClick("board/grid/help", &UGUI_Set::BackAndEnterHelp);
+    AttachClick("board/notify/select/click", &UGUI_Set::ClickNotify);
+    AttachClick("board/vibrate/select/click", &UGUI_Set::ClickVibrate);
+    AttachClick("board/grid/privacy", &UGUI_Set::ClickPrivacy);
+    AttachClick("board/daySet/click", &UGUI_Set::ClickDaySet);
     if (eng::GameObject* email = UIChildren::Object(root, "board/grid/email"))
         Extension::AttachUGUIOnClick(email, unlessLocked([] { Single<SDKManager>::m_Instance()->ShowEmail(); }));
     if (eng::GameObject* like = UIChildren::Object(root, "board/grid/like"))

@@ -5,31 +5,17 @@
 #include "game/services/SDKManager.h"
 #include "game/services/UGUI_GDPR.h"
 
-NormalEventAttShow::NormalEventAttShow() {
-    if (waiting_ == 0) {
-        waiter_ = true;
-        ++waiting_;
-    }
-}
-
-NormalEventAttShow::~NormalEventAttShow() {
-    if (waiter_) --waiting_;
-}
-
 bool NormalEventAttShow::Run(float) {
-    if (!waiter_) return true;
     Global* g = Single<Global>::m_Instance();
     if (!g->CheckShowAtt()) return false;
-    waiter_ = false;
-    --waiting_;
+    // Showing clears the request, so one request opens the page once however many checks wait.
     g->ShowAtt();
     return true;
 }
 
 bool NormalEvent_GDPR_Check::Run(float) {
     SDKManager* sdk = Single<SDKManager>::m_Instance();
-    // Accepted on the consent page in this run: the page is not asked for again.
-    if (sdk->gdpr_isFinish || sdk->gdpr_accept) return true;
+    if (sdk->gdpr_isFinish) return true;
     if (!sdk->gdpr_isRecCallBack) return false;
     Global* g = Single<Global>::m_Instance();
     if (g->IsCouldShowGDPR) {

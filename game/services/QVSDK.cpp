@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <mutex>
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/platform/device.h"
 #include "engine/platform/native_device.h"
 #include "engine/platform/url_opener.h"
 
@@ -13,8 +15,32 @@ namespace QUORVANE::Tools::Wrapper {
 using eng::NativeArgs;
 using eng::NativeType;
 
+std::optional<std::string> QVSDK::getAndroidJavaClass() {
+    if (eng::Device::platform() != eng::RuntimePlatform::Android) return std::nullopt;
+    // Attaching the calling thread to the Java VM is the device's own business on the desktop. Two first
+    // calls at once make one handle; after that it is only read.
+    static std::once_flag made;
+    std::call_once(made, [] { androidClass = eng::NativeDevice::SdkClass; });
+    return androidClass;
+}
+
 eng::NativeValue QVSDK::call(const char* method, const NativeArgs& args, NativeType result) {
-    return eng::NativeDevice::shared().call(method, args, result);
+    const std::optional<std::string> cls = getAndroidJavaClass();
+    if (!cls) return std::monostate{};
+    return eng::NativeDevice::shared().call(*cls, method, args, result);
+}
+
+void QVSDK::callVoid(const char* method, const NativeArgs& args) { call(method, args, NativeType::Void); }
+int QVSDK::callInt(const char* method, const NativeArgs& args) {
+    return eng::nativeInt(call(method, args, NativeType::Int));
+}
+// A yes-or-no answer is the native int compared with 1.
+bool QVSDK::callBool(const char* method, const NativeArgs& args) { return callInt(method, args) == 1; }
+int64_t QVSDK::callLong(const char* method, const NativeArgs& args) {
+    return eng::nativeLong(call(method, args, NativeType::Long));
+}
+std::string QVSDK::callString(const char* method, const NativeArgs& args) {
+    return eng::nativeString(call(method, args, NativeType::String));
 }
 
 namespace {
@@ -31,66 +57,60 @@ void guard(const char* operation, F&& f) {
     }
 }
 
-void requireName(const std::string& method) {
-    if (method.empty()) throw std::invalid_argument("a callback is missing");
-}
-
 }  // namespace
+
+void QVSDKWrapperToIOS::subscribeNativeCallBackFunctions(int, const std::string&, const std::string&) {}
 
 void QVSDK::subscribeNativeCallBackFunctions(int callbackindex, const std::string& gameobjectname,
                                              const std::string& metholdname) {
+    if (eng::Device::platform() == eng::RuntimePlatform::IPhone) {
+        QVSDKWrapperToIOS::subscribeNativeCallBackFunctions(callbackindex, gameobjectname, metholdname);
+        return;
+    }
     guard("subscribeNativeCallBackFunctions", [&] {
         call("sbUCBFns", {static_cast<int32_t>(callbackindex), gameobjectname, metholdname}, NativeType::Void);
     });
 }
 
-void QVSDK::setAdShowCloseClickCallBack(const std::string& obj, const std::string& showFunc,
-                                        const std::string& closeFunc, const std::string& clickFunc) {
-    guard("setAdShowCloseClickCallBack", [&] {
-        requireName(showFunc);
-        subscribeNativeCallBackFunctions(CALLBACK_TYPE_ADS_SHOW, obj, showFunc);
-        requireName(closeFunc);
-        subscribeNativeCallBackFunctions(CALLBACK_TYPE_ADS_HIDE, obj, closeFunc);
-        requireName(clickFunc);
-        subscribeNativeCallBackFunctions(CALLBACK_TYPE_ADS_CLICK, obj, clickFunc);
+void QVSDK::subscribeEach(const char* setter, const std::string& obj,
+                          std::initializer_list<std::pair<int, const std::string*>> callbacks) {
+    guard(setter, [&] {
+        for (const auto& [index, func] : callbacks) {
+            if (!func || func->empty()) throw std::invalid_argument("a callback is missing");
+            subscribeNativeCallBackFunctions(index, obj, *func);
+        }
     });
 }
 
+void QVSDK::setAdShowCloseClickCallBack(const std::string& obj, const std::string& showFunc,
+                                        const std::string& closeFunc, const std::string& clickFunc) {
+    subscribeEach("setAdShowCloseClickCallBack", obj,
+                  {{CALLBACK_TYPE_ADS_SHOW, &showFunc}, {CALLBACK_TYPE_ADS_HIDE, &closeFunc},
+                   {CALLBACK_TYPE_ADS_CLICK, &clickFunc}});
+}
+
 void QVSDK::setAdFetchCallBack(const std::string& obj, const std::string& fetchedFunc, const std::string& failedFunc) {
-    guard("setAdFetchCallBack", [&] {
-        requireName(fetchedFunc);
-        subscribeNativeCallBackFunctions(CALLBACK_TYPE_FETCHSUCCESSAD, obj, fetchedFunc);
-        requireName(failedFunc);
-        subscribeNativeCallBackFunctions(CALLBACK_TYPE_FETCHFAILEDAD, obj, failedFunc);
-    });
+    subscribeEach("setAdFetchCallBack", obj,
+                  {{CALLBACK_TYPE_FETCHSUCCESSAD, &fetchedFunc}, {CALLBACK_TYPE_FETCHFAILEDAD, &failedFunc}});
 }
 
 void QVSDK::setRewardVedioCallBack(const std::string& obj, const std::string& finishedFunc,
                                    const std::string& interruptFunc) {
-    guard("setRewardVedioCallBack", [&] {
-        requireName(finishedFunc);
-        subscribeNativeCallBackFunctions(CALLBACK_TYPE_REWARDADS_FINISHED, obj, finishedFunc);
-        requireName(interruptFunc);
-        subscribeNativeCallBackFunctions(CALLBACK_TYPE_REWARDADS_INTERRUPT, obj, interruptFunc);
-    });
+    subscribeEach("setRewardVedioCallBack", obj,
+                  {{CALLBACK_TYPE_REWARDADS_FINISHED, &finishedFunc},
+                   {CALLBACK_TYPE_REWARDADS_INTERRUPT, &interruptFunc}});
 }
 
 void QVSDK::setSelectAlbumCallBack(const std::string& obj, const std::string& pickedFunc) {
-    guard("setSelectAlbumCallBack", [&] {
-        requireName(pickedFunc);
-        subscribeNativeCallBackFunctions(CALLBACK_TYPE_SELECTALBUMSUCCESS, obj, pickedFunc);
-    });
+    subscribeEach("setSelectAlbumCallBack", obj, {{CALLBACK_TYPE_SELECTALBUMSUCCESS, &pickedFunc}});
 }
 
 void QVSDK::setShowGDPRDialogCallBack_android(const std::string& obj, const std::string& func_name) {
-    guard("setShowGDPRDialogCallBack_android", [&] {
-        requireName(func_name);
-        subscribeNativeCallBackFunctions(CALLBACK_TYPE_SHOWGDPRDIALOG, obj, func_name);
-    });
+    subscribeEach("setShowGDPRDialogCallBack_android", obj, {{CALLBACK_TYPE_SHOWGDPRDIALOG, &func_name}});
 }
 
-int QVSDK::isCanShowInterstitialGroup() { return eng::nativeInt(call("iCSIG", {}, NativeType::Int)); }
-int QVSDK::isCanShowRewardVideoGroup() { return eng::nativeInt(call("iCSRVG", {}, NativeType::Int)); }
+int QVSDK::isCanShowInterstitialGroup() { return callInt("iCSIG"); }
+int QVSDK::isCanShowRewardVideoGroup() { return callInt("iCSRVG"); }
 
 void QVSDK::initBannerNav(const std::vector<std::string>& adunits, int count, int isBottom, int isAutoShow) {
     call("iBNav", {adunits, static_cast<int32_t>(count), static_cast<int32_t>(isBottom), static_cast<int32_t>(isAutoShow)},
@@ -128,7 +148,7 @@ int64_t QVSDK::getFireBaseCfgLong(const std::string& strKey) {
 }
 
 void QVSDK::setGDPRResult(int nResult) { call("sGRRlt", {static_cast<int32_t>(nResult)}, NativeType::Void); }
-bool QVSDK::isGDPRRegion() { return eng::nativeInt(call("isGDPRRegion", {}, NativeType::Int)) == 1; }
+bool QVSDK::isGDPRRegion() { return callBool("isGDPRRegion"); }
 void QVSDK::clearQVSDKAllData() { call("crAlDt", {}, NativeType::Void); }
 
 void QVSDK::selectFromAlbum() { call("sctFAm", {}, NativeType::Void); }

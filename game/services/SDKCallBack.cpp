@@ -102,22 +102,22 @@ std::optional<int> SDKCallBack::ParseGDPRDialogMessage(const std::string& str) {
     }
     if (fields.size() != 3) return std::nullopt;
     const std::string& first = fields[0];
-    std::size_t digits = !first.empty() && (first[0] == '-' || first[0] == '+') ? 1 : 0;
-    if (digits == first.size()) return std::nullopt;
-    long long value = 0;
-    for (std::size_t i = digits; i < first.size(); ++i) {
-        if (first[i] < '0' || first[i] > '9') return std::nullopt;
-        // Only zero and non-zero matter; a long number is still non-zero.
-        value = std::min<long long>(value * 10 + (first[i] - '0'), 1LL << 40);
+    const std::size_t sign = !first.empty() && (first[0] == '-' || first[0] == '+') ? 1 : 0;
+    if (sign == first.size()) return 0;
+    bool nonZero = false;
+    for (std::size_t i = sign; i < first.size(); ++i) {
+        if (first[i] < '0' || first[i] > '9') return 0;
+        // Only zero and non-zero matter, so a number of any length reads.
+        nonZero = nonZero || first[i] != '0';
     }
-    return value == 0 ? 0 : 1;
+    return nonZero ? 1 : 0;
 }
 
 void SDKCallBack::OnGDPRShowDialogCallBack(const std::string& str) {
-    // A message that does not parse is no answer: consent stays not given until a valid one arrives.
+    // A message without exactly three fields is no answer: consent stays as it was.
     std::optional<int> shouldShow = ParseGDPRDialogMessage(str);
     if (!shouldShow) {
-        eng::Log::warning("consent dialog message not understood; consent stays not given: " + str);
+        eng::Log::warning("consent dialog message without three fields; ignored: " + str);
         return;
     }
     SDKManager* sdk = Single<SDKManager>::m_Instance();

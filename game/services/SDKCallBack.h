@@ -23,8 +23,8 @@ public:
     void albumCallBack(const std::string& url);
     void OnGDPRShowDialogCallBack(const std::string& str);
     // The consent dialog message "shouldshow#privacyUrl#vendorUrl": 0 when consent is final and given,
-    // 1 when the game's consent page is needed, nothing when the message has not exactly three fields
-    // or its first field is not a decimal integer.
+    // 1 when the game's consent page is needed (any other decimal integer), nothing when the message has
+    // not exactly three fields. A first field that is not a decimal integer counts as 0.
     static std::optional<int> ParseGDPRDialogMessage(const std::string& str);
 
     // The pages that receive results register here when they are built; a result for a source whose page

@@ -316,18 +316,23 @@ void SDKManager::InitGDPR() {
     QVSDK::setShowGDPRDialogCallBack_android("SDKCallBack", "OnGDPRShowDialogCallBack");
 }
 
+void SDKManager::TGA_Promlet(const std::string& typeLocation, const std::string& actionEvent) {
+    const std::string& game = typeLocation == "smallone" ? promlet_CurrentGameName : promlet_CurrentAllScreenGameName;
+    TGAEvent("gga_cross_" + typeLocation, jsonObject({{game, actionEvent}}));
+}
+
 void SDKManager::PromletInit() {
     Promlet& p = Promlet::GetInstance();
     p.Init(false);
     p.logLevel = Promlet::LogLevel_Debug;
     p.windowGameClick = [this](const std::string& name, const std::string&) {
-        TGAEvent("gga_cross_smallone", jsonObject({{promlet_CurrentGameName, "click"}}));
+        TGA_Promlet("smallone", "click");
         eng::Log::info("promlet: window click on " + name);
         QVSDK::openStoreApp(name);
     };
     p.gameIsInstallApp = [](const std::string& packagename) { return QVSDK::ifInstallSoftware(packagename); };
     p.gameClick = [this](const std::string& name, const std::string&) {
-        TGAEvent("gga_cross_backfill", jsonObject({{promlet_CurrentAllScreenGameName, "click"}}));
+        TGA_Promlet("backfill", "click");
         QVSDK::openStoreApp(name);
     };
     p.gameClose = [this](const std::string&, const std::string&) {
@@ -345,7 +350,7 @@ eng::GameObject* SDKManager::PromletGetWindow() {
     eng::GameObject* window = p.GetWindowGame(true);
     if (!window) return nullptr;
     promlet_CurrentGameName = p.GetCurrentGameName(true);
-    TGAEvent("gga_cross_smallone", jsonObject({{promlet_CurrentGameName, "show"}}));
+    TGA_Promlet("smallone", "show");
     return window;
 }
 
@@ -353,7 +358,7 @@ void SDKManager::PromletAllScreenShow(int comeFrom) {
     Promlet& p = Promlet::GetInstance();
     promlet_CurrentAllScreenGameName = p.GetCurrentGameName(false);
     mPromletAllScreenFrom = comeFrom;
-    TGAEvent("gga_cross_backfill", jsonObject({{promlet_CurrentAllScreenGameName, "show"}}));
+    TGA_Promlet("backfill", "show");
     HideBanner();
     p.Show();
 }

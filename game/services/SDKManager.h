@@ -83,6 +83,7 @@ public:
     void ShowPushVideo() {}
 
     // Analytics.
+    // The game-analytics hooks send nothing; pages hand them their labels all the same.
     void gameAnalyticsEvent(const std::vector<std::string>& labels) { (void)labels; }
     void gameAnalyticsButton(const std::string& UIName, const std::string& ButtonName) {
         (void)UIName;
@@ -96,6 +97,9 @@ public:
     void setTGAUserProperties(const std::string& userProperties);
     void bothEvent(const std::string& eventName);
     void TenjinEventInString(const std::string& eventName);
+    // "gga_cross_" + typeLocation, {the promoted game's name: actionEvent}: the window's game for
+    // "smallone", the full-screen one otherwise.
+    void TGA_Promlet(const std::string& typeLocation, const std::string& actionEvent);
     void TGA_Event_BigAdShould(const std::string& location);
     void TGA_Event_VideoShould(const std::string& location);
     // Only when a rewarded video is ready.

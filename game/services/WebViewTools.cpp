@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/log.h"
+#include "engine/platform/device.h"
 #include "engine/platform/native_device.h"
 #include "game/frame/Global.h"
 #include "game/frame/TimeTaskManager.h"
@@ -29,6 +30,17 @@ void AndroidViewTools::OpenPrivacyWeb(const std::string& path, const std::string
     CallPage("openPrivacyWeb", {path, isGdpr, language, privacyUrl});
 }
 
+void IosViewTools::OpenPrivacyWeb(const std::string&, const std::string&, const std::string&, const std::string&) {}
+void IosViewTools::SetCallBack() {}
+
+void IosViewTools::CallbackOpenWebState(const std::string& state) {
+    WebViewTools::RunNamed(WebViewTools::OPEN_WEB_STATE, state);
+}
+void IosViewTools::CallbackDeletePlayerData(const std::string& msg) {
+    WebViewTools::RunNamed(WebViewTools::DELETE_PLAYER_DATA, msg);
+}
+void IosViewTools::CallbackOpenEmail(const std::string& msg) { WebViewTools::RunNamed(WebViewTools::OPEN_EMAIL, msg); }
+
 std::map<std::string, WebViewTools::JsAction>& WebViewTools::JsActions() {
     static std::map<std::string, JsAction> actions;
     return actions;
@@ -40,7 +52,15 @@ void WebViewTools::Awake() {
         registerMessageHandler(name, [this, name](const std::string& m) { RunNamed(name, m); });
 }
 
-void WebViewTools::Start() { viewTools = std::make_unique<AndroidViewTools>(gameObject()->path()); }
+void WebViewTools::Start() {
+    if (eng::Device::platform() == eng::RuntimePlatform::IPhone) {
+        auto ios = std::make_unique<IosViewTools>();
+        ios->SetCallBack();
+        viewTools = std::move(ios);
+    } else {
+        viewTools = std::make_unique<AndroidViewTools>(gameObject()->path());
+    }
+}
 
 void WebViewTools::RegistJsInterfaceAction(const std::string& interfaceName, JsAction action) {
     JsActions()[interfaceName] = std::move(action);
@@ -91,7 +111,9 @@ std::optional<std::string> WebViewTools::NextDeletedDistinctId(const std::string
 void WebViewTools::DeletePlayerData() {
     // Nothing may write the player's files again: not a save in the queue, not the focus loss at quit.
     Single<Global>::m_Instance()->StopSaving();
-    // The thumbnail loader reads picture folders that are about to go. (The model loader has no thread.)
+    // The thumbnail loader reads picture folders that are about to go. The model loader's thread reads
+    // only the model progress files of the job it is given; one read cut short by the erase leaves that
+    // model unloaded until the quit that follows.
     if (Single<ThreadLoadManager>::HasInstance()) Single<ThreadLoadManager>::m_Instance()->StopLoadThread();
     Single<PlayerData>::m_Instance()->DeleteAllData();
     QVSDK::clearQVSDKAllData();

@@ -27,6 +27,19 @@ public:
                         const std::string& privacyUrl) override;
 };
 
+// The iOS counterpart: the page reports through the static entries below, which run the handlers as
+// the direct messages do; opening and registering do nothing.
+class IosViewTools : public ViewTools {
+public:
+    void OpenPrivacyWeb(const std::string& path, const std::string& isGdpr, const std::string& language,
+                        const std::string& privacyUrl) override;
+    void SetCallBack();
+
+    static void CallbackOpenWebState(const std::string& state);
+    static void CallbackDeletePlayerData(const std::string& msg);
+    static void CallbackOpenEmail(const std::string& msg);
+};
+
 class WebViewTools : public eng::Component {
 public:
     using JsAction = std::function<void(const std::optional<std::string>&)>;
@@ -47,7 +60,7 @@ public:
     // "<name>?<argument>": the name before the first "?", the rest as argument (absent without "?").
     void OnJsCall(const std::string& msg);
     // The direct messages run the handler of their own name with the message as argument.
-    void RunNamed(const std::string& name, const std::string& msg);
+    static void RunNamed(const std::string& name, const std::string& msg);
 
     // Erases the player's data and the native SDK's, renames the analytics id and quits 0.6 s later.
     static void DeletePlayerData();

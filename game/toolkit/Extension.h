@@ -17,6 +17,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "game/frame/AttachData.h"
 #include "game/toolkit/EventTriggerListener.h"
 
 namespace Extension {
@@ -104,6 +105,22 @@ void SetAlpha(eng::Graphic* graphic, float alpha);
 // The descendant at a slash path read from the object downwards (inactive ones included), or null.
 eng::Transform* ExtFindChild(eng::GameObject* obj, const std::string& path);
 eng::Transform* ExtFindChild(eng::Transform* obj, const std::string& path);
+
+// Keeps `data` in the object's AttachData component (added when missing), replacing what it held.
+template <class T>
+void AttachData(eng::GameObject* obj, T data) {
+    if (!obj) return;
+    ::AttachData* holder = obj->GetComponent<::AttachData>();
+    if (!holder) holder = obj->AddComponent<::AttachData>();
+    holder->SetData(std::move(data));
+}
+// What AttachData keeps, as T; none when nothing (or something of another type) is kept.
+template <class T>
+std::optional<T> GetAttachData(eng::GameObject* obj) {
+    const ::AttachData* holder = obj ? obj->GetComponent<::AttachData>() : nullptr;
+    if (!holder) return std::nullopt;
+    return holder->GetData<T>();
+}
 
 // The object's own component of kind T first (when it has one), then every T of the object and its
 // active descendants in search order; the own component therefore stands in the list twice.

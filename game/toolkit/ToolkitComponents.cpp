@@ -9,6 +9,7 @@
 #include "game/toolkit/LayoutTestComponents.h"
 #include "game/toolkit/LinkImageText.h"
 #include "game/toolkit/OnButtonPressed.h"
+#include "game/toolkit/SpriteAsset.h"
 #include "game/toolkit/StrenchImage.h"
 #include "game/toolkit/TextPlacement.h"
 #include "game/toolkit/UGUICtrl_JointedArm.h"
@@ -55,4 +56,5 @@ void RegisterToolkitComponents() {
     StrenchImagePoint::registerType();
     StrenchImage::registerType();
     UGUISpriteAssetEditor::registerType();
+    SpriteGraphic::registerType();
 }

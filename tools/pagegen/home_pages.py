@@ -169,7 +169,13 @@ def home():
         obj("content", [rect((0, 1), (1, 1), (0.5, 1), size=(0, 1500))], [
             obj("native", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(1000, 340)),
                            image("video_board", "multi/ugui_home", sliced=True)],
-                [obj("text", [stretch(), text("", 48, "#ffffff")])]),
+                # Two faces, a video ready and none left today; each shows the time to the next day.
+                [obj(face, [stretch()], [
+                    obj("des", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -40), size=(900, 120)),
+                                text("", 48, "#ffffff")]),
+                    obj("timer", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(900, 100)),
+                                  text("", 56, "#ffffff")]),
+                ], active=face == "free") for face in ("free", "wait")]),
             obj("board", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -380), size=(1080, 1500)),
                           {"type": "GridLayoutGroup", "cellSize": [1080, 430], "spacing": [0, 0],
                            "constraint": 1, "constraintCount": 1, "childAlignment": 1,

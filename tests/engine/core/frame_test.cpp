@@ -226,4 +226,17 @@ TEST(Frame, TimeIsSinglePrecisionGameTime) {
     EXPECT_EQ(eng::Time::deltaTime, 0.0f);
 }
 
+TEST(Frame, ACaptureFramerateFixesTheStepWhateverTheFrameTook) {
+    eng::World::reset();
+    eng::Time::captureFramerate = 25;
+    eng::Time::timeScale = 0.5f;
+    eng::World::current().frame(0.3f);
+    EXPECT_FLOAT_EQ(eng::Time::unscaledDeltaTime, 0.04f);
+    EXPECT_FLOAT_EQ(eng::Time::deltaTime, 0.02f);
+    eng::Time::captureFramerate = 0;
+    eng::Time::timeScale = 1.0f;
+    eng::World::current().frame(0.3f);
+    EXPECT_FLOAT_EQ(eng::Time::unscaledDeltaTime, 0.3f);
+}
+
 }  // namespace

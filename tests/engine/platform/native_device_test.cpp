@@ -8,6 +8,7 @@
 
 #include "engine/core/messages.h"
 #include "engine/platform/data_folders.h"
+#include "engine/platform/device.h"
 #include "engine/platform/files.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
@@ -310,6 +311,24 @@ TEST_F(NativeDeviceTest, ProfileReading) {
     EXPECT_EQ(device.profile().versionName, "9.9");
     EXPECT_FALSE(device.loadProfile(dir_.path() / "missing.json"));
     EXPECT_EQ(device.profile().versionName, defaults.versionName);
+}
+
+TEST_F(NativeDeviceTest, ThePlatformAndTheFailingMethodsComeFromTheProfile) {
+    EXPECT_EQ(NativeDeviceProfile().platform, eng::RuntimePlatform::Android);
+    EXPECT_EQ(NativeDeviceProfile::fromJson(R"({"platform": "ios"})").platform, eng::RuntimePlatform::IPhone);
+    EXPECT_EQ(NativeDeviceProfile::fromJson(R"({"platform": "windows"})").platform, eng::RuntimePlatform::Android);
+    EXPECT_TRUE(log_.contains("'platform' has the wrong type"));
+
+    NativeDevice::shared().setProfile(NativeDeviceProfile::fromJson(R"({"platform": "ios"})"));
+    EXPECT_EQ(eng::Device::platform(), eng::RuntimePlatform::IPhone);
+    NativeDevice::resetShared();
+    EXPECT_EQ(eng::Device::platform(), eng::RuntimePlatform::Android);
+
+    NativeDevice device(NativeDeviceProfile::fromJson(R"({"failingMethods": ["shB"]})"));
+    EXPECT_THROW(device.call("shB", {}, NativeType::Void), eng::NativeCallError);
+    EXPECT_EQ(device.callCount("shB"), 1u) << "the failed call is in the log";
+    EXPECT_FALSE(device.bannerVisible());
+    EXPECT_NO_THROW(device.call("hdB", {}, NativeType::Void));
 }
 
 TEST_F(NativeDeviceTest, SharedDeviceIsResettable) {

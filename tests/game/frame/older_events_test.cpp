@@ -8,6 +8,7 @@
 
 #include "engine/core/core.h"
 #include "game/frame/AttachData.h"
+#include "game/model3d/Control3DManager.h"
 #include "game/frame/AutoQueueEvent.h"
 #include "game/frame/FsmMachine.h"
 #include "game/frame/QueueNotifyEventContainer.h"
@@ -152,6 +153,15 @@ TEST(AttachData, ReadsBackOnlyTheStoredType) {
     EXPECT_EQ(d->GetData<std::string>().value_or(""), "cell");
     EXPECT_FALSE(d->GetData<int>()) << "another type reads as nothing";
     eng::World::reset();
+}
+
+TEST(Control3DManager, StartsLikeEveryManagerAndItsTapDoesNothing) {
+    Control3DManager* m = Control3DManager::m_Instance();
+    EXPECT_EQ(m, Control3DManager::m_Instance());
+    EXPECT_FALSE(m->CheckIsInit());
+    EXPECT_TRUE(m->Init({}));
+    EXPECT_TRUE(m->CheckIsInit());
+    m->ClickEvent();
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(TapTest, ALockedDailyPictureOpensTheCalendarOrSaysWhyNot) {
         Tap(cell->mMainObj.get());
         EXPECT_TRUE(log.contains("open daily"));
         EXPECT_TRUE(pages().CheckIsActive("UGUI_Daily"));
-        EXPECT_TRUE(Home()->CheckIsLock()) << "the calendar holds the home";
+        EXPECT_FALSE(Home()->CheckIsLock()) << "the cell opens the calendar without locking the home";
         EXPECT_FALSE(board().isGaming);
     }
     Settle();

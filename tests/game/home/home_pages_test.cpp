@@ -7,6 +7,7 @@
 #include "game/home/UGUI_PicInfo.h"
 #include "game/home/UGUI_PicInfo_Cb.h"
 #include "game/home/ThreadLoadManager.h"
+#include "game/state/LocalizationManager.h"
 #include "game/state/PlayerData.h"
 #include "game/toolkit/Extension.h"
 #include "home_fixture.h"
@@ -250,4 +251,20 @@ TEST_F(PagesTest, TheLastUseEndedByADeleteGivesTheThumbnailBack) {
 }
 
 }  // namespace
+TEST_F(PagesTest, TheVideoBoardShowsTheTimeToTheNextDayOnBothFaces) {
+    BootGame();
+    std::shared_ptr<UGUI_Home> home = Home();
+    home->VideoTimerTextUpdate();
+    const std::string left = PlayerData::m_Instance()->watchVideoCountTimer.GetDisTimeInStr();
+    ASSERT_EQ(left.size(), 8u) << "hours:minutes:seconds";
+    for (const auto& timer : home->videoTimerTexts) {
+        ASSERT_TRUE(timer);
+        EXPECT_EQ(timer->text(), left);
+    }
+    for (const auto& des : home->videoDesTexts) {
+        ASSERT_TRUE(des);
+        EXPECT_EQ(des->text(), LocalizationManager::m_Instance()->GetText(1043));
+    }
+}
+
 }  // namespace home_test

@@ -327,14 +327,15 @@ TEST_F(ImportTest, AThumbnailJobThatNeverEndsHoldsTheNewPictureBackOnlyForTheTim
     EXPECT_FALSE(pages().CheckIsActive("UGUI_Wait"));
 }
 
-TEST_F(ImportTest, TheWaitPageGivesInputBackAfterItsTimeOut) {
+TEST_F(ImportTest, TheWaitPageHasNoTimeOutOfItsOwnAndGivesInputBackWhenClosed) {
     BootGame();
     pages().OpenUI<UGUI_Wait>("UGUI_Wait", false, nullptr, 1.0f, true);
     Frames(1);
     EXPECT_FALSE(InputOn());
-    Seconds(UGUI_Wait::MaxWaitSeconds - 1.0f);
-    EXPECT_TRUE(pages().CheckIsActive("UGUI_Wait"));
-    Seconds(2.0f);
+    Seconds(12.0f);
+    EXPECT_TRUE(pages().CheckIsActive("UGUI_Wait")) << "only the import's event closes it";
+    EXPECT_FALSE(InputOn());
+    pages().CloseUI("UGUI_Wait", false, false, nullptr, 1.0f);
     Settle();
     EXPECT_FALSE(pages().CheckIsActive("UGUI_Wait"));
     EXPECT_TRUE(InputOn());

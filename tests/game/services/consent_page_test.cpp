@@ -43,10 +43,13 @@ TEST_F(ServicePagesTest, TheConsentPageAskedForOpensOnTheHomeAndAcceptingEndsIt)
     EXPECT_TRUE(sdk().gdpr_accept);
     EXPECT_EQ(Calls("shB"), bannerShows) << "no banner on the home page";
 
-    // The next home entry does not ask again in this run.
+    // Accepting does not make consent final: once the consent step is released, the next home entry asks
+    // again in this run.
+    EXPECT_FALSE(sdk().gdpr_isFinish);
+    Single<Global>::m_Instance()->IsCouldShowGDPR = true;
     Single<Global>::m_Instance()->AddNormalEvent(std::make_shared<NormalEvent_GDPR_Check>());
     Seconds(0.5f);
-    EXPECT_FALSE(pages().CheckIsActive("UGUI_GDPR"));
+    EXPECT_TRUE(pages().CheckIsActive("UGUI_GDPR"));
 }
 
 TEST_F(ServicePagesTest, AConsentGivenByTheDialogNeedsNoPageAndLetsTheBannerShow) {
@@ -59,8 +62,20 @@ TEST_F(ServicePagesTest, AConsentGivenByTheDialogNeedsNoPageAndLetsTheBannerShow
     EXPECT_EQ(sdk().AIShowBanner(), 1);
 }
 
-TEST_F(ServicePagesTest, AnUnreadableConsentAnswerKeepsAdvertsOff) {
+TEST_F(ServicePagesTest, AConsentAnswerWithANonNumericFirstFieldCountsAsGiven) {
     profile.consentMessage = "yes##";
+    profile.tcfString = "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+    BootGame();
+    Seconds(1.5f);
+    EXPECT_TRUE(sdk().gdpr_accept);
+    EXPECT_TRUE(sdk().gdpr_isFinish);
+    EXPECT_FALSE(pages().CheckIsActive("UGUI_GDPR"));
+    EXPECT_EQ(Events("gga_GDPR_TCF"), std::vector<std::string>{"{\"button\":\"Confirm choice\"}"});
+    EXPECT_EQ(sdk().AIShowBanner(), 1);
+}
+
+TEST_F(ServicePagesTest, AnAnswerWithoutThreeFieldsKeepsAdvertsOff) {
+    profile.consentMessage = "0#";
     BootGame();
     Seconds(1.5f);
     EXPECT_FALSE(sdk().gdpr_accept);

@@ -75,18 +75,25 @@ INSTANTIATE_TEST_SUITE_P(Messages, ConsentMessageTest,
                                            MessageCase{"0##", true, true, false, true},
                                            MessageCase{"0#a", false, false, false, false},
                                            MessageCase{"0#a#b#c", false, false, false, false},
-                                           // Not a number: no answer, so consent stays not given.
-                                           MessageCase{"x#a#b", false, false, false, false},
-                                           MessageCase{"#a#b", false, false, false, false}));
+                                           // A first field that is not a decimal integer counts as 0.
+                                           MessageCase{"x#a#b", true, true, false, true},
+                                           MessageCase{"##", true, true, false, true},
+                                           MessageCase{"1.5##", true, true, false, true},
+                                           MessageCase{"+0##", true, true, false, true},
+                                           MessageCase{"-1##", false, false, true, true},
+                                           MessageCase{"007##", false, false, true, true}));
 
-TEST(ConsentMessage, ParsesOnlyThreeFieldsWithADecimalFirst) {
+TEST(ConsentMessage, ParsesThreeFieldsAndReadsANonDecimalFirstAsZero) {
     EXPECT_EQ(SDKCallBack::ParseGDPRDialogMessage("2##"), 1);
     EXPECT_EQ(SDKCallBack::ParseGDPRDialogMessage("-1##"), 1);
     EXPECT_EQ(SDKCallBack::ParseGDPRDialogMessage("00##"), 0);
+    EXPECT_EQ(SDKCallBack::ParseGDPRDialogMessage("-0##"), 0);
     EXPECT_EQ(SDKCallBack::ParseGDPRDialogMessage("99999999999999999999##"), 1);
-    EXPECT_EQ(SDKCallBack::ParseGDPRDialogMessage(" 0##"), std::nullopt);
-    EXPECT_EQ(SDKCallBack::ParseGDPRDialogMessage("1.5##"), std::nullopt);
+    EXPECT_EQ(SDKCallBack::ParseGDPRDialogMessage(" 1##"), 0);
+    EXPECT_EQ(SDKCallBack::ParseGDPRDialogMessage("-##"), 0);
+    EXPECT_EQ(SDKCallBack::ParseGDPRDialogMessage("1x##"), 0);
     EXPECT_EQ(SDKCallBack::ParseGDPRDialogMessage(""), std::nullopt);
+    EXPECT_EQ(SDKCallBack::ParseGDPRDialogMessage("1#"), std::nullopt);
 }
 
 struct TcfCase {

@@ -33,16 +33,18 @@ TEST(TrackingController, ReleasesTheConsentStepOnceAtAMultipleOf60) {
     EXPECT_EQ(ReleaseFrame(10), 60);
 }
 
-TEST(TrackingEvents, OnlyOneWarmUpCheckWaitsHoweverOftenTheHomeIsEntered) {
+TEST_F(ServicePagesTest, EveryHomeEntryLeavesAWaitingWarmUpCheckAndARequestOpensThePageOnce) {
+    BootGame();
+    Global* g = Single<Global>::m_Instance();
     std::vector<std::shared_ptr<NormalEventAttShow>> events;
     for (int i = 0; i < 5; ++i) events.push_back(std::make_shared<NormalEventAttShow>());
-    EXPECT_FALSE(events[0]->Run(0.0f));
-    for (int i = 1; i < 5; ++i) EXPECT_TRUE(events[i]->Run(0.0f)) << i;
-    events.erase(events.begin() + 1, events.end());
-    // Once the waiting one has gone, the next entry queues a waiting one again.
-    events.clear();
-    auto next = std::make_shared<NormalEventAttShow>();
-    EXPECT_FALSE(next->Run(0.0f));
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(events[i]->Run(0.0f)) << i;
+    g->IsShowAtt = true;
+    EXPECT_TRUE(events[0]->Run(0.0f));
+    for (int i = 1; i < 5; ++i) EXPECT_FALSE(events[i]->Run(0.0f)) << "still waiting: " << i;
+    EXPECT_EQ(Events("gga_warmup").size(), 1u);
+    Settle();
+    EXPECT_TRUE(pages().CheckIsActive("UGUI_AttPanel"));
 }
 
 TEST_F(ServicePagesTest, TheDebugKeyOpensTheWarmUpPageWhoseButtonClosesIt) {

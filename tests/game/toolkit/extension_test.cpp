@@ -241,3 +241,21 @@ TEST_F(ExtensionDirs, DeleteKeepsTheFolderAndRefusesWhatItMustNotTouch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExtensionAttachData, KeepsOneValueOnTheObjectAndReadsItBackByType) {
+    eng::World::reset();
+    eng::GameObject* o = eng::GameObject::Create("holder");
+    EXPECT_FALSE(Extension::GetAttachData<int>(o)) << "nothing kept yet";
+    Extension::AttachData(o, 7);
+    EXPECT_EQ(Extension::GetAttachData<int>(o), 7);
+    Extension::AttachData(o, std::string("cell"));
+    EXPECT_EQ(Extension::GetAttachData<std::string>(o), "cell") << "a later value replaces the first";
+    EXPECT_FALSE(Extension::GetAttachData<int>(o));
+    EXPECT_EQ(o->GetComponents<AttachData>().size(), 1u) << "one holder";
+    EXPECT_FALSE(Extension::GetAttachData<int>(nullptr));
+    eng::World::reset();
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "game/frame/TimeTaskManager.h"
 #include "game/toolkit/FadeManager.h"
 #include "game/toolkit/SpriteAnimation.h"
+#include "game/toolkit/SpriteAsset.h"
 
 namespace {
 
@@ -114,6 +115,21 @@ TEST(SpriteMotion, FramesFollowTheTimeOnceOrLooping) {
     EXPECT_EQ(built.Run(0.31f).value_or("-"), "q");
     SpriteAnimation::SpriteMotion empty(1.0f, true);
     EXPECT_FALSE(empty.Run(0.5f)) << "a motion without frames shows nothing";
+}
+
+TEST(SpriteGraphic, DrawsItsAtlasTextureOrPlainWhite) {
+    eng::World::reset();
+    auto* g = eng::GameObject::Create("inline")->AddComponent<SpriteGraphic>();
+    auto white = std::dynamic_pointer_cast<eng::Texture2D>(g->mainTexture());
+    ASSERT_TRUE(white) << "no atlas";
+    EXPECT_EQ(white->GetPixel32(0, 0), eng::Color32(255, 255, 255, 255));
+    g->m_spriteAsset = std::make_shared<SpriteAsset>();
+    EXPECT_EQ(g->mainTexture(), white) << "an atlas without a texture";
+    auto atlas = eng::Texture2D::Create(4, 4);
+    g->m_spriteAsset->texSource = atlas;
+    g->m_spriteAsset->listSpriteAssetInfor.push_back({1, "smile", {0.5f, 0.5f}, {0, 0, 4, 4}, nullptr});
+    EXPECT_EQ(g->mainTexture(), atlas);
+    eng::World::reset();
 }
 
 }  // namespace
