@@ -264,6 +264,34 @@ bool Files::replaceFile(const Path& tmp, const Path& target) {
     return true;
 }
 
+bool Files::isTemporaryName(std::string_view name) {
+    constexpr std::string_view tmp = ".tmp";
+    if (name.size() > tmp.size() && name.substr(name.size() - tmp.size()) == tmp) return true;
+    const std::size_t dot = name.rfind('.');
+    const std::string_view stem = name.substr(0, dot);
+    constexpr std::string_view temp = "Temp";
+    return stem.size() > temp.size() && stem.substr(stem.size() - temp.size()) == temp;
+}
+
+int Files::removeTemporariesBelow(const Path& dir) {
+    int removed = 0;
+    auto sweep = [&removed](const fs::path& folder, bool descend, auto& self) -> void {
+        const auto entries = list(folder);
+        if (!entries) return;
+        for (const DirEntry& e : *entries) {
+            if (e.isSymlink) continue;
+            if (e.isDirectory) {
+                if (descend) self(folder / e.name, false, self);
+            } else if (e.isFile && isTemporaryName(e.name) && removeFile(folder / e.name)) {
+                ++removed;
+                Log::info("Files: removed " + (folder / e.name).string() + ", left by a write that never finished");
+            }
+        }
+    };
+    sweep(dir, true, sweep);
+    return removed;
+}
+
 bool Files::exists(const Path& path) {
     std::error_code ec;
     return fs::exists(path, ec);

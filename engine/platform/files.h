@@ -51,6 +51,14 @@ public:
     static bool writeFileReplacing(const Path& path, std::span<const std::uint8_t> bytes);
     static bool replaceFile(const Path& tmp, const Path& target);
 
+    // Temporary names: the new file of a replace lies beside its target as "<name>.tmp" (the writes
+    // above) or, for the game's save writers, as "<stem>Temp<ending>" ("maskTemp.png", "orderTemp.txt").
+    // A write killed before its rename leaves it behind; nothing else is named so.
+    static bool isTemporaryName(std::string_view name);
+    // Removes the temporaries in `dir` and in each folder right inside it (links are not followed), as a
+    // start does before it reads the folders; how many went. Only while nothing writes there.
+    static int removeTemporariesBelow(const Path& dir);
+
     static bool exists(const Path& path);
     static bool isFile(const Path& path);
     static bool isDirectory(const Path& path);

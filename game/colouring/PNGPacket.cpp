@@ -4,7 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "engine/codec/image.h"
 #include "engine/codec/nrbf.h"
+#include "engine/codec/png.h"
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
 #include "game/home/RowItem.h"
@@ -368,10 +370,14 @@ eng::Color PNGPacket::GetMaskColorOfCell(int x, int y) const {
     const auto& row = SandUnitList[static_cast<std::size_t>(y)];
     if (x < 0 || static_cast<std::size_t>(x) >= row.size()) return initColor;
     const SandUnit& cell = row[static_cast<std::size_t>(x)];
-    if (!cell.isActive || cell.curColorIndex == 0) return initColor;
+    return MaskColorFor(cell, cell.curColorIndex);
+}
+
+eng::Color PNGPacket::MaskColorFor(const SandUnit& cell, int number) const {
+    if (!cell.isActive || number == 0) return initColor;
     auto own = DudiRuzColorList.find(cell.flagCode);
-    if (own != DudiRuzColorList.end() && own->second.index == cell.curColorIndex) return own->second.color;
-    const DudiRuzColor* put = GetColorByIndex(cell.curColorIndex);
+    if (own != DudiRuzColorList.end() && own->second.index == number) return own->second.color;
+    const DudiRuzColor* put = GetColorByIndex(number);
     return put ? put->wrongColor : initColor;
 }
 
@@ -390,7 +396,26 @@ void PNGPacket::PaintMaskFromCells() {
 }
 
 std::vector<std::uint8_t> PNGPacket::GetMaskByte() const {
-    return mask ? mask->EncodeToPNG() : std::vector<std::uint8_t>{};
+    const std::size_t w = static_cast<std::size_t>(std::max(PixelWidth, 0));
+    const std::size_t h = static_cast<std::size_t>(std::max(PixelHeight, 0));
+    if (maskSaveBytes.size() != w * h + 1 || SandUnitList.size() != h)
+        return mask ? mask->EncodeToPNG() : std::vector<std::uint8_t>{};
+    // Painted from the progress bytes it is saved with, not read back from `mask`: that texture may be
+    // one the thumbnail loader decoded from an older file, or gone back to its pool, while the bytes
+    // are current. A layer that disagreed would show correct cells grey until the next repair.
+    eng::codec::Image layer = eng::codec::Image::blank(static_cast<int>(w), static_cast<int>(h));
+    for (std::size_t y = 0; y < h; ++y) {
+        const auto& row = SandUnitList[y];
+        for (std::size_t x = 0; x < w && x < row.size(); ++x) {
+            const eng::Color32 c = eng::Color32::FromColor(MaskColorFor(row[x], maskSaveBytes[x + y * w]));
+            std::uint8_t* px = &layer.pixels[(x + y * w) * 4];
+            px[0] = c.r;
+            px[1] = c.g;
+            px[2] = c.b;
+            px[3] = c.a;
+        }
+    }
+    return eng::codec::encodePng(layer).value_or(std::vector<std::uint8_t>{});
 }
 
 std::optional<PNGSaveData> PNGPacket::PrepareSaveData() {

@@ -179,11 +179,14 @@ public:
     // The colour shown on the coloured layer for a cell: its true colour when correct, the wrong colour
     // of the number it holds otherwise, initColor when nothing is put or the cell is inactive.
     eng::Color GetMaskColorOfCell(int x, int y) const;
+    // The same for a cell holding `number`.
+    eng::Color MaskColorFor(const SandUnit& cell, int number) const;
     // Paints the whole coloured layer from the cells and applies it.
     void PaintMaskFromCells();
 
     // Progress saving: the main thread encodes the coloured layer and copies the progress bytes and the
     // draw order (nullopt when the picture's files are not present); the save thread then writes them.
+    // The layer is encoded as the progress bytes paint it, so the two files of one save always agree.
     std::vector<std::uint8_t> GetMaskByte() const;
     std::optional<PNGSaveData> PrepareSaveData();
     static bool SerializeMask(const PNGSaveData& data);

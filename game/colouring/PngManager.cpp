@@ -117,6 +117,8 @@ PngManager::PngManager() = default;
 bool PngManager::Init(const ObjectList& pParas) {
     rootPath = (eng::DataFolders::internal() / "Pic").string() + "/";
     PNGPacket::maskPrePath = rootPath;
+    // Before any folder is read: a save or a picture write killed before its rename left its new file.
+    eng::Files::removeTemporariesBelow(rootPath);
     refused_ = std::make_unique<RefusedDownloads>(std::filesystem::path(rootPath) / "RefusedDownloads.txt");
     PNGList.clear();
     PNGImportList.clear();
@@ -446,7 +448,7 @@ int PngManager::RebuildListsFromFolders() {
         if (progress.empty()) continue;
         // Finished or not is told by the cells, as when the picture is opened.
         PNGPacket probe(*id, picClass);
-        probe.trueColor = eng::Texture2D::FromImageBytes(ReadWhole(folder / "true.png"), "true");
+        probe.trueColor = LoadSourceTexture(*id, picClass);
         const bool read = probe.trueColor && probe.ParseTrueColorPNG() && probe.NewDeserializeMask(progress);
         if (probe.trueColor) eng::Object::DestroyAsset(probe.trueColor.get());
         if (!read) {
@@ -531,28 +533,77 @@ std::vector<std::uint8_t> PngManager::ThreadLoadMaskByte(int id, int picClass) c
     return ReadWhole(PNGPacket::FolderOf(id, picClass) / "maskData.txt");
 }
 
+namespace {
+
+// A source image that decodes to a square of at most MaxPixelSide a side; null otherwise.
+std::shared_ptr<eng::Texture2D> DecodeSource(const std::vector<std::uint8_t>& bytes) {
+    // The size is checked from the header, before any pixel is decoded.
+    const auto size = eng::codec::readPngSize(bytes);
+    if (!size || size->width != size->height || size->width > PNGPacket::MaxPixelSide) return nullptr;
+    auto texture = eng::Texture2D::FromImageBytes(bytes, "true");
+    if (texture) texture->setFilterMode(eng::FilterMode::Point);
+    return texture;
+}
+
+}  // namespace
+
+std::shared_ptr<eng::Texture2D> PngManager::LoadSourceTexture(int id, int picClass) {
+    const auto folder = PNGPacket::FolderOf(id, picClass);
+    if (auto texture = DecodeSource(ReadWhole(folder / "true.png"))) return texture;
+    // An imported picture cannot be fetched again: its copy makes the source again.
+    const std::vector<std::uint8_t> copy = picClass == 1 ? ReadWhole(folder / SourceCopyName) : std::vector<std::uint8_t>{};
+    auto texture = DecodeSource(copy);
+    if (!texture) {
+        eng::Log::warning("picture " + std::to_string(id) + ": source refused, not a square PNG of at most 100 x 100");
+        return nullptr;
+    }
+    if (eng::Files::isFile(folder / "true.png")) PlayerData::SetAsideDamagedFile((folder / "true.png").string());
+    if (!eng::Files::writeFileAtomic(folder / "true.png", copy)) return nullptr;
+    eng::Log::warning("picture " + std::to_string(id) + ": source damaged or lost; made again from its copy");
+    return texture;
+}
+
+void PngManager::KeepSourceCopy(int id) {
+    const auto folder = PNGPacket::FolderOf(id, 1);
+    const std::vector<std::uint8_t> source = ReadWhole(folder / "true.png");
+    const auto copyPath = folder / SourceCopyName;
+    const std::vector<std::uint8_t> copy = ReadWhole(copyPath);
+    if (source.empty() || copy == source) return;
+    // The source is never made again in place, so a copy that differs is a damaged one.
+    if (eng::Files::isFile(copyPath)) {
+        eng::Log::warning("picture " + std::to_string(id) + ": copy of its source damaged; written again");
+        PlayerData::SetAsideDamagedFile(copyPath.string());
+    }
+    eng::Files::writeFileAtomic(copyPath, source);
+}
+
+bool PngManager::RebuildGrayPNG(int id, int picClass) {
+    std::shared_ptr<eng::Texture2D> source = LoadSourceTexture(id, picClass);
+    if (!source) return false;
+    const auto path = PNGPacket::FolderOf(id, picClass) / "gray.png";
+    if (eng::Files::isFile(path)) PlayerData::SetAsideDamagedFile(path.string());
+    std::shared_ptr<eng::Texture2D> gray = WriteGrayPNG(*source, id, picClass);
+    if (gray) eng::Object::DestroyAsset(gray.get());
+    eng::Object::DestroyAsset(source.get());
+    const bool made = gray && PictureFilesIntact(id, picClass);
+    if (made) eng::Log::warning("picture " + std::to_string(id) + ": grey image damaged or lost; made again from its source");
+    return made;
+}
+
 bool PngManager::LoadTruePNG(int id, int picClass) {
     PNGPacket* p = GetPacket(id, picClass);
     if (!p) {
         eng::Log::warning("LoadTruePNG: no picture " + std::to_string(id));
         return false;
     }
-    const auto path = PNGPacket::FolderOf(id, picClass) / "true.png";
-    if (!eng::Files::isFile(path)) {
+    const auto folder = PNGPacket::FolderOf(id, picClass);
+    if (!eng::Files::isFile(folder / "true.png") && !(picClass == 1 && eng::Files::isFile(folder / SourceCopyName))) {
         // Only a catalogue picture has an address to fetch its source from.
         if (picClass == 0 && !contains(needDownLoadPicIdList, id)) needDownLoadPicIdList.push_back(id);
         return false;
     }
-    const std::vector<std::uint8_t> bytes = ReadWhole(path);
-    // The size is checked from the header, before any pixel is decoded.
-    const auto size = eng::codec::readPngSize(bytes);
-    if (!size || size->width != size->height || size->width > PNGPacket::MaxPixelSide) {
-        eng::Log::warning("picture " + std::to_string(id) + ": source refused, not a square PNG of at most 100 x 100");
-        return false;
-    }
-    auto texture = eng::Texture2D::FromImageBytes(bytes, "true");
+    auto texture = LoadSourceTexture(id, picClass);
     if (!texture) return false;
-    texture->setFilterMode(eng::FilterMode::Point);
     p->trueColor = std::move(texture);
     if (!p->ParseTrueColorPNG()) {
         p->trueColor.reset();
@@ -590,6 +641,10 @@ bool PngManager::NewLoadMaskPNG(int id, int picClass) {
     } else if (restored) {
         const std::vector<std::uint8_t> maskBytes = ReadWhole(folder / "mask.png");
         if (!maskBytes.empty()) onDisk = eng::Texture2D::FromImageBytes(maskBytes, "mask");
+        if (!maskBytes.empty() && !onDisk) {
+            eng::Log::warning("picture " + std::to_string(id) + ": coloured layer damaged");
+            PlayerData::SetAsideDamagedFile((folder / "mask.png").string());
+        }
     }
     const std::vector<eng::Color32> before =
         onDisk && onDisk->width() == p->PixelWidth && onDisk->height() == p->PixelHeight ? onDisk->GetPixels32()
@@ -623,6 +678,7 @@ bool PngManager::LoadDrawOrder(int id, int picClass) {
             stored = list->values;
         } else {
             eng::Log::warning("picture " + std::to_string(id) + ": draw order damaged, rebuilt from the progress");
+            PlayerData::SetAsideDamagedFile(path.string());
         }
     }
     p->drawOrderList.clear();
@@ -656,6 +712,7 @@ bool PngManager::LoadDrawOrder(int id, int picClass) {
 bool PngManager::InitForPlay(PNGPacket& packet) {
     if (!packet.isParseData) {
         if (!LoadTruePNG(packet.PNGID, packet.PicClass)) return false;
+        if (packet.PicClass == 1) KeepSourceCopy(packet.PNGID);
         const bool layerRepaired = NewLoadMaskPNG(packet.PNGID, packet.PicClass);
         const bool orderRepaired = LoadDrawOrder(packet.PNGID, packet.PicClass);
         packet.isFinish = true;
@@ -663,10 +720,10 @@ bool PngManager::InitForPlay(PNGPacket& packet) {
         packet.isParseData = true;
         ThreadLoadManager::m_Instance()->AddParseItem(packet);
         if (layerRepaired || orderRepaired) RewriteRepaired(packet);
-    } else if (!packet.mask) {
-        // The parsed cells may hold progress of this run: the layer shows them, so that the next save
-        // does not write a blank layer over it.
-        packet.mask = ThreadLoadManager::m_Instance()->GetAimTexture(packet.PixelHeight);
+    } else {
+        // The parsed cells may hold progress of this run: the layer shows them, whether it went back to
+        // the pool or the thumbnail loader decoded it again from a file older than the cells.
+        if (!packet.mask) packet.mask = ThreadLoadManager::m_Instance()->GetAimTexture(packet.PixelHeight);
         packet.PaintMaskFromCells();
         packet.CreateSprite();
     }

@@ -145,6 +145,17 @@ public:
         return WriteGrayPNG(texture, id, 1);
     }
     bool LoadTruePNG(int id, int picClass);
+    // An imported picture keeps a copy of its source beside it, written when it is opened, since it has
+    // no address to be fetched again from.
+    static constexpr const char* SourceCopyName = "trueCopy.png";
+    // The decoded source; an imported picture whose "true.png" is damaged or lost gets it made again
+    // from the copy (the damaged file set aside). Null, logged, when neither decodes to a square of at
+    // most MaxPixelSide a side.
+    std::shared_ptr<eng::Texture2D> LoadSourceTexture(int id, int picClass);
+    // Writes the copy of an imported picture's source when it is missing or differs.
+    void KeepSourceCopy(int id);
+    // "gray.png" made again from the source (the damaged one set aside); false when there is no source.
+    bool RebuildGrayPNG(int id, int picClass);
     // Both rebuild what the progress bytes say and return true when the file on disk disagreed.
     bool NewLoadMaskPNG(int id, int picClass);
     bool LoadDrawOrder(int id, int picClass);

@@ -71,7 +71,11 @@ eng::Routine initCoroutine::MakeDayPictures(initCoroutine* self, int day) {
     (void)self;
     const std::vector<int> ids = store()->GetPngIdByDayIndex(day);
     for (int id : ids) {
-        MakeFromPackage(id, false);
+        // Calendar pictures sit on day 1 once the catalogue knows them (a cache kept after the player file
+        // was lost): they come from their own bundles, made next when they are not made yet.
+        const bool calendar = IsCalendarPicture(id);
+        if (calendar && !player()->IsCreateDailyPic()) continue;
+        MakeFromPackage(id, calendar);
         co_await eng::NextFrame{};
     }
 }
@@ -142,7 +146,7 @@ eng::Routine initCoroutine::FixKinds(initCoroutine* self) {
         contentSync()->LocalSecondFixedPicInfoList(d);
     const std::set<int> ids = png->needLocalInitPicIdList;
     for (int id : ids) {
-        MakeFromPackage(id, false);
+        MakeFromPackage(id, IsCalendarPicture(id));
         co_await eng::NextFrame{};
     }
 }

@@ -68,7 +68,7 @@ bool ThreadLoadPacket::GetGrayByte() {
 
 bool ThreadLoadPacket::DealGrayTexture() {
     const ThreadLoadBytes gray = owner_.TakeBytes(*this, false);
-    if (gray.failed || !grayPNG || !grayPNG->LoadImage(gray.bytes)) {
+    if (!grayPNG || !owner_.DecodeGray(id, picClass, gray.failed ? std::vector<std::uint8_t>{} : gray.bytes, *grayPNG)) {
         // Finished without a thumbnail; the cells keep their empty look.
         eng::Log::warning("thumbnail of picture " + std::to_string(id) + " not made: its grey image is unreadable");
         owner_.AddTexture(std::move(grayPNG));
@@ -359,6 +359,14 @@ void ThreadLoadManager::ForceDeleteParseInfo(PNGPacket& packet) {
 
 // ---- decoding at once ----
 
+bool ThreadLoadManager::DecodeGray(int id, int picClass, const std::vector<std::uint8_t>& bytes,
+                                   eng::Texture2D& into) {
+    if (!bytes.empty() && into.LoadImage(bytes)) return true;
+    // A grey image is made from the source: a damaged one is made again rather than losing the thumbnail.
+    PngManager* store = PngManager::m_Instance();
+    return store->RebuildGrayPNG(id, picClass) && into.LoadImage(store->ThreadLoadGrayPNG(id, picClass));
+}
+
 void ThreadLoadManager::MainThreadLoadGrayAndMask(int id, int picClass) {
     if (CheckIsHaveLoad(id) || LoadMap.count(id)) return;
     PngManager* store = PngManager::m_Instance();
@@ -367,9 +375,8 @@ void ThreadLoadManager::MainThreadLoadGrayAndMask(int id, int picClass) {
         eng::Log::warning("thumbnail of picture " + std::to_string(id) + " not made: no such picture");
         return;
     }
-    const std::vector<std::uint8_t> grayBytes = store->ThreadLoadGrayPNG(id, picClass);
     std::shared_ptr<eng::Texture2D> gray = GetNormalTexture();
-    if (grayBytes.empty() || !gray || !gray->LoadImage(grayBytes)) {
+    if (!gray || !DecodeGray(id, picClass, store->ThreadLoadGrayPNG(id, picClass), *gray)) {
         eng::Log::warning("thumbnail of picture " + std::to_string(id) + " not made: its grey image is unreadable");
         AddTexture(std::move(gray));
         return;

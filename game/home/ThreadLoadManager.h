@@ -113,6 +113,9 @@ public:
     void AddParseItem(PNGPacket& packet);
     void ForceDeleteParseInfo(PNGPacket& packet);
 
+    // Decodes a grey image into `into`; one that is missing or does not decode is made again from the
+    // picture's source first (main thread).
+    bool DecodeGray(int id, int picClass, const std::vector<std::uint8_t>& bytes, eng::Texture2D& into);
     // Decodes one thumbnail at once on the calling thread and counts one use that is never given back.
     void MainThreadLoadGrayAndMask(int id, int picClass);
 

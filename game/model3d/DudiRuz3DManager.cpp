@@ -56,6 +56,7 @@ std::optional<std::vector<std::uint8_t>> readModelFile(const fs::path& path) {
 }  // namespace
 
 bool DudiRuz3DManager::Init(const ObjectList& pParas) {
+    eng::Files::removeTemporariesBelow(ModelFolder(0).parent_path());  // what killed saves left
     LoadBuildAssets();
     cameraMoveTBV = clTimerBetweenValue(0.5f, -60.0f, -30.0f);
     InitInput();

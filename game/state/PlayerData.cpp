@@ -473,11 +473,11 @@ void PlayerData::LoadData(const std::string& text) {
     readBool(FixedKindIdVersion.c_str(), isFixedKindId);
     // The per-day values come before the timer, so that a roll-over missed while the game was
     // closed resets them.
-    readInt("PaintPotNum", paintPotNum, 0, MaxCount);
+    readInt("PaintPotNum", paintPotNum, 0, MaxToolCount);
     readInt("WatchVideoChanceCount", watchVideoChanceCount, 0, g.WatchVideoTime);
     readBool("DailyChance", dailyChance);
     readBool("CurLoginIsShowRate", CurLoginIsShowRate);
-    readInt("PaintBoomNum", paintBoomNum, 0, MaxCount);
+    readInt("PaintBoomNum", paintBoomNum, 0, MaxToolCount);
     readBool("firstEnterModel", isFirstEnterModelDaily);
     if (auto t = r.GetText("watchVideoCountTimer")) {
         if (watchVideoCountTimer.DeserializeExt(*t)) watchVideoCountTimer.CheckTime(now);

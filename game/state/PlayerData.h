@@ -6,6 +6,7 @@
 //
 // Properties are read as Name() and set as Name(value); they never save (the caller does). Fields that
 // other subsystems read or set directly are public and named as they are stored.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -126,7 +127,7 @@ public:
     bool IsFixedKindId() const { return isFixedKindId; }
     void IsFixedKindId(bool v) { isFixedKindId = v; }
     int PaintPotNum() const { return paintPotNum; }
-    void PaintPotNum(int v) { paintPotNum = v; }
+    void PaintPotNum(int v) { paintPotNum = std::min(v, MaxToolCount); }
     int WatchVideoChanceCount() const { return watchVideoChanceCount; }
     void WatchVideoChanceCount(int v) { watchVideoChanceCount = v; }
     bool IsCreateDailyPic() const { return isCreateDailyPic; }
@@ -146,7 +147,7 @@ public:
     bool IsCheckCameraPermission() const { return isCheckCameraPermission; }
     void IsCheckCameraPermission(bool v) { isCheckCameraPermission = v; }
     int PaintBoomNum() const { return paintBoomNum; }
-    void PaintBoomNum(int v) { paintBoomNum = v; }
+    void PaintBoomNum(int v) { paintBoomNum = std::min(v, MaxToolCount); }
     bool DeleteTips() const { return deleteTips; }
     void DeleteTips(bool v) { deleteTips = v; }
     int MaxDay() const { return maxDay; }
@@ -236,6 +237,9 @@ public:
     // Bounds of the stored numbers: no real play reaches them.
     static constexpr int MaxDayNumber = 100000;
     static constexpr int MaxCount = 1000000;
+    // Paint pots and booms: a few a rewarded video or a calendar claim, so thousands of videos saved up
+    // and never used; a damaged count is held here rather than handing out a fortune.
+    static constexpr int MaxToolCount = 9999;
     static constexpr int MaxImportPicId = 2000000000;
     // The player file of this start was damaged or empty and was set aside.
     bool playerFileLost = false;

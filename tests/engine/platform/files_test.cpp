@@ -64,6 +64,33 @@ TEST(Files, ReplaceFileMovesTemporaryOverTarget) {
     EXPECT_EQ(Files::readText(dir.path() / "data.txt"), "new");
 }
 
+TEST(Files, TemporariesLeftByKilledWritesGoAndNothingElse) {
+    testing_support::TempDir dir;
+    const fs::path root = dir.path();
+    const std::vector<std::string> temporaries = {"Config.txt.tmp", "1101/true.png.tmp", "1101/maskTemp.txt",
+                                                  "1101/maskTemp.png", "1101/drawOrderTemp.txt", "7/orderTemp.txt",
+                                                  "7/drawColorTemp.txt"};
+    const std::vector<std::string> kept = {"Config.txt", "1101/true.png", "1101/maskData.txt", "1101/mask.png",
+                                           "1101/maskData.txt.bad", "7/order.txt", "7/Temp.txt", "7/tmp",
+                                           "7/deep/maskTemp.png"};
+    for (const std::string& name : temporaries)
+        ASSERT_TRUE(Files::createDirectories((root / name).parent_path()) && Files::writeText(root / name, "x"));
+    for (const std::string& name : kept)
+        ASSERT_TRUE(Files::createDirectories((root / name).parent_path()) && Files::writeText(root / name, "x"));
+    // A link is never followed out of the folders.
+    testing_support::TempDir outside;
+    ASSERT_TRUE(Files::writeText(outside.path() / "maskTemp.png", "x"));
+    ASSERT_EQ(::symlink(outside.path().c_str(), (root / "link").c_str()), 0);
+
+    EXPECT_EQ(Files::removeTemporariesBelow(root), static_cast<int>(temporaries.size()));
+    for (const std::string& name : temporaries)
+        EXPECT_FALSE(Files::exists(root / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(Files::isFile(root / name)) << name;
+    EXPECT_TRUE(Files::isFile(outside.path() / "maskTemp.png"));
+    EXPECT_EQ(Files::removeTemporariesBelow(root / "missing"), 0);
+}
+
 TEST(Files, ReadsAndListings) {
     testing_support::TempDir dir;
     EXPECT_FALSE(Files::readBytes(dir.path() / "none"));

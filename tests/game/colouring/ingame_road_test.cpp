@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/codec/png.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/canvas_group.h"
@@ -144,6 +145,44 @@ HalfWay Plan(PNGPacket& p, int colours) {
                 if (number == n) plan.put[{x, y}] = n;
             }
     return plan;
+}
+
+// Two paint pots on two colours, then back to the home: the coloured layer on disk shows exactly what
+// the progress bytes written with it say.
+TEST_F(RoadTest, TheLayerSavedAfterPaintPotsAgreesWithTheProgress) {
+    BootGame();
+    ASSERT_TRUE(OpenApple());
+    PNGPacket& p = Apple();
+    for (int number : {1, 2}) {
+        Tap(At("board/tool/sv/grid/paintpot"));
+        const auto cell = CellsOf(p, number).front();
+        TapCell(cell.first, cell.second);
+        ASSERT_TRUE(Until([] { return !board().isBeginPaintPot; })) << "pot " << number << " ends";
+        Seconds(0.5f);
+    }
+    const int correct = p.CompleteCount;
+    EXPECT_GT(correct, 2);
+    Leave();
+    EXPECT_FALSE(board().isGaming);
+    Global::m_Instance()->FinishPendingSaves();
+    const auto bytes = eng::Files::readBytes(Folder() / "maskData.txt");
+    const auto layer = eng::codec::decodePng(eng::Files::readBytes(Folder() / "mask.png").value_or(std::vector<std::uint8_t>{}));
+    ASSERT_TRUE(bytes && layer);
+    ASSERT_EQ(bytes->size(), static_cast<std::size_t>(p.PixelWidth * p.PixelHeight + 1));
+    int shown = 0;
+    for (int y = 0; y < p.PixelHeight; ++y)
+        for (int x = 0; x < p.PixelWidth; ++x) {
+            const SandUnit& cell = CellOf(p, x, y);
+            if (!cell.CheckIsActive()) continue;
+            const int number = (*bytes)[static_cast<std::size_t>(x + y * p.PixelWidth)];
+            const DudiRuzColor& own = p.DudiRuzColorList.at(cell.flagCode);
+            const std::uint8_t* px = layer->pixel(x, y);
+            const eng::Color32 want = number == own.index ? eng::Color32::FromColor(own.color)
+                                                          : eng::Color32::FromColor(PNGPacket::initColor);
+            EXPECT_EQ(eng::Color32(px[0], px[1], px[2], px[3]), want) << "cell " << x << "," << y;
+            if (number == own.index) ++shown;
+        }
+    EXPECT_EQ(shown, correct);
 }
 
 TEST_F(RoadTest, LeavingHalfWayKeepsTheProgressAcrossARestart) {

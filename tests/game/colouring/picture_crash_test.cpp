@@ -123,6 +123,62 @@ TEST_F(PictureCrash, AProcessKilledAtEachReplaceLeavesOneWholeSet) {
     }
 }
 
+TEST_F(PictureCrash, TheNextStartRemovesWhatAKilledSaveLeft) {
+    auto temporaries = [](const std::filesystem::path& folder) {
+        std::vector<std::string> names;
+        for (const eng::DirEntry& e : eng::Files::list(folder).value_or(std::vector<eng::DirEntry>{}))
+            if (eng::Files::isTemporaryName(e.name)) names.push_back(e.name);
+        return names;
+    };
+    for (int cut = 0; cut < 3; ++cut) {
+        Play(600 + cut, cut, true);
+        EXPECT_EQ(temporaries(Folder(600 + cut)).size(), 1u) << "kill at replace " << cut;
+    }
+    ASSERT_TRUE(store().Init({}));
+    for (int cut = 0; cut < 3; ++cut) {
+        EXPECT_TRUE(temporaries(Folder(600 + cut)).empty()) << "kill at replace " << cut;
+        EXPECT_TRUE(eng::Files::isFile(Folder(600 + cut) / "maskData.txt"));
+    }
+}
+
+// The thumbnail loader may decode "mask.png" again while the cells of this run stay parsed, from a file
+// older than they are: neither the save nor the next opening may take that layer for the progress.
+TEST_F(PictureCrash, ALayerOlderThanTheKeptCellsIsNeitherSavedNorShown) {
+    PNGPacket& p = AddPicture(700, kPicture);
+    ASSERT_TRUE(store().NewLocalResInitPNG(700));
+    Put(p, 1, 1, 1);
+    Save(p);
+    const Bytes older = ReadFile(Folder(700) / "mask.png");
+    Put(p, 0, 0, 1);
+    Put(p, 3, 3, 3);
+    auto expectLayerOfCells = [&p](const eng::codec::Image& layer) {
+        for (int y = 0; y < p.PixelHeight; ++y)
+            for (int x = 0; x < p.PixelWidth; ++x) {
+                const std::uint8_t* px = layer.pixel(x, y);
+                EXPECT_EQ(eng::Color32(px[0], px[1], px[2], px[3]), eng::Color32::FromColor(p.GetMaskColorOfCell(x, y)))
+                    << "cell " << x << "," << y;
+            }
+    };
+    for (bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "layer back in the pool" : "layer decoded from the older file");
+        p.mask = gone ? nullptr : eng::Texture2D::FromImageBytes(older, "mask");
+        Save(p);
+        const auto saved = eng::codec::decodePng(ReadFile(Folder(700) / "mask.png"));
+        ASSERT_TRUE(saved);
+        expectLayerOfCells(*saved);
+    }
+    p.mask = eng::Texture2D::FromImageBytes(older, "mask");
+    ASSERT_TRUE(store().NewLocalResInitPNG(700)) << "opened again in the same run";
+    eng::codec::Image shown = eng::codec::Image::blank(p.PixelWidth, p.PixelHeight);
+    for (int y = 0; y < p.PixelHeight; ++y)
+        for (int x = 0; x < p.PixelWidth; ++x) {
+            const eng::Color32 c = p.mask->GetPixel32(x, y);
+            std::uint8_t* px = &shown.pixels[static_cast<std::size_t>(x + y * p.PixelWidth) * 4];
+            px[0] = c.r, px[1] = c.g, px[2] = c.b, px[3] = c.a;
+        }
+    expectLayerOfCells(shown);
+}
+
 TEST_F(PictureCrash, AFolderLeftMixedByAnOlderBuildIsRepairedOnLoad) {
     // The old order wrote the progress bytes first: they are new, the layer and the draw order old.
     PNGPacket& p = AddPicture(300, kPicture);

@@ -251,6 +251,27 @@ TEST_F(LoadersAfterDamage, ALostPlayerFileKeepsEveryPictureAndRebuildsTheLists) 
     EXPECT_NE(eng::Files::readText(Internal() / "Data" / "data.txt").value_or("").find("1101|"), std::string::npos);
 }
 
+// The cache a first launch writes lists the calendar pictures on day 1: a first launch after the player
+// file was lost makes them again from their own bundles, once.
+TEST_F(LoadersAfterDamage, ALostPlayerFileMakesTheCalendarPicturesFromTheirOwnBundles) {
+    WriteReturning("", ShippedRecords("sd1", 1, 1) + ShippedRecords("daily", 1, 1));
+    ASSERT_TRUE(eng::Files::writeText(Internal() / "Data" / "data.txt", "{\"isFirstLogin\": fal"));
+    testing_support::LogCapture log;
+    boot();
+    ASSERT_TRUE(RunToHome());
+    for (const std::string& line : log.lines()) {
+        EXPECT_EQ(line.find("could not be opened"), std::string::npos) << line;
+        EXPECT_EQ(line.find("holds no picture"), std::string::npos) << line;
+    }
+    for (int day = 1; day <= 12; ++day) {
+        const int id = 100000 + day;
+        ASSERT_NE(store().GetPNGPacket(id), nullptr) << id;
+        EXPECT_TRUE(store().GetPNGPacket(id)->isFinish) << id;
+        EXPECT_TRUE(PngManager::PictureFilesIntact(id, 0)) << id;
+    }
+    EXPECT_TRUE(player().IsCreateDailyPic());
+}
+
 TEST_F(LoadersAfterDamage, ACutCatalogueCacheIsRebuiltFromTheShippedListsAndTheFolders) {
     const std::string whole = ShippedRecords("sd1", 1, 1) + ShippedRecords("sd2", 2, 1);
     WriteReturning("\"versionCode\": 1,\"updateDay\": 2,\"FixedKindID3\": true,\"IsCreateDailyPic\": true",

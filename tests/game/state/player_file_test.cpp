@@ -416,7 +416,9 @@ class PlayerFileRanges : public StateTest {};
 
 TEST_F(PlayerFileRanges, NumbersAreHeldToTheirRangesOnReading) {
     const std::vector<Clamp> cases = {
-        {R"("PaintPotNum": 1e300)", [](const PlayerData& p) { return p.PaintPotNum(); }, PlayerData::MaxCount},
+        {R"("PaintPotNum": 1e300)", [](const PlayerData& p) { return p.PaintPotNum(); }, PlayerData::MaxToolCount},
+        {R"("PaintBoomNum": 1000000)", [](const PlayerData& p) { return p.PaintBoomNum(); },
+         PlayerData::MaxToolCount},
         {R"("PaintBoomNum": -4)", [](const PlayerData& p) { return p.PaintBoomNum(); }, 0},
         {R"("goldNum": -2147483648)", [](const PlayerData& p) { return p.GetGoldNum(); }, 0},
         {R"("updateDay": -7)", [](const PlayerData& p) { return p.GetCurUpdateDay(); }, 1},
@@ -441,6 +443,15 @@ TEST_F(PlayerFileRanges, NumbersAreHeldToTheirRangesOnReading) {
         EXPECT_EQ(c.value(p), c.expected);
         EXPECT_TRUE(log.contains("read as")) << "the repair is logged";
     }
+}
+
+TEST_F(PlayerFileRanges, ToolCountsStayAtTheirBoundWhenGranted) {
+    ASSERT_TRUE(player().Init({}));
+    player().PaintPotNum(PlayerData::MaxToolCount - 2);
+    player().PaintPotNum(player().PaintPotNum() + 5);
+    player().PaintBoomNum(PlayerData::MaxToolCount + 20);
+    EXPECT_EQ(player().PaintPotNum(), PlayerData::MaxToolCount);
+    EXPECT_EQ(player().PaintBoomNum(), PlayerData::MaxToolCount);
 }
 
 TEST_F(PlayerFileRanges, DamagedValuesDriveNoLoopOrSize) {
