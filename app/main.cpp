@@ -9,20 +9,15 @@
 #include <string>
 
 #include "app/HeadlessRunner.h"
+#include "app/PictureOpener.h"
 #include "app/WindowRunner.h"
 #include "engine/assets/prefab_document.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
-#include "game/colouring/DudiRuzManager.h"
-#include "game/colouring/PNGPacket.h"
-#include "game/colouring/PngManager.h"
-#include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/GameBoot.h"
-#include "game/home/ThreadLoadManager.h"
 #include "game/promotion/Promlet.h"
-#include "game/frame/Global.h"
 #include "game/state/AsyncDownLoadTimeStamp.h"
 #include "game/state/NetWorManager.h"
 
@@ -107,32 +102,6 @@ wait 60
 screenshot 13-home-model.png
 quit
 )";
-
-// Opens one picture as a home cell does, as soon as the home page has come up the first time.
-class PictureOpener {
-public:
-    explicit PictureOpener(int id) : id_(id) {}
-    void afterFrame() {
-        if (id_ <= 0 || done_) return;
-        ABUIManagerDepend* pages = ABUIManagerDepend::m_Instance();
-        if (!Global::HaveEnterGame || !pages->CheckIsActive("UGUI_Home")) return;
-        done_ = true;
-        PngManager* store = PngManager::m_Instance();
-        PNGPacket* packet = store->GetPNGPacket(id_);
-        if (!packet) {
-            std::fprintf(stderr, "dudiruz: there is no picture %d\n", id_);
-            return;
-        }
-        if (!packet->gray) ThreadLoadManager::m_Instance()->MainThreadLoadGrayAndMask(id_, 0);
-        pages->CloseUI("UGUI_Home", false, false, nullptr, 1.0f);
-        DudiRuzManager::m_Instance()->StartNormalGame(id_, false);
-        if (!DudiRuzManager::m_Instance()->isGaming) std::fprintf(stderr, "dudiruz: picture %d cannot be opened\n", id_);
-    }
-
-private:
-    int id_;
-    bool done_ = false;
-};
 
 void usage() {
     std::puts(
@@ -302,7 +271,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (scene != "main") demo = false;
-    PictureOpener opener(picture);
+    app::PictureOpener opener(picture);
     auto step = [&opener](float dt) {
         eng::World::current().frame(dt);
         opener.afterFrame();

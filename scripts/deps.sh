@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libzip-dev zlib1g-dev libspng-dev libturbojpeg0-dev libfreetype-dev
   libcurl4-openssl-dev libssl-dev libsdl2-dev libpugixml-dev libcpp-httplib-dev
-  fonts-dejavu-core fonts-wqy-microhei openssl ca-certificates
+  fonts-dejavu-core fonts-wqy-microhei openssl ca-certificates python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "game/colouring/ControlManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
@@ -107,12 +108,19 @@ bool ControlManager::Init(const ObjectList& pParas) {
             const float s = ViewSize();
             if (s >= maxViewSize && s > minViewSize) StartViewLerp(minViewSize + 0.04f);
             // Taps the board does not take now (a fill, an offer page) are ignored here as on the touch control.
-            if (brushState_InAvalibleRect && Board()->isClick) Click();
+            if (BrushTakesTouch()) BrushTo(TouchZeroPosition());
+            EndBrushStroke();
         });
-        Extension::AttachUGUIOnDrag(brushObj.get(), [this](eng::GameObject*, eng::ui::PointerEventData&) {
-            if (!Gaming()) return;
-            if (brushState_InAvalibleRect && Board()->isClick) Click();
+        // A stroke starts where the finger went down, a drag threshold before the first drag event.
+        Extension::AttachUGUIOnBeginDrag(brushObj.get(), [this](eng::GameObject*, eng::ui::PointerEventData& e) {
+            EndBrushStroke();
+            if (Gaming() && BrushTakesTouch()) BrushTo(e.pressPosition);
         });
+        Extension::AttachUGUIOnDrag(brushObj.get(), [this](eng::GameObject*, eng::ui::PointerEventData& e) {
+            if (Gaming() && BrushTakesTouch()) BrushTo(e.position);
+        });
+        Extension::AttachUGUIOnEndDrag(brushObj.get(),
+                                       [this](eng::GameObject*, eng::ui::PointerEventData&) { EndBrushStroke(); });
         Extension::AttachUGUIOnEnter(brushObj.get(), [this](eng::GameObject*) {
             if (Gaming()) brushState_InAvalibleRect = true;
         });
@@ -146,21 +154,49 @@ void ControlManager::SetTexture(int width, int height) {
     if (controlMoveRoot) controlMoveRoot->gameObject()->SetActive(true);
     posWidth = static_cast<float>(width) / 100.0f;
     posHeight = static_cast<float>(height) / 100.0f;
-    // A picture under six cells high would put the widest view inside the closest; keep the range whole.
-    maxViewSize = std::max(posHeight * StandardSiewSize, minViewSize);
+    maxViewSize = WidestViewSize();
     if (camera) camera->orthographicSize = maxViewSize;
-    aimWidthView = posWidth * (2.0f * couldHorizantalMoveScreenScale + 1.0f);
-    aimHeightView = posHeight * (2.0f * couldVerticalMoveScreenScale + 1.0f);
     UpdateMoveRange();
     ResetMapPos();
     scaleStepSize = (maxViewSize - (minViewSize + 0.04f)) * 0.5f;
+}
+
+float ControlManager::VisibleShare() const {
+    // A screen so short that its bars meet still leaves the picture a band to be seen in.
+    return std::max(1.0f - coverBottom_ - coverTop_, 0.2f);
+}
+
+float ControlManager::WidestViewSize() const {
+    // The whole picture with its margin fits the band between the page's bars; a picture under six cells
+    // high would put the widest view inside the closest: the range stays whole.
+    const float fit = posHeight * (StandardSiewSize / 2.0f) / VisibleShare();
+    return std::max({posHeight * StandardSiewSize, fit, minViewSize});
+}
+
+void ControlManager::FollowPageCover() {
+    UGUI_NormalRun::ScreenCover cover;
+    if (normalRunUI) cover = normalRunUI->CoveredScreen();
+    if (cover.bottom == coverBottom_ && cover.top == coverTop_) return;
+    coverBottom_ = cover.bottom;
+    coverTop_ = cover.top;
+    const bool widest = ViewSize() >= maxViewSize;
+    maxViewSize = WidestViewSize();
+    scaleStepSize = (maxViewSize - (minViewSize + 0.04f)) * 0.5f;
+    if (widest || ViewSize() > maxViewSize)
+        ApplyViewSize(maxViewSize);
+    else
+        UpdateMoveRange();
 }
 
 void ControlManager::UpdateMoveRange() {
     if (!camera || !mapMoveObj) return;
     const float s = camera->orthographicSize;
     const float viewW = 2.0f * s * camera->aspect();
-    const float viewH = 2.0f * s;
+    // The movable area is measured against the band the bars leave, so that every cell can be brought into it.
+    const float viewH = 2.0f * s * VisibleShare();
+    // Its margins beyond the picture are at most half the view: at the range's end the edge cells are in sight.
+    aimWidthView = posWidth + 2.0f * std::min(posWidth * couldHorizantalMoveScreenScale, 0.5f * viewW);
+    aimHeightView = posHeight + 2.0f * std::min(posHeight * couldVerticalMoveScreenScale, 0.5f * viewH);
     const eng::Rect r = mapMoveObj->rect();
     float sx = 1.0f;
     float sy = 1.0f;
@@ -182,6 +218,7 @@ void ControlManager::UpdateMoveRange() {
 void ControlManager::ResetMapPos() {
     if (mapMoveObj) mapMoveObj->setAnchoredPosition3D({0.0f, 0.0f, 0.0f});
     if (camera) camera->transform()->setPosition({0.0f, 0.0f, kCameraZ});
+    bandLift_ = 0.0f;
 }
 
 void ControlManager::Update(float SecTime) {
@@ -208,33 +245,44 @@ void ControlManager::Update(float SecTime) {
         }
     }
 
-    if (eng::Input::touchCount() == 0 && cds) {
-        cds->isClickFlag = true;
-        cds->isScaling = false;
+    if (eng::Input::touchCount() == 0) {
+        brushMultiTouch_ = false;
+        if (cds) {
+            cds->isClickFlag = true;
+            cds->isScaling = false;
+        }
     }
 
+    FollowPageCover();
     if (!mapMoveObj || !camera) return;
     const float wi = WI > 0.0f ? WI : 1.0f;
     const float hi = HI > 0.0f ? HI : 1.0f;
     eng::Vec2 p = mapMoveObj->anchoredPosition();
     const eng::Vec3 cam = camera->transform()->position();
+    // The content's position gives the centre of the band between the page's bars; the camera sits below
+    // it by the difference of the bars' heights.
     if (isNeedFixedCameraWorldPosX) {
         p.x = -wi * cam.x;
         isNeedFixedCameraWorldPosX = false;
     }
     if (isNeedFixedCameraWorldPosY) {
-        p.y = -hi * cam.y;
+        p.y = -hi * (cam.y + bandLift_);
         isNeedFixedCameraWorldPosY = false;
     }
     mapMoveObj->setAnchoredPosition3D({p.x, p.y, 0.0f});
-    camera->transform()->setPosition({p.x / -wi, p.y / -hi, kCameraZ});
+    bandLift_ = camera->orthographicSize * (coverBottom_ - coverTop_);
+    camera->transform()->setPosition({p.x / -wi, p.y / -hi - bandLift_, kCameraZ});
 }
 
 void ControlManager::SetViewSize(float size) {
+    if (camera && size != camera->orthographicSize) Board()->isSubmitScaleType = false;  // the first zoom of the picture
+    ApplyViewSize(size);
+}
+
+void ControlManager::ApplyViewSize(float size) {
     if (!camera) return;
     viewGrew_ = false;
     if (size != camera->orthographicSize) {
-        Board()->isSubmitScaleType = false;  // the first zoom of the picture
         isNeedFixedCameraWorldPosX = true;
         isNeedFixedCameraWorldPosY = true;
         viewGrew_ = size > camera->orthographicSize;
@@ -322,6 +370,42 @@ void ControlManager::Click() {
     if (!camera) return;
     const eng::Vec2 screen = TouchZeroPosition();
     Board()->Click(camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f}));
+}
+
+bool ControlManager::BrushTakesTouch() {
+    // Two fingers on the brush layer are a pinch, never a stroke, until every finger is lifted.
+    if (eng::Input::touchCount() >= 2) brushMultiTouch_ = true;
+    if (brushMultiTouch_) EndBrushStroke();
+    return !brushMultiTouch_ && brushState_InAvalibleRect && Board()->isClick;
+}
+
+void ControlManager::BrushTo(eng::Vec2 screen) {
+    if (!camera) return;
+    DudiRuzManager* board = Board();
+    const auto cellAt = [&](eng::Vec2 at) {
+        const eng::Vec3 w = camera->ScreenToWorldPoint({at.x, at.y, 0.0f});
+        return eng::Vec2{std::floor((w.x - board->BoardLeft) / board->unitWidth),
+                         std::floor((w.y - board->BoardBottom) / board->unitHeight)};
+    };
+    const eng::Vec2 from = brushStroking_ ? brushLast_ : screen;
+    // Steps of half a cell on screen, so that a finger moving fast between two events skips no cell.
+    const float cellPixels = board->unitHeight * static_cast<float>(camera->pixelHeight()) / (2.0f * ViewSize());
+    const float step = std::max(1.0f, 0.5f * cellPixels);
+    const int n = std::max(1, static_cast<int>(std::ceil(eng::Vec2::Distance(from, screen) / step)));
+    for (int i = brushStroking_ ? 1 : 0; i <= n && board->isClick; ++i) {
+        const eng::Vec2 at = eng::Vec2::Lerp(from, screen, static_cast<float>(i) / static_cast<float>(n));
+        const eng::Vec2 cell = cellAt(at);
+        if (brushStroking_ && cell == brushCell_) continue;
+        brushStroking_ = true;
+        brushCell_ = cell;
+        board->Click(camera->ScreenToWorldPoint({at.x, at.y, 0.0f}));
+    }
+    brushStroking_ = true;
+    brushLast_ = screen;
+}
+
+void ControlManager::EndBrushStroke() {
+    brushStroking_ = false;
 }
 
 void ControlManager::AddClickEffect(eng::Vec3 pos, eng::Color col) {

@@ -125,11 +125,30 @@ public:
 
 private:
     void StartViewLerp(float to);
+    // Brush draw mode: whether the brush layer may paint for the event now, and the stroke's hand-over of
+    // every cell from its last point to `screen`.
+    bool BrushTakesTouch();
+    // The page's bars: the share of the screen's height they leave, the widest view that fits the picture
+    // in that band, and the following of their heights as the page comes up, changes or fades.
+    float VisibleShare() const;
+    float WidestViewSize() const;
+    void FollowPageCover();
+    // SetViewSize without counting as the player's zoom.
+    void ApplyViewSize(float size);
+    void BrushTo(eng::Vec2 screen);
+    void EndBrushStroke();
     void CloseUiInput();
     void OpenUiInput();
     bool Gaming() const;
 
     bool uiInputClosed_ = false;  // switched off by a zoom or slide of ours
     bool viewGrew_ = false;
+    float coverBottom_ = 0.0f;  // shares of the screen's height under the bottom board and the top bar
+    float coverTop_ = 0.0f;
+    float bandLift_ = 0.0f;  // how far the band's centre lies above the camera's, as last placed
+    bool brushStroking_ = false;
+    bool brushMultiTouch_ = false;  // a second finger came down since all were last lifted
+    eng::Vec2 brushLast_;
+    eng::Vec2 brushCell_;
     int moveId_ = 0;
 };

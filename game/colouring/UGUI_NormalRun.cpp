@@ -392,8 +392,39 @@ void UGUI_NormalRun::Run(float SecTime) {
 
 void UGUI_NormalRun::UpdateBoardPosition() {
     // The bottom board follows the banner's height as it changes.
-    Extension::SetLocalPosY(Find("board"),
-                            boardCenterPos + SDKManager::m_Instance()->GetBannerHeightInUI() + boardUpPos);
+    eng::GameObject* board = Find("board");
+    Extension::SetLocalPosY(board, boardCenterPos + SDKManager::m_Instance()->GetBannerHeightInUI() + boardUpPos);
+    // Its background reaches the screen's bottom edge (and both side edges of a wide screen) wherever the banner
+    // puts the board: on a phone the banner covers the strip below the tools, here nothing else would.
+    eng::RectTransform* rt = RectOf(board);
+    eng::RectTransform* bg = RectOf(Find("board/bg"));
+    const eng::RectTransform* page = resource ? RectOf(resource.get()) : nullptr;
+    if (!rt || !bg || !page) return;
+    const eng::Rect area = page->rect();
+    const eng::Rect own = rt->rect();
+    const eng::Vec3 at = rt->localPosition();
+    const float left = at.x + own.x, bottom = at.y + own.y;
+    bg->setOffsetMin({std::min(0.0f, area.x - left), area.y - bottom});
+    bg->setOffsetMax({std::max(0.0f, area.x + area.width - (left + own.width)), 0.0f});
+}
+
+UGUI_NormalRun::ScreenCover UGUI_NormalRun::CoveredScreen() const {
+    ScreenCover cover;
+    const float h = static_cast<float>(eng::Screen::height());
+    const eng::CanvasGroup* bottom = bottomGroup.get();
+    const eng::CanvasGroup* top = topGroup.get();
+    if (is3D || !resource || !resource->activeInHierarchy() || !bottom || !top || h <= 0.0f) return cover;
+    const float shown = eng::Mathf::Clamp01(bottom->alpha);
+    eng::Vec3 corners[4];
+    if (const auto* rt = dynamic_cast<const eng::RectTransform*>(bottom->gameObject()->transform())) {
+        rt->GetWorldCorners(corners);  // canvas space is screen pixels
+        cover.bottom = eng::Mathf::Clamp01(corners[1].y / h) * shown;
+    }
+    if (const auto* rt = dynamic_cast<const eng::RectTransform*>(top->gameObject()->transform())) {
+        rt->GetWorldCorners(corners);
+        cover.top = eng::Mathf::Clamp01((h - corners[0].y) / h) * shown;
+    }
+    return cover;
 }
 
 // ---- Leaving ----

@@ -135,6 +135,14 @@ public:
 
     // The share panel is up (faded in), so its buttons may act.
     bool IsShareShown() const;
+    // The shares of the screen's height that the bottom board covers from the bottom edge and the top bar
+    // from the top edge, while they are shown (they fade out for the replay); none while the page is not up.
+    // The board camera keeps the cells in the band between them.
+    struct ScreenCover {
+        float bottom = 0.0f;
+        float top = 0.0f;
+    };
+    ScreenCover CoveredScreen() const;
     // Owned tools; a count below zero read from the player file counts as none.
     static int OwnedPaintPots();
     static int OwnedPaintBooms();

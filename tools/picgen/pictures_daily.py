@@ -6,7 +6,7 @@ from registry import picture, ANIMALS, FOOD, OBJECTS, SCENERY, PLANTS
 
 
 @picture(100001, ANIMALS, 24, 0, 'chick', 'little chick',
-         {'k': '#4a3a1a', 'y': '#ffdd4a', 'o': '#f5b82e', 'r': '#ff8a3d', 'e': '#2a2a2a', 'p': '#ffb3a8',
+         {'k': '#4a3a1a', 'y': '#ffdd4a', 'o': '#f5b82e', 'r': '#ff8a3d', 'e': '#392608', 'p': '#ffb3a8',
           'w': '#fff3c0', 'g': '#bfe89a', 'l': '#8fcf6a'})
 def chick(p):
     p.fill('w').rect(0, 19, 24, 24, 'g').rect(0, 22, 24, 24, 'l')
@@ -20,8 +20,8 @@ def chick(p):
 
 
 @picture(100002, FOOD, 16, 0, 'cherries', 'pair of cherries',
-         {'k': '#4a1a24', 'r': '#e8334a', 'd': '#b3223a', 'w': '#ffffff', 'g': '#5cb84a', 's': '#6b4a2a',
-          'b': '#fff0f2'})
+         {'k': '#4a1a24', 'r': '#e8334a', 'd': '#b3223a', 'w': '#fde4c2', 'g': '#5cb84a', 's': '#6b4a2a',
+          'b': '#ffcfd6'})
 def cherries(p):
     p.fill('b')
     p.path([(5, 11), (8, 4), (10, 2)], 0.9, 's').path([(11, 12), (10, 5), (10, 2)], 0.9, 's')
@@ -33,8 +33,8 @@ def cherries(p):
 
 
 @picture(100003, OBJECTS, 32, 0, 'balloons', 'bunch of party balloons',
-         {'k': '#34304a', 'r': '#ff5e6c', 'b': '#5ab0f0', 'y': '#ffd35a', 'g': '#7ed67a', 'w': '#ffffff',
-          's': '#eef6ff', 'l': '#9a9db0'})
+         {'k': '#342f4d', 'r': '#ff5e6c', 'b': '#5ab0f0', 'y': '#ffd35a', 'g': '#7ed67a', 'w': '#fde4c2',
+          's': '#c2defd', 'l': '#969cc0'})
 def balloons(p):
     p.fill('s')
     for (x0, y0) in ((9, 10), (16, 7), (23, 11), (13, 15), (20, 16)):
@@ -47,8 +47,8 @@ def balloons(p):
 
 
 @picture(100004, PLANTS, 24, 0, 'daisy', 'white daisy',
-         {'k': '#3a3a2a', 'w': '#ffffff', 'g': '#e2e4ec', 'y': '#ffd23f', 'o': '#f2a81d', 'l': '#5cb85c',
-          'h': '#3d8c45', 'b': '#dff3ff'})
+         {'k': '#3c3b18', 'w': '#fde4c2', 'g': '#d0d9ff', 'y': '#ffd23f', 'o': '#f2a81d', 'l': '#5cb85c',
+          'h': '#3d8c45', 'b': '#bee6fd'})
 def daisy(p):
     p.fill('b')
     p.path([(12, 12), (12, 20), (10, 23)], 1.4, 'l').ellipse(8, 19, 3, 1.4, 'h').ellipse(16, 18, 3, 1.4, 'l')
@@ -60,7 +60,7 @@ def daisy(p):
 
 
 @picture(100005, ANIMALS, 32, 0, 'frog', 'smiling frog',
-         {'k': '#1f3a22', 'g': '#6ccf5a', 'd': '#4aa548', 'l': '#b8ef9a', 'w': '#ffffff', 'e': '#1a1a1a',
+         {'k': '#1f3a22', 'g': '#6ccf5a', 'd': '#4aa548', 'l': '#b8ef9a', 'w': '#fde4c2', 'e': '#2f1d00',
           'p': '#ff9fb0', 'a': '#8fd3f5', 'b': '#5ab8e8', 'n': '#3f9f6a'})
 def frog(p):
     p.fill('a').rect(0, 24, 32, 32, 'b')
@@ -76,8 +76,8 @@ def frog(p):
 
 
 @picture(100006, FOOD, 24, 0, 'lemon', 'lemon and its slice',
-         {'k': '#4a4020', 'y': '#ffe14a', 'o': '#f2c21d', 'w': '#fffbe0', 'l': '#fff08a', 'g': '#6cbf4a',
-          'b': '#f4fff0'})
+         {'k': '#4a4020', 'y': '#ffe14a', 'o': '#f2c21d', 'w': '#fef8cf', 'l': '#fff08a', 'g': '#6cbf4a',
+          'b': '#e4fddb'})
 def lemon(p):
     p.fill('b')
     p.ellipse(9, 10, 7.5, 5.5, 'y').circle(2, 10, 1.3, 'y').circle(16.5, 10, 1.3, 'y')
@@ -91,8 +91,8 @@ def lemon(p):
 
 
 @picture(100007, OBJECTS, 32, 0, 'alarm-clock', 'red alarm clock',
-         {'k': '#2f2a3a', 'r': '#ff5a5a', 'd': '#cc3d4a', 'w': '#ffffff', 'g': '#dfe3ec', 'y': '#ffd04a',
-          'n': '#3d4257', 'b': '#fff0e6'})
+         {'k': '#312744', 'r': '#ff5a5a', 'd': '#cc3d4a', 'w': '#fde4c2', 'g': '#c9d9fd', 'y': '#ffd04a',
+          'n': '#3a415f', 'b': '#fcd7be'})
 def alarm_clock(p):
     p.fill('b')
     p.circle(8, 6, 4, 'y').circle(24, 6, 4, 'y').rect(7, 5, 10, 8, 'b', only='y').rect(22, 5, 25, 8, 'b', only='y')
@@ -108,8 +108,8 @@ def alarm_clock(p):
 
 
 @picture(100008, SCENERY, 40, 0, 'rainbow', 'rainbow over the meadow',
-         {'s': '#bfe6ff', 'w': '#ffffff', 'r': '#ff6b6b', 'o': '#ffa94d', 'y': '#ffe066', 'g': '#69db7c',
-          'b': '#4dabf7', 'v': '#9775fa', 'm': '#8fd86a', 'n': '#6cbf50', 'p': '#ff9fc0', 'l': '#ffffff'})
+         {'s': '#bfe6ff', 'w': '#fde4c2', 'r': '#ff6b6b', 'o': '#ffa94d', 'y': '#ffe066', 'g': '#69db7c',
+          'b': '#4dabf7', 'v': '#9775fa', 'm': '#8fd86a', 'n': '#6cbf50', 'p': '#ff9fc0', 'l': '#fde4c2'})
 def rainbow(p):
     p.fill('s')
     for i, ch in enumerate('roygbv'):
@@ -123,8 +123,8 @@ def rainbow(p):
 
 
 @picture(100009, ANIMALS, 24, 0, 'ladybug', 'ladybug on a leaf',
-         {'k': '#1f1f24', 'r': '#ff4040', 'd': '#c92d38', 'n': '#2a2a33', 'w': '#ffffff', 'g': '#7ccf5a',
-          'l': '#4e9e44', 'b': '#f2fbe8'})
+         {'k': '#301e01', 'r': '#ff4040', 'd': '#c92d38', 'n': '#292744', 'w': '#fde4c2', 'g': '#7ccf5a',
+          'l': '#4e9e44', 'b': '#edffd9'})
 def ladybug(p):
     p.fill('b')
     p.leaf(2, 22, 22, 2, 12, 'g', 2).line(3, 21, 21, 3, 0.8, 'l', only='g')
@@ -140,7 +140,7 @@ def ladybug(p):
 
 @picture(100010, FOOD, 28, 0, 'bananas', 'bunch of bananas',
          {'k': '#4a3a1a', 'y': '#ffe04a', 'o': '#f2bf2a', 'w': '#fff6b0', 'b': '#7a5a2a', 'g': '#9ccf4a',
-          'c': '#fff8ee'})
+          'c': '#fde5c1'})
 def bananas(p):
     p.fill('c')
     for ex, ey in ((17, 25), (22, 21), (25, 14)):
@@ -154,7 +154,7 @@ def bananas(p):
 
 @picture(100011, OBJECTS, 32, 0, 'kite', 'kite in the wind',
          {'k': '#2f3350', 'r': '#ff5d6c', 'y': '#ffd35a', 'b': '#4da3ff', 'g': '#6fd36f', 's': '#a9dcff',
-          'w': '#ffffff', 'l': '#6a6d80', 'p': '#ff9fc0'})
+          'w': '#fde4c2', 'l': '#676c8e', 'p': '#ff9fc0'})
 def kite(p):
     p.fill('s')
     p.ellipse(6, 26, 5, 1.8, 'w').ellipse(26, 6, 4, 1.5, 'w')
@@ -169,8 +169,8 @@ def kite(p):
 
 
 @picture(100012, PLANTS, 40, 0, 'pine-tree', 'decorated pine tree',
-         {'k': '#1f3a2a', 'g': '#3fa55a', 'd': '#2a7d45', 'l': '#7ed67a', 'b': '#7a4a2c', 'y': '#ffd23f',
-          'r': '#ff5d5d', 'u': '#5ab0f0', 'p': '#ff9fc0', 's': '#fff7ee', 'w': '#ffffff'})
+         {'k': '#1b3b29', 'g': '#3fa55a', 'd': '#2a7d45', 'l': '#7ed67a', 'b': '#7a4a2c', 'y': '#ffd23f',
+          'r': '#ff5d5d', 'u': '#5ab0f0', 'p': '#ff9fc0', 's': '#ffe3c2', 'w': '#fde4c2'})
 def pine_tree(p):
     p.fill('s')
     for i, (top, half) in enumerate(((6, 7), (12, 10), (19, 13))):

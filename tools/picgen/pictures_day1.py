@@ -4,8 +4,8 @@ from registry import picture, ANIMALS, FOOD, OBJECTS, SCENERY, PATTERNS, PLANTS,
 
 
 @picture(1101, ANIMALS, 24, 1, 'cat', 'ginger cat face',
-         {'k': '#4a3441', 'a': '#f4a259', 'b': '#fde2c0', 'c': '#d9772b', 'e': '#5fae6e', 'n': '#f07891',
-          'p': '#f7b8c4', 'w': '#ffffff'})
+         {'k': '#4f3043', 'a': '#f4a259', 'b': '#fde2c0', 'c': '#d9772b', 'e': '#5fae6e', 'n': '#f07891',
+          'p': '#f7b8c4', 'w': '#fde4c2'})
 def cat(p):
     p.poly([(3, 12), (4.5, 2.5), (11, 7)], 'a').poly([(21, 12), (19.5, 2.5), (13, 7)], 'a')
     p.poly([(5, 9), (5.5, 5), (8.5, 7.5)], 'p').poly([(19, 9), (18.5, 5), (15.5, 7.5)], 'p')
@@ -22,7 +22,7 @@ def cat(p):
 
 
 @picture(1102, FOOD, 20, 1, 'apple', 'shiny red apple',
-         {'k': '#5a2330', 'r': '#e8413c', 'd': '#b82a32', 'h': '#ff8a7a', 'w': '#ffffff', 's': '#7b4a2c',
+         {'k': '#5a2330', 'r': '#e8413c', 'd': '#b82a32', 'h': '#ff8a7a', 'w': '#fde4c2', 's': '#7b4a2c',
           'g': '#62b545', 'l': '#3f8f3a'})
 def apple(p):
     p.circle(7.2, 11.5, 6, 'r').circle(12.8, 11.5, 6, 'r').ellipse(10, 14, 7.5, 4.5, 'r')
@@ -35,7 +35,7 @@ def apple(p):
 
 
 @picture(1103, PLANTS, 32, 1, 'sunflower', 'sunflower in the sun',
-         {'k': '#4d3a22', 'y': '#ffd23f', 'o': '#f6a824', 'b': '#7a4b26', 'c': '#5a341b', 'd': '#a8683a',
+         {'k': '#4f391d', 'y': '#ffd23f', 'o': '#f6a824', 'b': '#7a4b26', 'c': '#5a341b', 'd': '#a8683a',
           'g': '#5fb547', 'l': '#3e8e3c', 's': '#bfe6ff'})
 def sunflower(p):
     import math
@@ -54,8 +54,8 @@ def sunflower(p):
 
 
 @picture(1104, VEHICLES, 32, 1, 'car', 'little red car',
-         {'k': '#2f2f3b', 'r': '#e8473f', 'd': '#b3323a', 'w': '#a9dcf5', 'h': '#e6f6ff', 'g': '#4d4f5c',
-          't': '#9a9cab', 'y': '#ffd35a', 'c': '#ff9a6b', 's': '#d9d9e3'})
+         {'k': '#2e2c4a', 'r': '#e8473f', 'd': '#b3323a', 'w': '#a9dcf5', 'h': '#bde6fd', 'g': '#494d6d',
+          't': '#969abe', 'y': '#ffd35a', 'c': '#ff9a6b', 's': '#d6d6fd'})
 def car(p):
     p.poly([(6, 16), (10, 9), (21, 9), (25, 16)], 'r')
     p.poly([(9.5, 15), (12, 10.5), (15.2, 10.5), (15.2, 15)], 'w').poly([(16.8, 15), (16.8, 10.5), (20, 10.5), (22.5, 15)], 'w')
@@ -70,7 +70,7 @@ def car(p):
 
 
 @picture(1105, SCENERY, 40, 1, 'cottage', 'cottage with an apple tree',
-         {'k': '#3a3142', 's': '#9fd8f5', 'c': '#ffffff', 'g': '#7cc560', 'e': '#5ba84a', 'w': '#f5e6c8',
+         {'k': '#3d2d4a', 's': '#9fd8f5', 'c': '#fde4c2', 'g': '#7cc560', 'e': '#5ba84a', 'w': '#f8e6c0',
           'r': '#d9544d', 'q': '#b53d3f', 'd': '#8a5a3c', 'y': '#ffe08a', 't': '#3f8f3a', 'f': '#57ad45',
           'a': '#ef5a4d', 'p': '#c9a77a', 'u': '#fff4a8'})
 def cottage(p):
@@ -95,8 +95,8 @@ def cottage(p):
 
 
 @picture(1106, PATTERNS, 32, 1, 'heart-tiles', 'tiles of hearts',
-         {'b': '#ffe3ec', 'r': '#ff5d8f', 'd': '#d93a6c', 'y': '#ffd166', 'v': '#b28dff', 'w': '#ffffff',
-          'l': '#fff6f9'})
+         {'b': '#fdd1df', 'r': '#ff5d8f', 'd': '#d93a6c', 'y': '#ffd166', 'v': '#b28dff', 'w': '#fde4c2',
+          'l': '#fcd1e0'})
 def heart_tiles(p):
     p.fill('b')
     for ty in range(4):
@@ -117,8 +117,8 @@ HHHHHHH
 
 
 @picture(1107, ANIMALS, 32, 1, 'goldfish', 'goldfish among bubbles',
-         {'k': '#3b3450', 'o': '#ff8c2a', 'y': '#ffc15a', 'r': '#e85d2a', 'w': '#ffffff', 'b': '#bfe9ff',
-          'a': '#8fd3f5', 'e': '#2c2c3a'})
+         {'k': '#3b3352', 'o': '#ff8c2a', 'y': '#ffc15a', 'r': '#e85d2a', 'w': '#fde4c2', 'b': '#bfe9ff',
+          'a': '#8fd3f5', 'e': '#2b2947'})
 def goldfish(p):
     p.ellipse(14, 16, 9, 6.5, 'o')
     p.poly([(22, 16), (30, 8), (28, 16), (30, 24)], 'r')
@@ -148,8 +148,8 @@ def strawberry(p):
 
 
 @picture(1109, PLANTS, 24, 1, 'cactus', 'cactus in a clay pot',
-         {'k': '#3a3a2e', 'g': '#6cbf5a', 'd': '#4a9a48', 'h': '#a5e08a', 'p': '#ff7aa8', 'y': '#ffe066',
-          'c': '#d9774a', 'b': '#b35a3a', 'w': '#fff5d6'})
+         {'k': '#3c3b19', 'g': '#6cbf5a', 'd': '#4a9a48', 'h': '#a5e08a', 'p': '#ff7aa8', 'y': '#ffe066',
+          'c': '#d9774a', 'b': '#b35a3a', 'w': '#fef2cb'})
 def cactus(p):
     p.rect(9, 4, 15, 17, 'g').ellipse(12, 4.5, 3, 2.5, 'g')
     p.rect(4, 8, 7, 13, 'g').rect(4, 12, 10, 14, 'g').ellipse(5.5, 8, 1.5, 1.6, 'g')
@@ -164,9 +164,9 @@ def cactus(p):
 
 
 @picture(1110, VEHICLES, 40, 1, 'sailboat', 'sailboat on the waves',
-         {'k': '#2d3350', 's': '#bfe8ff', 'l': '#e4f6ff', 'w': '#ffffff', 'v': '#f2f2f7', 'r': '#ff6b5e',
+         {'k': '#2d3350', 's': '#bfe8ff', 'l': '#bfeafe', 'w': '#fde4c2', 'v': '#fee4c2', 'r': '#ff6b5e',
           'b': '#3c7dd9', 'a': '#2a5fb3', 'c': '#8fd3f0', 'm': '#7a5236', 'h': '#c0392b', 'y': '#ffd45c',
-          'g': '#d8dbe8'})
+          'g': '#ced6fc'})
 def sailboat(p):
     p.rect(0, 0, 40, 40, 's').rect(0, 0, 40, 8, 'l')
     p.circle(32, 8, 4, 'y')
@@ -184,7 +184,7 @@ def sailboat(p):
 
 
 @picture(1111, OBJECTS, 24, 1, 'umbrella', 'umbrella in the rain',
-         {'k': '#2e3145', 'r': '#ff5e6c', 'y': '#ffd35a', 'b': '#5ab0f0', 'w': '#ffffff', 'g': '#8d94a8',
+         {'k': '#2c304d', 'r': '#ff5e6c', 'y': '#ffd35a', 'b': '#5ab0f0', 'w': '#fde4c2', 'g': '#8893b6',
           'd': '#8fd0f5'})
 def umbrella(p):
     p.ellipse(12, 12, 10.5, 8, 'r')
@@ -204,8 +204,8 @@ def umbrella(p):
 
 @picture(1112, SCENERY, 48, 1, 'sunset-mountains', 'mountains at sunset',
          {'a': '#ff9966', 'b': '#ffb37a', 'c': '#ffd08a', 'd': '#ffe7a8', 's': '#fff3c4', 'm': '#7a5c9e',
-          'n': '#5b4785', 'o': '#a27ab8', 'w': '#fff5fb', 'p': '#3f3566', 'q': '#2c2750', 'g': '#4e7a6a',
-          'h': '#36594f', 'r': '#ff7a7a'})
+          'n': '#5b4785', 'o': '#a27ab8', 'w': '#fed7ef', 'p': '#3f3566', 'q': '#2c2750', 'g': '#4e7a6a',
+          'h': '#315a4f', 'r': '#ff7a7a'})
 def sunset_mountains(p):
     bands = ['a', 'a', 'r', 'b', 'b', 'c', 'c', 'd']
     for i, ch in enumerate(bands):
@@ -224,8 +224,8 @@ def sunset_mountains(p):
 
 
 @picture(1113, ANIMALS, 40, 1, 'owl', 'owl on a branch',
-         {'k': '#3b2c2a', 'b': '#a0704b', 'd': '#7a5137', 'l': '#e8c9a0', 'w': '#ffffff', 'y': '#ffc93c',
-          'e': '#2a2a2a', 'o': '#f29c38', 'g': '#6b4a32', 'f': '#7cc46a', 'h': '#c7e9b0', 's': '#d8ecff'})
+         {'k': '#472521', 'b': '#a0704b', 'd': '#7a5137', 'l': '#e8c9a0', 'w': '#fde4c2', 'y': '#ffc93c',
+          'e': '#392608', 'o': '#f29c38', 'g': '#6b4a32', 'f': '#7cc46a', 'h': '#c7e9b0', 's': '#c1e0fd'})
 def owl(p):
     p.fill('s')
     p.ellipse(20, 22, 12, 13, 'b')
@@ -245,7 +245,7 @@ def owl(p):
 
 
 @picture(1114, FOOD, 32, 1, 'cupcake', 'strawberry cupcake',
-         {'k': '#4a2f3d', 'p': '#ffb3cf', 'q': '#ff85ad', 'w': '#fff3f8', 'c': '#e0425f', 'g': '#5db85a',
+         {'k': '#4d2d3e', 'p': '#ffb3cf', 'q': '#ff85ad', 'w': '#fcd2e4', 'c': '#e0425f', 'g': '#5db85a',
           'b': '#7ecbf2', 'd': '#56a8d9', 'y': '#ffe066', 'v': '#b28dff', 'o': '#ff9f43'})
 def cupcake(p):
     p.poly([(7, 18), (25, 18), (22, 30), (10, 30)], 'b')
@@ -262,8 +262,8 @@ def cupcake(p):
 
 
 @picture(1115, PLANTS, 32, 1, 'tulips', 'three tulips',
-         {'k': '#3a2e3f', 'r': '#ff5470', 'd': '#d13a5a', 'y': '#ffd23f', 'o': '#f5a623', 'v': '#b07cf0',
-          'u': '#8a5ad6', 'g': '#5cb85c', 'l': '#3e8f44', 'h': '#9ee08c', 's': '#fff4e0', 'p': '#e8a87c',
+         {'k': '#3e2a46', 'r': '#ff5470', 'd': '#d13a5a', 'y': '#ffd23f', 'o': '#f5a623', 'v': '#b07cf0',
+          'u': '#8a5ad6', 'g': '#5cb85c', 'l': '#3e8f44', 'h': '#9ee08c', 's': '#fde9c4', 'p': '#e8a87c',
           'q': '#c9875c'})
 def tulips(p):
     p.fill('s')
@@ -281,8 +281,8 @@ def tulips(p):
 
 
 @picture(1116, VEHICLES, 48, 1, 'hot-air-balloon', 'hot air balloon over the hills',
-         {'s': '#b8e4ff', 'l': '#dff3ff', 'w': '#ffffff', 'r': '#ff6161', 'y': '#ffd24c', 'b': '#4da3ff',
-          'g': '#7ccf6a', 'e': '#59ad55', 'k': '#3d3550', 'c': '#c08a55', 'd': '#8f6038', 'o': '#ff9f40',
+         {'s': '#b8e4ff', 'l': '#bee6fd', 'w': '#fde4c2', 'r': '#ff6161', 'y': '#ffd24c', 'b': '#4da3ff',
+          'g': '#7ccf6a', 'e': '#59ad55', 'k': '#3d3452', 'c': '#c08a55', 'd': '#8f6038', 'o': '#ff9f40',
           'v': '#a77bf0', 'h': '#bfe8a8'})
 def hot_air_balloon(p):
     p.rect(0, 0, 48, 48, 's').rect(0, 0, 48, 10, 'l')
@@ -298,8 +298,8 @@ def hot_air_balloon(p):
 
 
 @picture(1117, OBJECTS, 32, 1, 'teapot', 'flowery teapot',
-         {'k': '#34304a', 'b': '#6fb7e8', 'd': '#4a8fc6', 'w': '#ffffff', 'r': '#ff7a8a', 'y': '#ffd45c',
-          'g': '#7cc46a', 'c': '#fff0d9', 'v': '#e8f4ff'})
+         {'k': '#342f4d', 'b': '#6fb7e8', 'd': '#4a8fc6', 'w': '#fde4c2', 'r': '#ff7a8a', 'y': '#ffd45c',
+          'g': '#7cc46a', 'c': '#ffe8c5', 'v': '#c0dffc'})
 def teapot(p):
     p.fill('c')
     p.ellipse(15, 19, 10, 8, 'b')
@@ -319,7 +319,7 @@ def teapot(p):
 
 
 @picture(1118, PATTERNS, 40, 1, 'star-quilt', 'patchwork star quilt',
-         {'n': '#2e4a7d', 'b': '#4f7fd1', 'l': '#a7c7f7', 'y': '#ffcd4f', 'o': '#f59b2e', 'w': '#fff7e6',
+         {'n': '#2e4a7d', 'b': '#4f7fd1', 'l': '#a7c7f7', 'y': '#ffcd4f', 'o': '#f59b2e', 'w': '#feecc7',
           'r': '#e8505b', 'p': '#f7a1a8', 't': '#5bc0be', 'e': '#3a9997'})
 def star_quilt(p):
     p.fill('w')
@@ -340,8 +340,8 @@ def star_quilt(p):
 
 
 @picture(1119, ANIMALS, 32, 1, 'penguin', 'penguin with a scarf',
-         {'k': '#1f2433', 'n': '#2f3a56', 'w': '#ffffff', 'g': '#e4ecf5', 'o': '#ff9f2e', 'r': '#e8475a',
-          'd': '#b8324a', 's': '#cfeaff', 'p': '#ffb3c1'})
+         {'k': '#1b233e', 'n': '#2f3a56', 'w': '#fde4c2', 'g': '#c2defd', 'o': '#ff9f2e', 'r': '#e8475a',
+          'd': '#b8324a', 's': '#bee1fc', 'p': '#ffb3c1'})
 def penguin(p):
     p.fill('s')
     p.ellipse(16, 18, 9.5, 11, 'n')
@@ -358,8 +358,8 @@ def penguin(p):
 
 
 @picture(1120, FOOD, 28, 1, 'ice-cream', 'ice cream cone with three scoops',
-         {'k': '#4a3024', 'c': '#e8a85c', 'd': '#c4843e', 'p': '#ff9fc4', 'm': '#7ddcb5', 'h': '#8a5a3c',
-          'w': '#ffffff', 'r': '#e23b4f', 'y': '#ffe680', 'v': '#b48cf2'})
+         {'k': '#4e2e1f', 'c': '#e8a85c', 'd': '#c4843e', 'p': '#ff9fc4', 'm': '#7ddcb5', 'h': '#8a5a3c',
+          'w': '#fde4c2', 'r': '#e23b4f', 'y': '#ffe680', 'v': '#b48cf2'})
 def ice_cream(p):
     p.poly([(8, 17), (20, 17), (14, 27)], 'c')
     for i in range(-3, 6):

@@ -8,8 +8,8 @@ from registry import picture, ANIMALS, FOOD, OBJECTS, SCENERY, PATTERNS, PLANTS,
 
 
 @picture(1201, ANIMALS, 40, 2, 'fox', 'sleepy fox curled up',
-         {'k': '#3d2a25', 'o': '#f07f2e', 'd': '#c95f22', 'w': '#fff4e6', 'c': '#ffe1c2', 'g': '#9fd28a',
-          'e': '#7fbf6a', 'n': '#2b211e', 'y': '#fff7b0'})
+         {'k': '#46251d', 'o': '#f07f2e', 'd': '#c95f22', 'w': '#ffe4c1', 'c': '#ffe1c2', 'g': '#9fd28a',
+          'e': '#7fbf6a', 'n': '#391a10', 'y': '#fff7b0'})
 def fox(p):
     p.fill('g').rect(0, 30, 40, 40, 'e')
     p.ellipse(22, 24, 14, 9, 'o')
@@ -27,8 +27,8 @@ def fox(p):
 
 
 @picture(1202, FOOD, 32, 2, 'watermelon', 'slice of watermelon',
-         {'k': '#2f3b2a', 'g': '#3f9a45', 'l': '#9fdc7a', 'w': '#f4ffe0', 'r': '#ff5468', 'p': '#ff8c99',
-          's': '#2a2a2a', 'b': '#fff0f3'})
+         {'k': '#2a3d22', 'g': '#3f9a45', 'l': '#9fdc7a', 'w': '#effdd6', 'r': '#ff5468', 'p': '#ff8c99',
+          's': '#392608', 'b': '#fdcfd9'})
 def watermelon(p):
     p.fill('b')
     p.each(lambda x, y: y >= 8 and (x - 16) ** 2 + (y - 8) ** 2 <= 15 ** 2, 'g')
@@ -42,7 +42,7 @@ def watermelon(p):
 
 
 @picture(1203, OBJECTS, 24, 2, 'light-bulb', 'glowing light bulb',
-         {'k': '#3a3440', 'y': '#ffe066', 'o': '#ffc23a', 'w': '#fffbe0', 'g': '#a3a8b8', 'd': '#707588',
+         {'k': '#3e2f4c', 'y': '#ffe066', 'o': '#ffc23a', 'w': '#fef8cf', 'g': '#9da7ca', 'd': '#6c7495',
           'r': '#ff9f43', 'b': '#2e3452'})
 def light_bulb(p):
     p.fill('b')
@@ -57,7 +57,7 @@ def light_bulb(p):
 
 
 @picture(1204, PLANTS, 24, 2, 'mushroom', 'spotted mushroom',
-         {'k': '#3b2626', 'r': '#e8414a', 'd': '#b82b3a', 'w': '#ffffff', 'c': '#f7ead8', 's': '#dccab0',
+         {'k': '#432122', 'r': '#e8414a', 'd': '#b82b3a', 'w': '#fde4c2', 'c': '#fee5c1', 's': '#e0c9a7',
           'g': '#74c45c', 'l': '#4f9e47'})
 def mushroom(p):
     p.ellipse(12, 11, 10.5, 8, 'r').rect(0, 11, 24, 24, '.', only='r')
@@ -71,8 +71,8 @@ def mushroom(p):
 
 
 @picture(1205, VEHICLES, 48, 2, 'rocket', 'rocket among the stars',
-         {'n': '#1d2347', 'm': '#2a3266', 'y': '#ffe27a', 'w': '#ffffff', 'g': '#dfe4ee', 's': '#aab3c7',
-          'r': '#ff5a5f', 'd': '#c73e4a', 'b': '#6cc4f2', 'l': '#c7ecff', 'o': '#ffa13d', 'k': '#141833'})
+         {'n': '#1d2347', 'm': '#2a3266', 'y': '#ffe27a', 'w': '#fde4c2', 'g': '#c9dafe', 's': '#a3b3d7',
+          'r': '#ff5a5f', 'd': '#c73e4a', 'b': '#6cc4f2', 'l': '#c0e9ff', 'o': '#ffa13d', 'k': '#141833'})
 def rocket(p):
     p.fill('n').circle(8, 40, 20, 'm')
     for x, y in ((5, 5), (40, 8), (12, 20), (44, 30), (30, 4), (6, 33), (38, 42), (20, 44)):
@@ -93,8 +93,8 @@ def rocket(p):
 
 
 @picture(1206, SCENERY, 56, 2, 'lighthouse', 'lighthouse on the cliffs',
-         {'s': '#8fd3ff', 'l': '#c6ebff', 'w': '#ffffff', 'r': '#e84a4a', 'd': '#b63a42', 'g': '#e6e6ee',
-          'y': '#ffe27a', 'k': '#38344a', 'c': '#8a7a6a', 'b': '#6a5c50', 'e': '#6cbf5a', 'f': '#4e9c48',
+         {'s': '#8fd3ff', 'l': '#c0e8fe', 'w': '#fde4c2', 'r': '#e84a4a', 'd': '#b63a42', 'g': '#d6d5fc',
+          'y': '#ffe27a', 'k': '#383250', 'c': '#93775b', 'b': '#75583f', 'e': '#6cbf5a', 'f': '#4e9c48',
           'a': '#3d85d6', 'n': '#2b63b0', 'h': '#a8ddf5', 'u': '#fff3b0'})
 def lighthouse(p):
     p.fill('s').rect(0, 0, 56, 14, 'l')
@@ -118,7 +118,7 @@ def lighthouse(p):
 
 
 @picture(1207, PATTERNS, 48, 2, 'snowflake', 'snowflake on a winter sky',
-         {'a': '#2f4f8f', 'b': '#3d68b0', 'c': '#5a8fd6', 'w': '#ffffff', 'i': '#cfeeff', 'l': '#9bd4f5'})
+         {'a': '#2f4f8f', 'b': '#3d68b0', 'c': '#5a8fd6', 'w': '#fde4c2', 'i': '#c0e9ff', 'l': '#9bd4f5'})
 def snowflake(p):
     for i, ch in enumerate('abc'):
         p.circle(24, 24, 34 - i * 9, ch)
@@ -142,8 +142,8 @@ def snowflake(p):
 
 
 @picture(1301, ANIMALS, 32, 3, 'bunny', 'bunny with a carrot',
-         {'k': '#3f3140', 'w': '#ffffff', 'g': '#e3e1ee', 'p': '#ffb3c6', 'e': '#2d2a3a', 'o': '#ff9a3c',
-          'l': '#5cb85c', 'y': '#fff6d9', 'c': '#d2f0c0'})
+         {'k': '#442d46', 'w': '#fde4c2', 'g': '#ddd6fe', 'p': '#ffb3c6', 'e': '#2e2744', 'o': '#ff9a3c',
+          'l': '#5cb85c', 'y': '#fff3cb', 'c': '#d2f0c0'})
 def bunny(p):
     p.fill('y').rect(0, 26, 32, 32, 'c')
     p.ellipse(11.5, 8, 2.8, 7.5, 'w').ellipse(20.5, 8, 2.8, 7.5, 'w')
@@ -158,8 +158,8 @@ def bunny(p):
 
 
 @picture(1302, FOOD, 32, 3, 'donut', 'pink donut with sprinkles',
-         {'k': '#4a2e2e', 'd': '#d99a5b', 'e': '#b87a42', 'p': '#ff8fb8', 'q': '#ff6fa0', 'w': '#ffffff',
-          'y': '#ffe066', 'b': '#6cc6ff', 'g': '#7ed67a', 'v': '#b48cf2', 's': '#e7f7ff'})
+         {'k': '#4e2b2c', 'd': '#d99a5b', 'e': '#b87a42', 'p': '#ff8fb8', 'q': '#ff6fa0', 'w': '#fde4c2',
+          'y': '#ffe066', 'b': '#6cc6ff', 'g': '#7ed67a', 'v': '#b48cf2', 's': '#bde8fc'})
 def donut(p):
     p.fill('s')
     p.ellipse(16, 17, 13, 11, 'd').ellipse(16, 19, 13, 10, 'e', only='d').ellipse(16, 16, 13, 10, 'd', only='e')
@@ -178,8 +178,8 @@ def donut(p):
 
 
 @picture(1303, OBJECTS, 32, 3, 'gift', 'gift box with a bow',
-         {'k': '#35304a', 'b': '#5aa9f0', 'd': '#3d86cf', 'r': '#ff5d73', 'q': '#d9405e', 'w': '#ffffff',
-          'y': '#ffd95a', 's': '#fff3f6'})
+         {'k': '#352f4d', 'b': '#5aa9f0', 'd': '#3d86cf', 'r': '#ff5d73', 'q': '#d9405e', 'w': '#fde4c2',
+          'y': '#ffd95a', 's': '#ffd1de'})
 def gift(p):
     p.fill('s')
     p.rect(5, 14, 27, 29, 'b').rect(4, 10, 28, 15, 'b').rect(4, 14, 28, 15, 'd').rect(20, 15, 27, 29, 'd')
@@ -192,8 +192,8 @@ def gift(p):
 
 
 @picture(1304, PLANTS, 40, 3, 'rose', 'red rose',
-         {'k': '#3a2430', 'r': '#e83a55', 'd': '#b02640', 'p': '#ff7088', 'g': '#5cb85c', 'l': '#3d8c45',
-          'h': '#9fe08a', 'c': '#fff0f2', 'q': '#7a1a30'})
+         {'k': '#3f2032', 'r': '#e83a55', 'd': '#b02640', 'p': '#ff7088', 'g': '#5cb85c', 'l': '#3d8c45',
+          'h': '#9fe08a', 'c': '#ffcfd6', 'q': '#7a1a30'})
 def rose(p):
     p.fill('c')
     p.line(20, 18, 20, 38, 2, 'g').line(20, 30, 14, 26, 1.5, 'g')
@@ -208,9 +208,9 @@ def rose(p):
 
 
 @picture(1305, VEHICLES, 48, 3, 'bicycle', 'bicycle with a flower basket',
-         {'k': '#2f3245', 't': '#3f4257', 'g': '#c8ccd8', 'r': '#35b5a2', 'd': '#248a7c', 'b': '#c08a55',
-          'e': '#9c6b3c', 'y': '#ffd23f', 'p': '#ff6f91', 'w': '#fffaf0', 'l': '#6cbf5a', 's': '#a8a19a',
-          'h': '#e9e4da'})
+         {'k': '#2d314f', 't': '#3d4160', 'g': '#bfcbf0', 'r': '#35b5a2', 'd': '#248a7c', 'b': '#c08a55',
+          'e': '#9c6b3c', 'y': '#ffd23f', 'p': '#ff6f91', 'w': '#feebc6', 'l': '#6cbf5a', 's': '#b99d7f',
+          'h': '#f5e3be'})
 def bicycle(p):
     p.fill('w').rect(0, 40, 48, 48, 'h')
     for cx in (12, 36):
@@ -231,8 +231,8 @@ def bicycle(p):
 
 
 @picture(1306, SCENERY, 64, 3, 'palm-beach', 'palm tree on a sunny beach',
-         {'s': '#6fcaff', 'l': '#a9e2ff', 'u': '#fff2a8', 'y': '#ffd65a', 'w': '#ffffff', 'a': '#2fa6d9',
-          'b': '#1f86bf', 'f': '#c9f2ff', 'e': '#f2d49b', 'd': '#dcb57a', 't': '#a06a3c', 'q': '#7f4f2a',
+         {'s': '#6fcaff', 'l': '#a9e2ff', 'u': '#fff2a8', 'y': '#ffd65a', 'w': '#fde4c2', 'a': '#2fa6d9',
+          'b': '#1f86bf', 'f': '#c1f0fe', 'e': '#f2d49b', 'd': '#dcb57a', 't': '#a06a3c', 'q': '#7f4f2a',
           'g': '#4cb85a', 'h': '#318f45', 'c': '#7a4a2c', 'r': '#ff6b6b', 'o': '#ff9f43'})
 def palm_beach(p):
     p.fill('s').rect(0, 0, 64, 18, 'l')
@@ -261,7 +261,7 @@ def palm_beach(p):
 
 @picture(1307, PATTERNS, 40, 3, 'rainbow-rings', 'rings of rainbow colours',
          {'r': '#ff5e5e', 'o': '#ffa447', 'y': '#ffdd55', 'g': '#6fd36f', 'b': '#58aef5', 'i': '#6f7fe8',
-          'v': '#b07cf0', 'w': '#fff8f0', 'p': '#ffd1dc'})
+          'v': '#b07cf0', 'w': '#fce0c0', 'p': '#ffd1dc'})
 def rainbow_rings(p):
     p.fill('w')
     for (cx, cy) in ((10, 10), (30, 10), (10, 30), (30, 30), (20, 20)):
@@ -276,8 +276,8 @@ def rainbow_rings(p):
 
 
 @picture(1401, ANIMALS, 40, 4, 'turtle', 'sea turtle',
-         {'k': '#24403a', 'g': '#7ccf8a', 'd': '#4a9f68', 's': '#a8774a', 'h': '#cf9a5e', 't': '#e8c07a',
-          'a': '#48b8e8', 'b': '#2f96cc', 'w': '#ffffff', 'e': '#1d2b2a'})
+         {'k': '#17423a', 'g': '#7ccf8a', 'd': '#4a9f68', 's': '#a8774a', 'h': '#cf9a5e', 't': '#e8c07a',
+          'a': '#48b8e8', 'b': '#2f96cc', 'w': '#fde4c2', 'e': '#012f2d'})
 def turtle(p):
     p.fill('a')
     for x, y in ((4, 6), (33, 4), (36, 33), (3, 35)):
@@ -293,8 +293,8 @@ def turtle(p):
 
 
 @picture(1402, FOOD, 40, 4, 'pizza', 'slice of pepperoni pizza',
-         {'k': '#4a2c1f', 'c': '#e0a050', 'd': '#b8783a', 'y': '#ffd35c', 'o': '#ffb43c', 'r': '#d9383a',
-          'q': '#a82a30', 'g': '#4caf50', 'w': '#fff6e0', 'b': '#fde8e8'})
+         {'k': '#4c2b1d', 'c': '#e0a050', 'd': '#b8783a', 'y': '#ffd35c', 'o': '#ffb43c', 'r': '#d9383a',
+          'q': '#a82a30', 'g': '#4caf50', 'w': '#feefc9', 'b': '#fed0d1'})
 def pizza(p):
     p.fill('b')
     p.poly([(4, 8), (36, 8), (20, 37)], 'y')
@@ -310,7 +310,7 @@ def pizza(p):
 
 
 @picture(1403, OBJECTS, 16, 4, 'key', 'golden key',
-         {'k': '#4a3a20', 'y': '#ffcf3f', 'o': '#e0a21f', 'w': '#fff6c4', 'b': '#e8f2ff'})
+         {'k': '#4c391b', 'y': '#ffcf3f', 'o': '#e0a21f', 'w': '#fff6c4', 'b': '#c3dcfd'})
 def key(p):
     p.fill('b')
     p.ring(5, 5, 1.6, 3.8, 'y').rect(8, 4, 15, 6, 'y')
@@ -321,8 +321,8 @@ def key(p):
 
 
 @picture(1404, PLANTS, 32, 4, 'potted-plant', 'leafy plant in a pot',
-         {'k': '#2f3a30', 'g': '#5fbf5f', 'l': '#3f9a4a', 'h': '#a6e08f', 'p': '#f2a65a', 'q': '#d9854a',
-          'w': '#fff6ec', 'c': '#f7f2e8', 's': '#efe4d0'})
+         {'k': '#243e27', 'g': '#5fbf5f', 'l': '#3f9a4a', 'h': '#a6e08f', 'p': '#f2a65a', 'q': '#d9854a',
+          'w': '#fee2c2', 'c': '#fceac5', 's': '#f7e3be'})
 def potted_plant(p):
     p.fill('c').rect(0, 27, 32, 32, 's')
     for ang, ln, bend in ((-160, 11, 2), (-125, 13, 1.5), (-90, 14, 0), (-55, 13, -1.5), (-20, 11, -2)):
@@ -337,9 +337,9 @@ def potted_plant(p):
 
 
 @picture(1405, VEHICLES, 56, 4, 'steam-train', 'little steam train',
-         {'k': '#2b2d3c', 's': '#c9ecff', 'w': '#ffffff', 'g': '#9bd67a', 'e': '#6bb35a', 'r': '#e8474f',
-          'd': '#b8333f', 'b': '#3d7fd9', 'n': '#2c5fa8', 'y': '#ffd04a', 't': '#4a4d60', 'm': '#9a9cab',
-          'c': '#8a5a3c', 'h': '#e8e8f0', 'l': '#d7f1ff'})
+         {'k': '#292b48', 's': '#bee6fc', 'w': '#fde4c2', 'g': '#9bd67a', 'e': '#6bb35a', 'r': '#e8474f',
+          'd': '#b8333f', 'b': '#3d7fd9', 'n': '#2c5fa8', 'y': '#ffd04a', 't': '#474c6c', 'm': '#969abe',
+          'c': '#8a5a3c', 'h': '#d8d7fe', 'l': '#c1e9ff'})
 def steam_train(p):
     p.fill('s').rect(0, 0, 56, 10, 'l')
     p.circle(12, 10, 3, 'h').circle(16, 7, 3.8, 'h').circle(21, 5, 4.5, 'w').circle(27, 4, 3.5, 'w')
@@ -362,7 +362,7 @@ def steam_train(p):
 
 @picture(1406, SCENERY, 64, 4, 'night-city', 'city lights under the moon',
          {'a': '#1b1f4a', 'b': '#262b63', 'c': '#35397a', 'm': '#fff4c2', 'y': '#ffd866', 'o': '#ffb347',
-          't': '#4a4f8c', 'u': '#3a3f78', 'v': '#2c3066', 'w': '#ffffff', 'r': '#ff6b8b', 'g': '#2a6b5a',
+          't': '#4a4f8c', 'u': '#3a3f78', 'v': '#2c3066', 'w': '#fde4c2', 'r': '#ff6b8b', 'g': '#2a6b5a',
           'n': '#16193a', 'l': '#bfe3ff'})
 def night_city(p):
     for i, ch in enumerate('aabbcc'):
@@ -387,8 +387,8 @@ def night_city(p):
 
 
 @picture(1407, PATTERNS, 64, 4, 'mandala', 'sunny mandala',
-         {'a': '#fff6e8', 'b': '#ffcf66', 'c': '#ff9f5a', 'd': '#ff6b6b', 'e': '#d94f8a', 'f': '#8a5ad6',
-          'g': '#4f7fd1', 'h': '#3cb8a8', 'i': '#7fd38a', 'w': '#ffffff', 'k': '#40305a'})
+         {'a': '#fde7c3', 'b': '#ffcf66', 'c': '#ff9f5a', 'd': '#ff6b6b', 'e': '#d94f8a', 'f': '#8a5ad6',
+          'g': '#4f7fd1', 'h': '#3cb8a8', 'i': '#7fd38a', 'w': '#fde4c2', 'k': '#40305a'})
 def mandala(p):
     c = 32
     p.fill('a')
@@ -416,7 +416,7 @@ def mandala(p):
 
 @picture(1501, ANIMALS, 48, 5, 'butterfly', 'butterfly on a flower',
          {'k': '#2d2440', 'v': '#9a6cf0', 'p': '#ff7eb6', 'q': '#ffb3d4', 'y': '#ffd54a', 'b': '#5ab8f5',
-          'w': '#ffffff', 'n': '#3b2f5c', 's': '#eaf7ff', 'g': '#6cbf5a', 'o': '#ff9f43'})
+          'w': '#fde4c2', 'n': '#3b2f5c', 's': '#c1e7ff', 'g': '#6cbf5a', 'o': '#ff9f43'})
 def butterfly(p):
     p.fill('s')
     p.line(24, 38, 24, 48, 1.5, 'g').ellipse(20, 44, 4, 1.5, 'g')
@@ -435,8 +435,8 @@ def butterfly(p):
 
 
 @picture(1502, FOOD, 40, 5, 'burger', 'cheese burger',
-         {'k': '#4a2c1f', 'b': '#e8a04c', 'd': '#c47f35', 'w': '#fff3c8', 'g': '#6ccf4a', 'h': '#4caa38',
-          'r': '#e8433a', 'y': '#ffd23f', 'm': '#7a4a30', 'n': '#5a3422', 'c': '#fff3e6'})
+         {'k': '#4c2b1d', 'b': '#e8a04c', 'd': '#c47f35', 'w': '#fff3c8', 'g': '#6ccf4a', 'h': '#4caa38',
+          'r': '#e8433a', 'y': '#ffd23f', 'm': '#7a4a30', 'n': '#5a3422', 'c': '#ffe3c3'})
 def burger(p):
     p.fill('c')
     p.ellipse(20, 14, 16, 10, 'b').rect(3, 14, 37, 24, '.', only='b').rect(3, 14, 37, 24, 'c', only='.')
@@ -453,8 +453,8 @@ def burger(p):
 
 
 @picture(1503, OBJECTS, 48, 5, 'guitar', 'acoustic guitar',
-         {'k': '#3a2418', 'o': '#e8934a', 'd': '#c0703a', 'l': '#f7b877', 'n': '#3b2a22', 'b': '#6a4030',
-          'g': '#d8dbe5', 'w': '#ffffff', 'y': '#ffe08a', 's': '#fff6ea', 'v': '#b48cf2'})
+         {'k': '#3f2110', 'o': '#e8934a', 'd': '#c0703a', 'l': '#f7b877', 'n': '#442516', 'b': '#6a4030',
+          'g': '#cfdaff', 'w': '#fde4c2', 'y': '#ffe08a', 's': '#fce3c1', 'v': '#b48cf2'})
 def guitar(p):
     p.fill('s')
     pts = lambda: None  # noqa: E731
@@ -477,8 +477,8 @@ def guitar(p):
 
 
 @picture(1504, PLANTS, 56, 5, 'cherry-blossom', 'cherry blossom branch',
-         {'s': '#e6f4ff', 'l': '#f5faff', 'b': '#6b4a3c', 'd': '#4d342a', 'p': '#ffb7d0', 'q': '#ff8fb5',
-          'w': '#fff0f6', 'y': '#ffd166', 'g': '#8fd48a', 'm': '#f7cfe0'})
+         {'s': '#c0e3ff', 'l': '#fee5c3', 'b': '#6b4a3c', 'd': '#523224', 'p': '#ffb7d0', 'q': '#ff8fb5',
+          'w': '#fdd3e5', 'y': '#ffd166', 'g': '#8fd48a', 'm': '#f7cfe0'})
 def cherry_blossom(p):
     p.fill('s').rect(0, 0, 56, 20, 'l')
     p.path([(-2, 40), (14, 34), (26, 30), (40, 20), (58, 14)], 3.4, 'b')
@@ -500,7 +500,7 @@ def cherry_blossom(p):
 
 
 @picture(1505, VEHICLES, 48, 5, 'airplane', 'airplane above the clouds',
-         {'s': '#7cc8ff', 'l': '#b5e2ff', 'w': '#ffffff', 'c': '#e2f1ff', 'g': '#dfe5ef', 'h': '#b5bdcc',
+         {'s': '#7cc8ff', 'l': '#b5e2ff', 'w': '#fde4c2', 'c': '#c0dffd', 'g': '#c7dcff', 'h': '#abbde0',
           'r': '#ff5d5d', 'd': '#c7434f', 'b': '#3d7fe0', 'y': '#ffd54a', 'k': '#2f3350'})
 def airplane(p):
     p.fill('s').rect(0, 0, 48, 14, 'l')
@@ -520,9 +520,9 @@ def airplane(p):
 
 
 @picture(1506, SCENERY, 80, 5, 'snowy-cabin', 'snowy cabin in the pines',
-         {'a': '#7a8fd6', 'b': '#96a8e6', 'c': '#b7c6f2', 'w': '#ffffff', 'i': '#e4ecfa', 'j': '#c8d4ee',
+         {'a': '#7a8fd6', 'b': '#96a8e6', 'c': '#b7c6f2', 'w': '#fde4c2', 'i': '#c8dcff', 'j': '#c3d4f9',
           'g': '#2f7a5c', 'h': '#245e48', 'r': '#a0522d', 'q': '#7c3e22', 'y': '#ffd866', 'o': '#ffad42',
-          'd': '#5a3a2a', 'k': '#2c2a40', 'm': '#f7f3d8', 's': '#cdd6e8'})
+          'd': '#5a3a2a', 'k': '#2c2846', 'm': '#faf3ca', 's': '#c5d6fa'})
 def snowy_cabin(p):
     for i, ch in enumerate('aabbbccc'):
         p.rect(0, i * 6, 80, i * 6 + 6, ch)
@@ -558,8 +558,8 @@ def snowy_cabin(p):
 
 
 @picture(1507, PATTERNS, 56, 5, 'stained-glass', 'stained glass window',
-         {'k': '#2a2a3a', 'r': '#e8505b', 'o': '#f59b42', 'y': '#ffd35c', 'g': '#55c27a', 'b': '#4a8fe0',
-          'v': '#9a6cf0', 't': '#3cc4c4', 'p': '#ff8fb5', 'w': '#fff8e6'})
+         {'k': '#292845', 'r': '#e8505b', 'o': '#f59b42', 'y': '#ffd35c', 'g': '#55c27a', 'b': '#4a8fe0',
+          'v': '#9a6cf0', 't': '#3cc4c4', 'p': '#ff8fb5', 'w': '#fdedc7'})
 def stained_glass(p):
     c = 28
     p.fill('w')
@@ -588,8 +588,8 @@ def stained_glass(p):
 
 
 @picture(1601, ANIMALS, 56, 6, 'whale', 'happy whale spouting',
-         {'a': '#4da8f0', 'b': '#2f80cc', 'n': '#1f5a99', 'w': '#ffffff', 'c': '#c9ecff', 'l': '#7ec8f7',
-          'p': '#ffb3c1', 'e': '#1b2540', 's': '#e6f6ff', 'k': '#173a66', 'h': '#a6dcfa'})
+         {'a': '#4da8f0', 'b': '#2f80cc', 'n': '#1f5a99', 'w': '#fde4c2', 'c': '#bee6fc', 'l': '#7ec8f7',
+          'p': '#ffb3c1', 'e': '#1b2540', 's': '#bde6fd', 'k': '#173a66', 'h': '#a6dcfa'})
 def whale(p):
     p.fill('s').rect(0, 40, 56, 56, 'h')
     for x in range(0, 56, 10):
@@ -610,9 +610,9 @@ def whale(p):
 
 
 @picture(1602, FOOD, 48, 6, 'cake', 'layer cake with cherries',
-         {'k': '#4a2c34', 'c': '#fff4e0', 'p': '#ffb3c6', 'q': '#ff8aa8', 'b': '#a0643c', 'd': '#7a4628',
-          'w': '#ffffff', 'r': '#e0314a', 'y': '#ffe066', 'g': '#6cc46a', 's': '#e8f6ff', 't': '#d4e9f7',
-          'm': '#fffbe8'})
+         {'k': '#4c2a34', 'c': '#fde9c4', 'p': '#ffb3c6', 'q': '#ff8aa8', 'b': '#a0643c', 'd': '#7a4628',
+          'w': '#fde4c2', 'r': '#e0314a', 'y': '#ffe066', 'g': '#6cc46a', 's': '#c0e6fe', 't': '#bee5fe',
+          'm': '#fef5cc'})
 def cake(p):
     p.fill('s').rect(0, 40, 48, 48, 't')
     p.ellipse(24, 42, 20, 4, 'w')
@@ -632,7 +632,7 @@ def cake(p):
 
 
 @picture(1603, OBJECTS, 40, 6, 'lantern', 'paper lantern',
-         {'k': '#3a1e28', 'r': '#e83e4f', 'd': '#b52a3f', 'o': '#ff8a5c', 'y': '#ffd54a', 'g': '#e8b23a',
+         {'k': '#3c1c28', 'r': '#e83e4f', 'd': '#b52a3f', 'o': '#ff8a5c', 'y': '#ffd54a', 'g': '#e8b23a',
           'n': '#2a2f5a', 'm': '#3a4078', 'w': '#fff3c4', 't': '#ff5b5b'})
 def lantern(p):
     p.fill('n').circle(20, 20, 16, 'm')
@@ -648,7 +648,7 @@ def lantern(p):
 
 
 @picture(1604, PLANTS, 20, 6, 'clover', 'lucky four-leaf clover',
-         {'k': '#24442a', 'g': '#5cc45c', 'l': '#3c9a45', 'h': '#a8e89a', 'b': '#f3fbe8'})
+         {'k': '#24442a', 'g': '#5cc45c', 'l': '#3c9a45', 'h': '#a8e89a', 'b': '#effed8'})
 def clover(p):
     p.fill('b')
     p.path([(10, 10), (11, 15), (13, 18.5)], 1.3, 'l')
@@ -664,8 +664,8 @@ def clover(p):
 
 
 @picture(1605, VEHICLES, 48, 6, 'school-bus', 'yellow bus in town',
-         {'k': '#2a2c38', 'y': '#ffcc33', 'o': '#e6a817', 'w': '#bfe6ff', 'h': '#eaf7ff', 't': '#3d3f50',
-          'g': '#a0a4b5', 'r': '#ff5b5b', 's': '#d6f0ff', 'e': '#c9ced9', 'f': '#8fd07a', 'l': '#f7f7fa'})
+         {'k': '#272a47', 'y': '#ffcc33', 'o': '#e6a817', 'w': '#bfe6ff', 'h': '#c1e7ff', 't': '#3b3d5c',
+          'g': '#9ba3c7', 'r': '#ff5b5b', 's': '#bde5fc', 'e': '#becef1', 'f': '#8fd07a', 'l': '#fce3c1'})
 def school_bus(p):
     p.fill('s').rect(0, 38, 48, 48, 'e').rect(0, 37, 48, 38, 'f')
     p.rect(3, 14, 44, 35, 'y').rect(3, 31, 44, 35, 'o').rect(40, 20, 46, 35, 'y')
@@ -681,8 +681,8 @@ def school_bus(p):
 
 
 @picture(1606, SCENERY, 96, 6, 'castle', 'castle on the hill',
-         {'s': '#9ad6ff', 'l': '#c8ebff', 'w': '#ffffff', 'g': '#7ccf5e', 'e': '#5caf4a', 'f': '#3f8f3f',
-          'c': '#d9d3e8', 'd': '#b3aacc', 'n': '#8a80a8', 'r': '#e85a6a', 'q': '#b8405a', 'b': '#7a5236',
+         {'s': '#9ad6ff', 'l': '#bde5fc', 'w': '#fde4c2', 'g': '#7ccf5e', 'e': '#5caf4a', 'f': '#3f8f3f',
+          'c': '#dbd0f6', 'd': '#b3a9ce', 'n': '#8a80a8', 'r': '#e85a6a', 'q': '#b8405a', 'b': '#7a5236',
           'y': '#ffd75a', 'a': '#6cb8f0', 'p': '#ff9fc0', 'k': '#3b3356', 'u': '#fff2b0', 'h': '#a5e08a'})
 def castle(p):
     s = 1.5
@@ -727,7 +727,7 @@ def castle(p):
 
 @picture(1607, PATTERNS, 48, 6, 'zigzag-quilt', 'zigzag quilt',
          {'r': '#ff6b6b', 'o': '#ffa94d', 'y': '#ffd43b', 'g': '#69db7c', 'b': '#4dabf7', 'v': '#9775fa',
-          'w': '#fffaf0', 'n': '#364fc7'})
+          'w': '#feebc6', 'n': '#364fc7'})
 def zigzag_quilt(p):
     cols = 'roygbv'
     for y in range(48):
@@ -744,8 +744,8 @@ def zigzag_quilt(p):
 
 
 @picture(1701, ANIMALS, 48, 7, 'panda', 'panda eating bamboo',
-         {'k': '#1f1f2a', 'w': '#ffffff', 'g': '#e3e6ee', 'n': '#2d2d3a', 'p': '#ffb3c6', 'b': '#7cc85a',
-          'l': '#4f9e3e', 'h': '#b5e89a', 's': '#eaf7e4'})
+         {'k': '#1e1c38', 'w': '#fde4c2', 'g': '#cbd8fd', 'n': '#2c2a48', 'p': '#ffb3c6', 'b': '#7cc85a',
+          'l': '#4f9e3e', 'h': '#b5e89a', 's': '#e3fbd8'})
 def panda(p):
     p.fill('s')
     p.rect(34, 0, 38, 48, 'b').rect(36, 0, 38, 48, 'l')
@@ -764,8 +764,8 @@ def panda(p):
 
 
 @picture(1702, FOOD, 40, 7, 'coffee', 'cup of cocoa with marshmallows',
-         {'k': '#3b2720', 'c': '#ff8f6b', 'd': '#e06b4a', 'w': '#ffffff', 'b': '#7a4a32', 'n': '#5a3322',
-          'm': '#ffe0ec', 'q': '#fff4e6', 's': '#f0e6ff', 'h': '#e8e8f2', 'p': '#ffb3c6'})
+         {'k': '#432317', 'c': '#ff8f6b', 'd': '#e06b4a', 'w': '#fde4c2', 'b': '#7a4a32', 'n': '#5a3322',
+          'm': '#fdd2e3', 'q': '#ffe4c1', 's': '#e9d9ff', 'h': '#d8d8ff', 'p': '#ffb3c6'})
 def coffee(p):
     p.fill('s')
     for x, y in ((14, 4), (20, 2), (25, 5)):
@@ -783,7 +783,7 @@ def coffee(p):
 
 @picture(1703, OBJECTS, 40, 7, 'crown', 'jewelled crown',
          {'k': '#4a3318', 'y': '#ffd23f', 'o': '#e8a51f', 'w': '#fff6c0', 'r': '#e8404f', 'b': '#3d8ee8',
-          'g': '#4cc46a', 'v': '#8d5ae8', 'p': '#f5f0ff', 'q': '#e0d6ff'})
+          'g': '#4cc46a', 'v': '#8d5ae8', 'p': '#e5d7fe', 'q': '#e0d6ff'})
 def crown(p):
     p.fill('p')
     for x, y in ((5, 6), (33, 5), (6, 33), (34, 34), (20, 3)):
@@ -801,9 +801,9 @@ def crown(p):
 
 
 @picture(1704, PLANTS, 64, 7, 'autumn-tree', 'tree in autumn',
-         {'s': '#cdeaff', 'l': '#e6f5ff', 'r': '#e85a3a', 'o': '#f59b2e', 'y': '#ffd23f', 'd': '#b83a2e',
-          'b': '#7a4a2c', 'n': '#5a3420', 'g': '#a8cf6a', 'e': '#8ab850', 'c': '#f7b26a', 'k': '#3a2a20',
-          'w': '#ffffff'})
+         {'s': '#c0e4fe', 'l': '#bee5fe', 'r': '#e85a3a', 'o': '#f59b2e', 'y': '#ffd23f', 'd': '#b83a2e',
+          'b': '#7a4a2c', 'n': '#5a3420', 'g': '#a8cf6a', 'e': '#8ab850', 'c': '#f7b26a', 'k': '#432612',
+          'w': '#fde4c2'})
 def autumn_tree(p):
     p.fill('s').rect(0, 0, 64, 20, 'l')
     p.ellipse(12, 10, 6, 2, 'w').ellipse(50, 14, 7, 2, 'w')
@@ -824,7 +824,7 @@ def autumn_tree(p):
 
 
 @picture(1705, VEHICLES, 56, 7, 'submarine', 'yellow submarine under the sea',
-         {'a': '#2aa6c9', 'b': '#1c86ad', 'c': '#136a8c', 'y': '#ffd23f', 'o': '#f2a81d', 'w': '#d6f4ff',
+         {'a': '#2aa6c9', 'b': '#1c86ad', 'c': '#136a8c', 'y': '#ffd23f', 'o': '#f2a81d', 'w': '#c0edfd',
           'g': '#3fb87a', 'h': '#2a8f5c', 'r': '#ff7a6b', 'p': '#ff9fb5', 'k': '#143a4a', 'l': '#7fd8f0',
           's': '#e8c98a', 'n': '#9a7a4a'})
 def submarine(p):
@@ -849,8 +849,8 @@ def submarine(p):
 
 @picture(1706, SCENERY, 100, 7, 'moon-island', 'island under a full moon',
          {'a': '#141a44', 'b': '#1d2660', 'c': '#2a357a', 'd': '#3b4796', 'm': '#fff6cc', 'n': '#ffe89a',
-          'w': '#ffffff', 'l': '#9fb5ff', 'e': '#223070', 'f': '#2e3f8a', 'g': '#1f5c4a', 'h': '#164537',
-          't': '#5a3b2e', 'u': '#3e281f', 's': '#c9b48a', 'y': '#ffd866', 'r': '#e8b5ff', 'k': '#0c102c',
+          'w': '#fde4c2', 'l': '#9fb5ff', 'e': '#223070', 'f': '#2e3f8a', 'g': '#1f5c4a', 'h': '#164537',
+          't': '#5c3a2c', 'u': '#442518', 's': '#c9b48a', 'y': '#ffd866', 'r': '#e8b5ff', 'k': '#0c102c',
           'o': '#ffb347'})
 def moon_island(p):
     for i, ch in enumerate('aaabbbcccd'):
@@ -891,7 +891,7 @@ def moon_island(p):
 
 @picture(1707, PATTERNS, 100, 7, 'kaleidoscope', 'kaleidoscope flower',
          {'a': '#1f2a5c', 'b': '#2f4aa8', 'c': '#4f86e8', 'd': '#7fd0f5', 'e': '#3cc4a8', 'f': '#8be07a',
-          'g': '#ffe066', 'h': '#ffa94d', 'i': '#ff6b6b', 'j': '#e64980', 'k': '#9c5ae8', 'w': '#ffffff',
+          'g': '#ffe066', 'h': '#ffa94d', 'i': '#ff6b6b', 'j': '#e64980', 'k': '#9c5ae8', 'w': '#fde4c2',
           'n': '#141a3a', 'p': '#ffd1e8'})
 def kaleidoscope(p):
     c = 50

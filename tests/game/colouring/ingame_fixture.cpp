@@ -76,11 +76,14 @@ void InGameTest::Seconds(float s, float dt) {
 }
 
 PNGPacket& InGameTest::AddPicture(int id, const Grid& rowsTopFirst) {
-    auto source = GridTexture(rowsTopFirst);
+    return AddPicture(id, *GridTexture(rowsTopFirst));
+}
+
+PNGPacket& InGameTest::AddPicture(int id, const eng::Texture2D& source) {
     store().SetConfig(id, 1, 0, 0, 1, "http://example.invalid/" + std::to_string(id) + ".png", 0);
     PNGPacket& p = *store().GetPNGPacket(id);
-    EXPECT_TRUE(store().CreateTruePNG(*source, id));
-    p.gray = store().CreateGrayPNG(*source, id);
+    EXPECT_TRUE(store().CreateTruePNG(source, id));
+    p.gray = store().CreateGrayPNG(source, id);
     p.isFinish = true;
     return p;
 }

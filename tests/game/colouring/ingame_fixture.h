@@ -46,6 +46,7 @@ protected:
 
     // A catalogue picture with its files, ready to be opened.
     PNGPacket& AddPicture(int id, const Grid& rowsTopFirst);
+    PNGPacket& AddPicture(int id, const eng::Texture2D& source);
     // Opens the picture as a home cell does and waits until the page has entered.
     std::shared_ptr<UGUI_NormalRun> Open(int id);
     std::shared_ptr<UGUI_NormalRun> Page() const;
