@@ -248,7 +248,7 @@ double NativeDevice::time() const {
 
 std::vector<NativeCall> NativeDevice::callLog() const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return log_;
+    return {log_.begin(), log_.end()};
 }
 
 std::size_t NativeDevice::callCount(std::string_view method) const {
@@ -415,6 +415,7 @@ NativeValue NativeDevice::call(std::string_view className, std::string_view meth
     NativeValue result = convert(raw, resultType, mismatch);
     if (mismatch) Log::warning("NativeDevice: " + std::string(method) + " called with an unexpected result type");
     log_.push_back({std::string(className), std::string(method), args, resultType, result, time_});
+    if (log_.size() > CallLogLimit) log_.pop_front();
     return result;
 }
 

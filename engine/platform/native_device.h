@@ -30,6 +30,7 @@
 // - Analytics calls are appended as JSON lines to <device folder>/analytics.jsonl.
 // - Thread-safe: any thread may call; messages still go through the queue to the main thread.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -111,6 +112,8 @@ public:
     void update(float dt);
     double time() const;
 
+    // The most recent CallLogLimit calls: the log serves tests and must not grow with a long play.
+    static constexpr std::size_t CallLogLimit = 4096;
     std::vector<NativeCall> callLog() const;
     std::size_t callCount(std::string_view method) const;
     void clearCallLog();
@@ -163,7 +166,7 @@ private:
     NativeDeviceProfile profile_;
     std::map<std::string, Handler, std::less<>> handlers_;
     std::set<std::string, std::less<>> unknownLogged_;
-    std::vector<NativeCall> log_;
+    std::deque<NativeCall> log_;
     std::map<std::int32_t, NativeRegistration> registrations_;
     std::vector<Timer> timers_;
     std::uint64_t nextSeq_ = 0;

@@ -49,6 +49,16 @@ protected:
 
 using Messages = std::vector<std::string>;
 
+TEST_F(NativeDeviceTest, TheCallLogKeepsTheLatestCallsOnly) {
+    NativeDevice device;
+    for (std::size_t i = 0; i < NativeDevice::CallLogLimit + 50; ++i)
+        device.call(i % 2 ? "aBc" : "dEf", {std::to_string(i)}, NativeType::Void);
+    const std::vector<eng::NativeCall> log = device.callLog();
+    ASSERT_EQ(log.size(), NativeDevice::CallLogLimit) << "a long play does not grow it";
+    EXPECT_EQ(std::get<std::string>(log.back().args.at(0)), std::to_string(NativeDevice::CallLogLimit + 49));
+    EXPECT_EQ(device.callCount("aBc"), NativeDevice::CallLogLimit / 2);
+}
+
 TEST_F(NativeDeviceTest, RewardedVideoFromCallToDeliveredMessage) {
     NativeDeviceProfile profile;
     profile.rewarded.readyDelay = 1.0;
