@@ -182,8 +182,9 @@ void ControlManager::FollowPageCover() {
     const bool widest = ViewSize() >= maxViewSize;
     maxViewSize = WidestViewSize();
     scaleStepSize = (maxViewSize - (minViewSize + 0.04f)) * 0.5f;
-    if (widest || ViewSize() > maxViewSize)
-        ApplyViewSize(maxViewSize);
+    // The view stays as it is unless it was the widest or no longer fits the range.
+    if ((widest || ViewSize() > maxViewSize) && ViewSize() != maxViewSize)
+        ApplyViewSize(maxViewSize, false);  // the bars fading for the replay keep their own alpha
     else
         UpdateMoveRange();
 }
@@ -279,7 +280,7 @@ void ControlManager::SetViewSize(float size) {
     ApplyViewSize(size);
 }
 
-void ControlManager::ApplyViewSize(float size) {
+void ControlManager::ApplyViewSize(float size, bool topBar) {
     if (!camera) return;
     viewGrew_ = false;
     if (size != camera->orthographicSize) {
@@ -295,7 +296,7 @@ void ControlManager::ApplyViewSize(float size) {
     } else if (size < maxViewSize) {
         rate = (size - glBegin) / (maxViewSize - glBegin);
     }
-    if (normalRunUI) normalRunUI->UpdateTopUIAlpha(rate);
+    if (normalRunUI && topBar) normalRunUI->UpdateTopUIAlpha(rate);
     UpdateMoveRange();
     if (viewGrew_) FixedCameraPos();
 }

@@ -133,8 +133,8 @@ private:
     float VisibleShare() const;
     float WidestViewSize() const;
     void FollowPageCover();
-    // SetViewSize without counting as the player's zoom.
-    void ApplyViewSize(float size);
+    // SetViewSize without counting as the player's zoom; the top bar's alpha follows unless told not to.
+    void ApplyViewSize(float size, bool topBar = true);
     void BrushTo(eng::Vec2 screen);
     void EndBrushStroke();
     void CloseUiInput();

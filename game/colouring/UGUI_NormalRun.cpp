@@ -9,6 +9,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/colouring/ControlManager.h"
 #include "game/colouring/DudiRuzManager.h"
@@ -413,7 +414,10 @@ UGUI_NormalRun::ScreenCover UGUI_NormalRun::CoveredScreen() const {
     const float h = static_cast<float>(eng::Screen::height());
     const eng::CanvasGroup* bottom = bottomGroup.get();
     const eng::CanvasGroup* top = topGroup.get();
-    if (is3D || !resource || !resource->activeInHierarchy() || !bottom || !top || h <= 0.0f) return cover;
+    // Only on a canvas are the bars' corners screen pixels.
+    if (is3D || !resource || !resource->activeInHierarchy() || !resource->GetComponentInParent<eng::Canvas>() ||
+        !bottom || !top || h <= 0.0f)
+        return cover;
     const float shown = eng::Mathf::Clamp01(bottom->alpha);
     eng::Vec3 corners[4];
     if (const auto* rt = dynamic_cast<const eng::RectTransform*>(bottom->gameObject()->transform())) {
