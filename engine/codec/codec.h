@@ -4,7 +4,8 @@
 // or an exception.
 //
 //   image.h       Image (RGBA8, row 0 at the bottom), ImageSize, ImageLimits
-//   png.h         readPngSize, decodePng (any PNG kind to RGBA8), encodePng (RGBA8 or RGB8)
+//   png.h         readPngSize, decodePng (any PNG kind to RGBA8), decodePngSampled (row by row, nearest
+//                 samples only), encodePng (RGBA8 or RGB8)
 //   jpeg.h        readJpegSize, decodeJpeg (1/1, 1/2, 1/4, 1/8 scaled), jpegScaledSize, encodeJpeg
 //   image_file.h  detectImageFormat, readImageSize, decodeImage (PNG or JPEG by signature)
 //   base64.h      encodeBase64, decodeBase64 (strict)
