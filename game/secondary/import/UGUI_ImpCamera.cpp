@@ -128,6 +128,12 @@ std::optional<eng::codec::Image> UGUI_ImpCamera::DecodePhoto(std::span<const std
         sample(size->width, size->height);
         return eng::codec::decodePngSampled(bytes, limits, columns, rows, stats);
     }
+    if (const auto held = eng::codec::jpegWholeImageBytes(bytes); held && *held > MaxPhotoDecoderBytes) {
+        eng::Log::warning("photo import: the photo is a progressive JPEG of " + std::to_string(size->width) + " x " +
+                          std::to_string(size->height) + " that would take " + std::to_string(*held >> 20) +
+                          " MB to decode, over the limit");
+        return std::nullopt;
+    }
     // A reduced decode that still covers the frame gives the same kind of picture for a fraction of the work.
     const std::optional<eng::codec::Image> photo =
         eng::codec::decodeJpeg(bytes, PhotoJpegScale(*size, frameWidth, frameHeight), limits);

@@ -62,6 +62,9 @@ public:
     // Album photos larger than these are refused before any pixel is decoded.
     static constexpr std::uintmax_t MaxPhotoBytes = 50ull * 1024 * 1024;
     static constexpr std::int64_t MaxPhotoPixels = 100'000'000;
+    // A progressive JPEG is held whole by its decoder (every coefficient, whatever the scale): beyond this it
+    // is refused, so that no photo the page takes needs more than about 256 MB.
+    static constexpr std::uint64_t MaxPhotoDecoderBytes = 192ull * 1024 * 1024;
     // A PNG or JPEG photo stretched to a frame of frameWidth x frameHeight (nearest pixel, corners to corners,
     // the aspect not kept). Only what the stretch samples is kept: a PNG is decoded row by row, a JPEG much
     // larger than the frame at a reduced scale that still covers it (PhotoJpegScale). Null (with a log line)

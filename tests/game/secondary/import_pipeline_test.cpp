@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <spng.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -218,6 +219,20 @@ std::vector<std::uint8_t> PngOfKind(int w, int h, int colorType, int bitDepth, b
     return out;
 }
 
+// A progressive JPEG of the image, through TurboJPEG itself (the engine writes baseline files only).
+std::vector<std::uint8_t> ProgressiveJpeg(const eng::codec::Image& image) {
+    tjhandle handle = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    std::vector<std::uint8_t> bytes;
+    if (tjCompress2(handle, image.pixels.data(), image.width, static_cast<int>(image.rowBytes()), image.height,
+                    TJPF_RGBA, &out, &size, TJSAMP_420, 85, TJFLAG_BOTTOMUP | TJFLAG_PROGRESSIVE) == 0)
+        bytes.assign(out, out + size);
+    tjFree(out);
+    tjDestroy(handle);
+    return bytes;
+}
+
 // What the import made of a photo before it kept only the pixels sampled: the whole photo decoded, then
 // stretched to the frame.
 std::vector<eng::Color> WholeDecodeStretched(std::span<const std::uint8_t> bytes, int denominator, int w, int h) {
@@ -254,6 +269,7 @@ TEST(ImportDecode, PhotosGiveTheSamePictureAsTheirWholeDecodeStretched) {
         {"interlaced", PngOfKind(517, 301, SPNG_COLOR_TYPE_TRUECOLOR, 8, true, Mix), 176, 144},
         {"JPEG", *jpeg, 176, 144},
         {"JPEG for a wide frame", *jpeg, 500, 144},
+        {"progressive JPEG", ProgressiveJpeg(Gradient(800, 600)), 176, 144},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,6 +331,24 @@ TEST(ImportDecode, DataThatIsNoPhotoOrAHeaderOverTheLimitIsRefused) {
     ASSERT_EQ(eng::codec::readImageSize(b)->width, 20000);
     EXPECT_FALSE(UGUI_ImpCamera::DecodePhoto(b, 176, 144));
     EXPECT_TRUE(log.contains("over the limit"));
+    // A progressive JPEG of 9,990 x 9,990 pixels (within the pixel limit) whose decoder would hold every
+    // coefficient, 4:2:0: about 286 MB. Refused from the header; a baseline one of that size is not.
+    for (const bool progressive : {true, false}) {
+        std::vector<std::uint8_t> p =
+            progressive ? ProgressiveJpeg(Gradient(16, 16)) : *eng::codec::encodeJpeg(Gradient(16, 16), 80);
+        for (std::size_t i = 0; i + 8 < p.size(); ++i)
+            if (p[i] == 0xFF && (p[i + 1] == 0xC0 || p[i + 1] == 0xC2)) {
+                p[i + 5] = 0x27, p[i + 6] = 0x06, p[i + 7] = 0x27, p[i + 8] = 0x06;
+                break;
+            }
+        ASSERT_EQ(eng::codec::readImageSize(p)->width, 9990);
+        const auto held = eng::codec::jpegWholeImageBytes(p);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(*held, progressive ? 625ull * 625 * 6 * 128 : 0u) << "whole 16-pixel MCUs of six blocks";
+        testing_support::LogCapture seen;
+        EXPECT_FALSE(UGUI_ImpCamera::DecodePhoto(p, 176, 144)) << "its data is that of a 16-pixel square";
+        EXPECT_EQ(seen.contains("progressive JPEG of 9990 x 9990"), progressive);
+    }
 }
 
 }  // namespace
