@@ -29,6 +29,8 @@ double cpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+int gLaunchFrames = 0;
+
 // Boots the game once and runs it to the home with its first thumbnails; the CPU time it took.
 double launch() {
     static double seconds = -1.0;
@@ -51,6 +53,7 @@ double launch() {
         if (Global::HaveEnterGame && ABUIManagerDepend::m_Instance()->CheckIsActive("UGUI_Home") &&
             loader->GetCurLoadQueueCount() == 0) {
             seconds = cpuSeconds() - start;
+            gLaunchFrames = i + 1;
             break;
         }
     }
@@ -69,6 +72,7 @@ void BM_FirstLaunchToHome(benchmark::State& state) {
     for (auto _ : state)
         state.SetIterationTime(seconds);
     state.counters["cpu_s"] = seconds;
+    state.counters["frames"] = gLaunchFrames;
 }
 BENCHMARK(BM_FirstLaunchToHome)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,15 @@
 // Cube building of a voxel model, step by step: reading the .vox bytes, the greedy mesh, the resumable
 // break-up into unit faces (whole, and the longest single resumption as "max_step_ms"), the cubes for play,
 // and the whole build. Two models: the largest shipped model (the castle, 40 x 34 x 40) and a full
-// 40 x 40 x 40 block in colour bands.
+// 40 x 40 x 40 block in colour bands. The greedy mesh also on all 82 shipped models in a row and on larger
+// random-ish grids (100 and 124 cells a side, more than the game takes), and the refusal of a 60-byte file
+// declaring a 256-cell cube.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <string>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -88,10 +92,66 @@ void BM_Read(benchmark::State& state) {
     label(state);
 }
 
+// A grid of `side` cells a side: a lumpy solid (a ball with a wavy surface and hollows) in bands of a few
+// colours, with scattered cells flipped, so that faces merge into quads of many sizes.
+VoxelChunk lumpyGrid(int side) {
+    VoxelChunk c;
+    c.sizeX = c.sizeY = c.sizeZ = side;
+    c.cells.resize(static_cast<std::size_t>(side) * side * side);
+    const float r = side * 0.45f, m = side / 2.0f;
+    std::uint32_t seed = 99;
+    for (int z = 0, i = 0; z < side; ++z)
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x, ++i) {
+                const float dx = x - m, dy = y - m, dz = z - m;
+                const float wave = 3.0f * std::sin(x * 0.3f) * std::cos(z * 0.2f);
+                const bool inside = dx * dx + dy * dy + dz * dz < (r + wave) * (r + wave) &&
+                                    (x / 9 + y / 7 + z / 11) % 5 != 0;
+                seed = seed * 1664525u + 1013904223u;
+                const bool flip = (seed >> 24) < 8;
+                c.cells[i] = inside != flip ? static_cast<std::uint8_t>(1 + (y / 6 + x / 13) % 7) : 0;
+            }
+    for (int i = 0; i < 256; ++i) c.palette[i] = {static_cast<std::uint8_t>(i * 3), 128, 77, 255};
+    return c;
+}
+
 void BM_GreedyMesh(benchmark::State& state) {
-    const auto chunk = VoxelImporter::LoadFromBytes(model(static_cast<int>(state.range(0))));
-    for (auto _ : state) benchmark::DoNotOptimize(VoxelImporter::GreedyMesh(*chunk));
-    label(state);
+    const int which = static_cast<int>(state.range(0));
+    const auto chunk = which < 2 ? *VoxelImporter::LoadFromBytes(model(which)) : lumpyGrid(which);
+    for (auto _ : state) benchmark::DoNotOptimize(VoxelImporter::GreedyMesh(chunk));
+    if (which < 2)
+        label(state);
+    else
+        state.SetLabel(std::to_string(which) + "^3 lumpy grid");
+}
+
+void BM_GreedyMeshShippedModels(benchmark::State& state) {
+    std::vector<VoxelChunk> chunks;
+    for (int id = 1; id <= 82; ++id)
+        if (auto c = VoxelImporter::LoadFromBytes(manager()->LoadVoxel(id))) chunks.push_back(std::move(*c));
+    for (auto _ : state)
+        for (const VoxelChunk& c : chunks) benchmark::DoNotOptimize(VoxelImporter::GreedyMesh(c));
+    state.SetLabel(std::to_string(chunks.size()) + " models");
+}
+
+// SIZE 256 x 256 x 256 and one voxel: refused by the model game's loader.
+void BM_RefuseOversizedModel(benchmark::State& state) {
+    Bytes size, xyzi;
+    for (int s : {256, 256, 256}) put32(size, s);
+    put32(xyzi, 1);
+    for (int b : {0, 0, 0, 1}) xyzi.push_back(static_cast<std::uint8_t>(b));
+    Bytes children = chunk("SIZE", size);
+    const Bytes cells = chunk("XYZI", xyzi);
+    children.insert(children.end(), cells.begin(), cells.end());
+    Bytes file{'V', 'O', 'X', ' '};
+    put32(file, 150);
+    const Bytes main = chunk("MAIN", {}, children);
+    file.insert(file.end(), main.begin(), main.end());
+    DudiRuz3DManager* m = manager();
+    const eng::Log::Sink before = eng::Log::setSink([](eng::LogLevel, const std::string&) {});
+    for (auto _ : state) benchmark::DoNotOptimize(m->LoadVoxelFile(1, file));
+    eng::Log::setSink(before);
+    state.SetLabel(std::to_string(file.size()) + "-byte file");
 }
 
 // The import (mesh object) is set up outside the timing; the break-up is timed whole, and its longest
@@ -163,7 +223,9 @@ void BM_WholeBuild(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Read)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GreedyMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GreedyMesh)->Arg(0)->Arg(1)->Arg(100)->Arg(124)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GreedyMeshShippedModels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseOversizedModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BreakUp)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cubes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
-// The photo import: a 4000 x 3000 photograph-like JPEG (smooth gradients and noise) taken as an album photo
-// for a 176 x 144 camera frame: decoded at 1/8, stretched to the frame, pixelated, limited to the popular
-// colours, squared to 100 x 100 and stored as a new imported picture ("true.png" and "gray.png"). Beside it, the
-// bare libjpeg-turbo decode of the same file at the same scale. Goal: the whole import within 1.25 x the bare
+// The photo import: a photo taken as an album photo for a 176 x 144 camera frame: decoded at a reduced scale,
+// stretched to the frame, pixelated, limited to the popular colours, squared to 100 x 100 and stored as a new
+// imported picture ("true.png" and "gray.png"). Two photos: a 4000 x 3000 photograph-like JPEG (smooth
+// gradients and noise, decoded at 1/8) and the shipped album photo (1200 x 900, decoded at 1/4). Beside each,
+// the bare libjpeg-turbo decode of the same file at the same scale. Goal: the whole import within 1.1 x the bare
 // decode. And the live preview of one camera frame at the feed's size (grey, pixelated, uploaded): under 0.5 ms.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/platform/files.h"
 #include "engine/codec/codec.h"
 #include "engine/platform/data_folders.h"
 #include "engine/render/texture.h"
@@ -42,11 +44,30 @@ const std::vector<std::uint8_t>& Photo() {
     return bytes;
 }
 
+// The album photo the simulated phone ships.
+const std::vector<std::uint8_t>& AlbumPhoto() {
+    static const std::vector<std::uint8_t> bytes =
+        eng::Files::readBytes(std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path() / "device/album/harbour.jpg")
+            .value_or(std::vector<std::uint8_t>{});
+    return bytes;
+}
+
+const std::vector<std::uint8_t>& PhotoOf(const benchmark::State& state) {
+    return state.range(0) == 0 ? Photo() : AlbumPhoto();
+}
+
+void Label(benchmark::State& state) { state.SetLabel(state.range(0) == 0 ? "12 MP" : "album photo"); }
+
 void BM_PhotoBareDecode(benchmark::State& state) {
-    const std::vector<std::uint8_t>& file = Photo();
+    const std::vector<std::uint8_t>& file = PhotoOf(state);
+    const auto size = eng::codec::readJpegSize(file);
+    if (!size) {
+        state.SkipWithError("no photo");
+        return;
+    }
     tjhandle handle = tjInitDecompress();
-    const tjscalingfactor eighth{1, 8};
-    const int w = TJSCALED(4000, eighth), h = TJSCALED(3000, eighth);
+    const tjscalingfactor scale{1, UGUI_ImpCamera::PhotoJpegScale(*size, kFrameWidth, kFrameHeight)};
+    const int w = TJSCALED(size->width, scale), h = TJSCALED(size->height, scale);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
     for (auto _ : state) {
         if (tjDecompress2(handle, file.data(), static_cast<unsigned long>(file.size()), pixels.data(), w, w * 4, h,
@@ -57,24 +78,23 @@ void BM_PhotoBareDecode(benchmark::State& state) {
         benchmark::DoNotOptimize(pixels.data());
     }
     tjDestroy(handle);
+    Label(state);
 }
-BENCHMARK(BM_PhotoBareDecode)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhotoBareDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_PhotoWholeImport(benchmark::State& state) {
-    const std::vector<std::uint8_t>& file = Photo();
+    const std::vector<std::uint8_t>& file = PhotoOf(state);
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "dudiruz_bench_import";
     eng::DataFolders::setRoot(root);
     PngManager* store = PngManager::m_Instance();
     const int id = 10000000;
     for (auto _ : state) {
         std::optional<eng::codec::Image> photo = UGUI_ImpCamera::DecodePhoto(file, kFrameWidth, kFrameHeight);
-        std::shared_ptr<eng::Texture2D> shot =
-            photo ? UGUI_ImpCamera::StretchPhoto(*photo, kFrameWidth, kFrameHeight) : nullptr;
-        if (!shot) {
+        if (!photo) {
             state.SkipWithError("the photo was refused");
             break;
         }
-        std::vector<eng::Color> pixels = shot->GetPixels();
+        std::vector<eng::Color> pixels = UGUI_ImpCamera::PhotoColors(*photo);
         auto picture = UGUI_ImpCamera::ConvertShot(pixels, kFrameWidth, kFrameHeight, 10, {});
         if (!picture || !store->InternetImpPNGCreate(id, picture)) {
             state.SkipWithError("the picture was not stored");
@@ -83,8 +103,9 @@ void BM_PhotoWholeImport(benchmark::State& state) {
     }
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
+    Label(state);
 }
-BENCHMARK(BM_PhotoWholeImport)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PhotoWholeImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_LivePreviewFrame(benchmark::State& state) {
     eng::codec::Image frame = eng::codec::Image::blank(kFrameWidth, kFrameHeight);

@@ -4,8 +4,10 @@
 // or an exception.
 //
 //   image.h       Image (RGBA8, row 0 at the bottom), ImageSize, ImageLimits
-//   png.h         readPngSize, decodePng (any PNG kind to RGBA8), encodePng (RGBA8 or RGB8)
-//   jpeg.h        readJpegSize, decodeJpeg (1/1, 1/2, 1/4, 1/8 scaled), jpegScaledSize, encodeJpeg
+//   png.h         readPngSize, decodePng (any PNG kind to RGBA8), decodePngSampled (row by row, nearest
+//                 samples only), encodePng (RGBA8 or RGB8)
+//   jpeg.h        readJpegSize, decodeJpeg (1/1, 1/2, 1/4, 1/8 scaled), jpegScaledSize, jpegWholeImageBytes,
+//                 encodeJpeg
 //   image_file.h  detectImageFormat, readImageSize, decodeImage (PNG or JPEG by signature)
 //   base64.h      encodeBase64, decodeBase64 (strict)
 //   nrbf.h        encodeNrbfInt16List, decodeNrbfInt16List (MS-NRBF generic list of Int16, over nrbf_graph.h)

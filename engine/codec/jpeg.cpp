@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -98,6 +99,54 @@ std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, int scaleDe
         return std::nullopt;
     }
     return image;
+}
+
+std::optional<std::uint64_t> jpegWholeImageBytes(std::span<const std::uint8_t> bytes) {
+    auto be16 = [&](std::size_t at) { return static_cast<unsigned>(bytes[at] << 8 | bytes[at + 1]); };
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return std::nullopt;
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xFF) return std::nullopt;
+        const unsigned marker = bytes[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9) return std::nullopt;  // scan data or the end before a frame header
+        const std::size_t length = be16(at + 2);
+        if (length < 2 || at + 2 + length > bytes.size()) return std::nullopt;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (!frame) {
+            at += 2 + length;
+            continue;
+        }
+        const bool progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+        if (length < 8) return std::nullopt;
+        const std::uint64_t height = be16(at + 5), width = be16(at + 7);
+        const unsigned components = bytes[at + 9];
+        if (length < 8 + 3 * static_cast<std::size_t>(components) || components == 0) return std::nullopt;
+        if (!progressive) return std::uint64_t{0};
+        unsigned hmax = 1, vmax = 1;
+        for (unsigned c = 0; c < components; ++c) {
+            const unsigned f = bytes[at + 11 + 3 * c];
+            hmax = std::max(hmax, f >> 4);
+            vmax = std::max(vmax, f & 15u);
+        }
+        // Whole MCUs across and down, each h x v blocks of every component.
+        const std::uint64_t mcusAcross = (width + 8 * hmax - 1) / (8 * hmax);
+        const std::uint64_t mcusDown = (height + 8 * vmax - 1) / (8 * vmax);
+        std::uint64_t held = 0;
+        for (unsigned c = 0; c < components; ++c) {
+            const unsigned f = bytes[at + 11 + 3 * c];
+            held += mcusAcross * (f >> 4) * mcusDown * (f & 15u) * 128;
+        }
+        return held;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> encodeJpeg(const Image& image, int quality) {

@@ -26,6 +26,12 @@ ImageSize jpegScaledSize(ImageSize full, int requestedDenominator);
 std::optional<Image> decodeJpeg(std::span<const std::uint8_t> bytes, int scaleDenominator = 1,
                                 const ImageLimits& limits = {});
 
+// What the decoder holds for the whole image beside its output, from the frame header: a progressive file
+// keeps every DCT coefficient of every component (128 bytes an 8 x 8 block, at the component's sampling, in
+// whole MCUs), whatever the scale it is decoded at; a baseline file works a few rows at a time (0). None when
+// no frame header comes before the scan data.
+std::optional<std::uint64_t> jpegWholeImageBytes(std::span<const std::uint8_t> bytes);
+
 // Baseline JPEG, 4:2:0, from a bottom-up image (alpha dropped); quality 1 to 100 (clamped).
 std::optional<std::vector<std::uint8_t>> encodeJpeg(const Image& image, int quality = 90);
 

@@ -2,8 +2,10 @@
 
 #include <spng.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -29,13 +31,62 @@ std::string spngText(int rc) {
     return std::string(spng_strerror(rc)) + " (" + std::to_string(rc) + ")";
 }
 
+// The decoder's own allocations on this thread (spng's buffers and zlib's state), for DecodeStats. spng's
+// allocator has no user pointer, hence per-thread counters; a header in front of each block keeps its size.
+struct AllocCount {
+    std::size_t current = 0;
+    std::size_t peak = 0;
+};
+thread_local AllocCount tAlloc;
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+void* countedMalloc(std::size_t size) {
+    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+    if (!block) return nullptr;
+    std::memcpy(block, &size, sizeof size);
+    tAlloc.current += size;
+    tAlloc.peak = std::max(tAlloc.peak, tAlloc.current);
+    return block + kHeader;
+}
+
+void countedFree(void* ptr) {
+    if (!ptr) return;
+    auto* block = static_cast<unsigned char*>(ptr) - kHeader;
+    std::size_t size = 0;
+    std::memcpy(&size, block, sizeof size);
+    tAlloc.current -= size;
+    std::free(block);
+}
+
+void* countedRealloc(void* ptr, std::size_t size) {
+    if (!ptr) return countedMalloc(size);
+    auto* block = static_cast<unsigned char*>(ptr) - kHeader;
+    std::size_t old = 0;
+    std::memcpy(&old, block, sizeof old);
+    auto* grown = static_cast<unsigned char*>(std::realloc(block, size + kHeader));
+    if (!grown) return nullptr;
+    std::memcpy(grown, &size, sizeof size);
+    tAlloc.current = tAlloc.current - old + size;
+    tAlloc.peak = std::max(tAlloc.peak, tAlloc.current);
+    return grown + kHeader;
+}
+
+void* countedCalloc(std::size_t count, std::size_t size) {
+    if (size != 0 && count > SIZE_MAX / size - kHeader) return nullptr;
+    void* ptr = countedMalloc(count * size);
+    if (ptr) std::memset(ptr, 0, count * size);
+    return ptr;
+}
+
+spng_alloc kCountedAlloc{countedMalloc, countedRealloc, countedCalloc, countedFree};
+
 // A decoder over the buffer whose side limits stop spng itself from reading further than the header.
 Ctx openDecoder(std::span<const std::uint8_t> bytes, std::uint32_t maxSide) {
     if (bytes.empty()) {
         refuse("no data");
         return nullptr;
     }
-    Ctx ctx(spng_ctx_new(0));
+    Ctx ctx(spng_ctx_new2(&kCountedAlloc, 0));
     if (!ctx) {
         refuse("no decoder context");
         return nullptr;
@@ -69,67 +120,133 @@ std::optional<ImageSize> readPngSize(std::span<const std::uint8_t> bytes) {
     return ImageSize{static_cast<int>(ihdr.width), static_cast<int>(ihdr.height)};
 }
 
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
-    Ctx ctx = openDecoder(bytes, sideLimit(limits.maxSide));
-    if (!ctx) return std::nullopt;
+namespace {
+
+// An opened decoder whose header passed the limits.
+struct OpenPng {
+    Ctx ctx;
     spng_ihdr ihdr{};
-    if (int rc = spng_get_ihdr(ctx.get(), &ihdr); rc != 0) {
+    std::size_t rowBytes = 0;  // RGBA8
+};
+
+std::optional<OpenPng> openChecked(std::span<const std::uint8_t> bytes, const ImageLimits& limits) {
+    OpenPng png;
+    png.ctx = openDecoder(bytes, sideLimit(limits.maxSide));
+    if (!png.ctx) return std::nullopt;
+    if (int rc = spng_get_ihdr(png.ctx.get(), &png.ihdr); rc != 0) {
         if (rc == SPNG_EUSER_WIDTH || rc == SPNG_EUSER_HEIGHT)
             refuse("a side is over the limit of " + std::to_string(limits.maxSide));
         else
             refuse("bad header: " + spngText(rc));
         return std::nullopt;
     }
-    const ImageSize size{static_cast<int>(ihdr.width), static_cast<int>(ihdr.height)};
+    const ImageSize size{static_cast<int>(png.ihdr.width), static_cast<int>(png.ihdr.height)};
     if (!limits.allows(size)) {
         refuse("size " + std::to_string(size.width) + " x " + std::to_string(size.height) + " is over the limit");
         return std::nullopt;
     }
-
     std::size_t decodedSize = 0;
-    if (int rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &decodedSize); rc != 0) {
+    if (int rc = spng_decoded_image_size(png.ctx.get(), SPNG_FMT_RGBA8, &decodedSize); rc != 0) {
         refuse("no image size: " + spngText(rc));
         return std::nullopt;
     }
-    Image image;
-    image.width = size.width;
-    image.height = size.height;
-    const std::size_t rowBytes = image.rowBytes();
-    if (decodedSize != rowBytes * static_cast<std::size_t>(size.height)) {
+    png.rowBytes = static_cast<std::size_t>(size.width) * Image::channels;
+    if (decodedSize != png.rowBytes * static_cast<std::size_t>(size.height)) {
         refuse("unexpected decoded size");
         return std::nullopt;
     }
-    if (int rc = spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+    return png;
+}
+
+// Decodes every row, each into the buffer rowBuffer(row counted bottom-up) gives; interlaced passes come
+// back to a row, so a row's buffer must stay the same for the whole decode. False (logged) on bad data.
+template <typename RowBuffer>
+bool decodeRows(OpenPng& png, RowBuffer&& rowBuffer) {
+    spng_ctx* ctx = png.ctx.get();
+    if (int rc = spng_decode_image(ctx, nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
         rc != 0) {
         refuse("decode start failed: " + spngText(rc));
-        return std::nullopt;
+        return false;
     }
-    image.pixels.resize(decodedSize);
-
-    // Rows are decoded straight into their bottom-up place; interlaced passes revisit rows by number.
     int rc = 0;
     do {
         spng_row_info info{};
-        rc = spng_get_row_info(ctx.get(), &info);
+        rc = spng_get_row_info(ctx, &info);
         if (rc != 0) break;
-        if (info.row_num >= ihdr.height) {
+        if (info.row_num >= png.ihdr.height) {
             rc = SPNG_EOVERFLOW;
             break;
         }
-        std::uint8_t* row = image.pixels.data() + (ihdr.height - 1 - info.row_num) * rowBytes;
-        rc = spng_decode_row(ctx.get(), row, rowBytes);
+        rc = spng_decode_row(ctx, rowBuffer(static_cast<int>(png.ihdr.height - 1 - info.row_num)), png.rowBytes);
     } while (rc == 0);
     if (rc != SPNG_EOI) {
         refuse("corrupt or truncated image data: " + spngText(rc));
-        return std::nullopt;
+        return false;
     }
     // The decoder stops once the pixel data is complete; reading on to IEND also checks the last chunk's CRC,
     // so that a cut or damaged file is not taken for a whole one.
-    if (rc = spng_decode_chunks(ctx.get()); rc != 0) {
+    if (rc = spng_decode_chunks(ctx); rc != 0) {
         refuse("corrupt or truncated end of file: " + spngText(rc));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits, DecodeStats* stats) {
+    tAlloc = {};
+    std::optional<OpenPng> png = openChecked(bytes, limits);
+    if (!png) return std::nullopt;
+    Image image;
+    image.width = static_cast<int>(png->ihdr.width);
+    image.height = static_cast<int>(png->ihdr.height);
+    image.pixels.resize(png->rowBytes * png->ihdr.height);
+    // Rows are decoded straight into their bottom-up place.
+    const bool ok = decodeRows(*png, [&](int row) { return image.pixels.data() + row * png->rowBytes; });
+    if (stats) stats->peakBytes = tAlloc.peak + image.pixels.size();
+    if (!ok) return std::nullopt;
+    return image;
+}
+
+std::optional<Image> decodePngSampled(std::span<const std::uint8_t> bytes, const ImageLimits& limits,
+                                      std::span<const int> columns, std::span<const int> rows, DecodeStats* stats) {
+    tAlloc = {};
+    std::optional<OpenPng> png = openChecked(bytes, limits);
+    if (!png) return std::nullopt;
+    const int width = static_cast<int>(png->ihdr.width);
+    const int height = static_cast<int>(png->ihdr.height);
+    auto inside = [](std::span<const int> indices, int size) {
+        return std::all_of(indices.begin(), indices.end(), [size](int i) { return i >= 0 && i < size; });
+    };
+    if (columns.empty() || rows.empty() || !inside(columns, width) || !inside(rows, height)) {
+        refuse("samples outside the image");
         return std::nullopt;
     }
-    return image;
+    // One full-width buffer per row sampled; every other row goes through one scratch row.
+    std::vector<int> slot(static_cast<std::size_t>(height), -1);
+    int slots = 0;
+    for (int r : rows)
+        if (slot[static_cast<std::size_t>(r)] < 0) slot[static_cast<std::size_t>(r)] = slots++;
+    std::vector<std::uint8_t> kept(png->rowBytes * static_cast<std::size_t>(slots + 1));
+    std::uint8_t* scratch = kept.data() + png->rowBytes * static_cast<std::size_t>(slots);
+    const bool ok = decodeRows(*png, [&](int row) {
+        const int s = slot[static_cast<std::size_t>(row)];
+        return s < 0 ? scratch : kept.data() + png->rowBytes * static_cast<std::size_t>(s);
+    });
+    Image out = Image::blank(static_cast<int>(columns.size()), static_cast<int>(rows.size()));
+    if (stats)
+        stats->peakBytes = tAlloc.peak + kept.size() + slot.size() * sizeof(int) + out.pixels.size();
+    if (!ok) return std::nullopt;
+    std::uint8_t* dst = out.pixels.data();
+    for (int r : rows) {
+        const std::uint8_t* src = kept.data() + png->rowBytes * static_cast<std::size_t>(slot[static_cast<std::size_t>(r)]);
+        for (int c : columns) {
+            std::memcpy(dst, src + static_cast<std::size_t>(c) * Image::channels, Image::channels);
+            dst += Image::channels;
+        }
+    }
+    return out;
 }
 
 std::optional<std::vector<std::uint8_t>> encodePng(const Image& image, PngChannels channels, PngEffort effort) {

@@ -14,8 +14,22 @@ namespace eng::codec {
 // The size in the header (IHDR), without decoding any pixel.
 std::optional<ImageSize> readPngSize(std::span<const std::uint8_t> bytes);
 
+// Memory a decode took at its peak: the decoder's own allocations and the pixel buffers it filled.
+struct DecodeStats {
+    std::size_t peakBytes = 0;
+};
+
 // Rows come out bottom-up. The limits are checked from the header before the pixel buffer is made.
-std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {});
+std::optional<Image> decodePng(std::span<const std::uint8_t> bytes, const ImageLimits& limits = {},
+                               DecodeStats* stats = nullptr);
+
+// Nearest samples of a PNG without holding the whole image: pixel (j, i) of the result is pixel
+// (columns[j], rows[i]) of the image, rows counted bottom-up. The file is decoded row by row and only the rows
+// sampled are kept, so the limits bound the file's size rather than what gets allocated. Indices outside the
+// image are refused.
+std::optional<Image> decodePngSampled(std::span<const std::uint8_t> bytes, const ImageLimits& limits,
+                                      std::span<const int> columns, std::span<const int> rows,
+                                      DecodeStats* stats = nullptr);
 
 enum class PngChannels { Rgba, Rgb };  // Rgb drops the alpha channel
 // Small: small files for the time (pictures, thumbnails, progress). Fast: several times quicker on screens of

@@ -21,6 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::atomic<FileFault> gFault{FileFault::None};
+std::atomic<std::uint64_t> gSyncs{0};
+thread_local FolderSyncBatch* tBatch = nullptr;
 std::mutex gHookMutex;
 Files::ReplaceHook gReplaceHook;
 
@@ -69,10 +71,19 @@ bool writeAll(int fd, const std::uint8_t* data, size_t size) {
     return true;
 }
 
+bool syncFd(int fd) {
+    ++gSyncs;
+    return ::fsync(fd) == 0;
+}
+
 bool fsyncPath(const fs::path& path, int flags) {
     Fd fd(::open(path.c_str(), flags | O_CLOEXEC));
     if (!fd.valid()) return false;
-    return ::fsync(fd.get()) == 0;
+    return syncFd(fd.get());
+}
+
+void syncFolder(const fs::path& folder) {
+    if (!fsyncPath(folder, O_RDONLY | O_DIRECTORY)) logFailure("Files: cannot sync folder", folder);
 }
 
 // The path without trailing separators, so that "link/" names the link and not its target.
@@ -131,14 +142,61 @@ bool writeTemp(const fs::path& tmp, std::span<const std::uint8_t> bytes, FileFau
         Log::warning("Files: simulated failure while writing " + tmp.string());
         return false;
     }
-    if (!writeAll(fd.get(), bytes.data(), bytes.size()) || ::fsync(fd.get()) != 0 || !fd.close()) {
+    if (!writeAll(fd.get(), bytes.data(), bytes.size()) || !syncFd(fd.get()) || !fd.close()) {
         logFailure("Files: cannot write", tmp);
         return false;
     }
     return true;
 }
 
+// The rename of a synced temporary file over its target, then the folder's sync (or the batch's).
+bool renameOver(const fs::path& tmp, const fs::path& target) {
+    Files::ReplaceHook hook;
+    {
+        std::lock_guard<std::mutex> lock(gHookMutex);
+        hook = gReplaceHook;
+    }
+    if (hook && !hook(tmp, target)) {
+        Log::warning("Files: simulated failure before replacing " + target.string());
+        return false;
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
+        logFailure("Files: cannot replace", target);
+        return false;
+    }
+    // The rename is durable only once the folder entry is on disk.
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    if (tBatch)
+        tBatch->add(folder);
+    else
+        syncFolder(folder);
+    return true;
+}
+
 }  // namespace
+
+FolderSyncBatch::FolderSyncBatch() : outer_(tBatch) {
+    tBatch = this;
+}
+
+FolderSyncBatch::~FolderSyncBatch() {
+    tBatch = outer_;
+    for (const fs::path& folder : folders_) {
+        if (outer_)
+            outer_->add(folder);
+        else
+            syncFolder(folder);
+    }
+}
+
+void FolderSyncBatch::add(const fs::path& folder) {
+    if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) folders_.push_back(folder);
+}
+
+std::uint64_t Files::syncCount() {
+    return gSyncs.load();
+}
 
 void Files::setFault(FileFault fault) {
     gFault = fault;
@@ -220,7 +278,8 @@ bool Files::writeFileAtomic(const Path& path, std::span<const std::uint8_t> byte
         Log::warning("Files: simulated failure before replacing " + target.string());
         return false;
     }
-    return replaceFile(tmp, target);
+    // The temporary file was synced as it was written.
+    return renameOver(tmp, target);
 }
 
 bool Files::writeFileAtomic(const Path& path, std::string_view text) {
@@ -244,24 +303,7 @@ bool Files::replaceFile(const Path& tmp, const Path& target) {
         logFailure("Files: cannot sync", tmp);
         return false;
     }
-    ReplaceHook hook;
-    {
-        std::lock_guard<std::mutex> lock(gHookMutex);
-        hook = gReplaceHook;
-    }
-    if (hook && !hook(tmp, target)) {
-        Log::warning("Files: simulated failure before replacing " + target.string());
-        return false;
-    }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        logFailure("Files: cannot replace", target);
-        return false;
-    }
-    // The rename is durable only once the folder entry is on disk.
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    if (!fsyncPath(folder, O_RDONLY | O_DIRECTORY)) logFailure("Files: cannot sync folder", folder);
-    return true;
+    return renameOver(tmp, target);
 }
 
 bool Files::isTemporaryName(std::string_view name) {

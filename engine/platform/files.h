@@ -6,7 +6,9 @@
 // - Nothing throws; failures give nullopt / false and one log line.
 // - replaceFile(tmp, target): fsync the file, rename it over the target (one step, so a reader finds
 //   either the old or the new file), fsync the folder. writeFileAtomic writes "<name>.tmp" beside the
-//   target and replaces with it.
+//   target, syncing it as it is written, and replaces with it: one sync of the file, one of the folder.
+// - A FolderSyncBatch alive on a thread takes the folder syncs of that thread's replaces: each folder is
+//   synced once, when the batch ends. Every file stays whole, old or new, after a crash at any point.
 // - removeTree never follows a symbolic link: a link is removed as a link, wherever it points. It
 //   refuses an empty path and the file-system root; removeTreeBelow also refuses anything that is not
 //   strictly inside its base.
@@ -28,6 +30,22 @@ struct DirEntry {
     bool isFile = false;
     bool isSymlink = false;
     std::uint64_t size = 0;
+};
+
+// Several replaces in one or a few folders with one folder sync each (see the rules above). Batches nest:
+// an inner batch leaves its folders to the outer one.
+class FolderSyncBatch {
+public:
+    FolderSyncBatch();
+    ~FolderSyncBatch();
+    FolderSyncBatch(const FolderSyncBatch&) = delete;
+    FolderSyncBatch& operator=(const FolderSyncBatch&) = delete;
+
+    void add(const std::filesystem::path& folder);
+
+private:
+    FolderSyncBatch* outer_;
+    std::vector<std::filesystem::path> folders_;
 };
 
 // Points where a test can make the atomic write stop as a crash would.
@@ -86,6 +104,8 @@ public:
     // also end its process inside. An empty function removes the hook.
     using ReplaceHook = std::function<bool(const Path& tmp, const Path& target)>;
     static void setReplaceHook(ReplaceHook hook);
+    // Test hook: fsync calls the file layer has made in this process.
+    static std::uint64_t syncCount();
 };
 
 }  // namespace eng

@@ -494,7 +494,8 @@ bool PngManager::PictureFilesIntact(int id, int picClass) {
     return sides[0] == sides[1];
 }
 
-std::shared_ptr<eng::Texture2D> PngManager::WriteGrayPNG(const eng::Texture2D& texture, int id, int picClass) {
+std::shared_ptr<eng::Texture2D> PngManager::WriteGrayPNG(const eng::Texture2D& texture, int id, int picClass,
+                                                         bool* written) {
     auto copy = eng::Texture2D::Create(texture.width(), texture.height());
     if (!copy) return nullptr;
     copy->SetPixels32(texture.GetPixels32());
@@ -505,10 +506,10 @@ std::shared_ptr<eng::Texture2D> PngManager::WriteGrayPNG(const eng::Texture2D& t
         }
     }
     const auto folder = PNGPacket::FolderOf(id, picClass);
-    if (!eng::Files::createDirectories(folder) ||
-        !eng::Files::writeFileAtomic(folder / "gray.png", copy->EncodeToPNG())) {
-        eng::Log::warning("picture " + std::to_string(id) + ": grey image not written");
-    }
+    const bool ok =
+        eng::Files::createDirectories(folder) && eng::Files::writeFileAtomic(folder / "gray.png", copy->EncodeToPNG());
+    if (!ok) eng::Log::warning("picture " + std::to_string(id) + ": grey image not written");
+    if (written) *written = ok;
     copy->Apply();
     copy->setFilterMode(eng::FilterMode::Point);
     return copy;
@@ -988,12 +989,16 @@ bool PngManager::CreateFromTexture(int id, int picClass, std::shared_ptr<eng::Te
         return false;
     }
     bool made = false;
+    // Both files are encoded from memory and written whole, so they are not read back; their folder is
+    // synced once for the pair.
+    eng::FolderSyncBatch syncs;
     if (!IsPlayableSource(*texture)) {
         eng::Log::warning("picture " + std::to_string(id) + ": source refused, not a playable picture");
     } else if (WriteTruePNG(*texture, id, picClass)) {
-        std::shared_ptr<eng::Texture2D> gray = WriteGrayPNG(*texture, id, picClass);
+        bool grayWritten = false;
+        std::shared_ptr<eng::Texture2D> gray = WriteGrayPNG(*texture, id, picClass, &grayWritten);
         const auto folder = PNGPacket::FolderOf(id, picClass);
-        made = gray && PictureFilesIntact(id, picClass);
+        made = gray && grayWritten;
         // Without its grey image the picture would pass for present: the source goes too.
         if (!made) eng::Files::removeFile(folder / "true.png");
         if (gray) eng::Object::DestroyAsset(gray.get());

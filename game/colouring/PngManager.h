@@ -266,7 +266,8 @@ private:
     bool WriteTruePNG(const eng::Texture2D& texture, int id, int picClass);
     // The texture as the folder's true.png, replaced in one step; false (logged) when it encodes to nothing.
     static bool WriteSourceFile(const std::filesystem::path& folder, const eng::Texture2D& texture, int id);
-    std::shared_ptr<eng::Texture2D> WriteGrayPNG(const eng::Texture2D& texture, int id, int picClass);
+    std::shared_ptr<eng::Texture2D> WriteGrayPNG(const eng::Texture2D& texture, int id, int picClass,
+                                                 bool* written = nullptr);
     bool InitForPlay(PNGPacket& packet);
     // Writes the coloured layer and draw order again after a load found them out of step.
     void RewriteRepaired(PNGPacket& packet);

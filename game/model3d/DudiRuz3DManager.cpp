@@ -195,12 +195,13 @@ bool DudiRuz3DManager::LoadVoxelFile(int id, std::span<const std::uint8_t> bytes
         RefuseModel(id, "its file is not a voxel model");
         return false;
     }
-    VoxelQuads quads = VoxelImporter::GreedyMesh(*chunk);
-    if (const std::string why = VoxelImporter::CheckLimits(*chunk, quads); !why.empty()) {
+    std::string why;
+    const std::optional<VoxelQuads> quads = VoxelImporter::MeshWithinLimits(*chunk, why);
+    if (!quads) {
         RefuseModel(id, why);
         return false;
     }
-    eng::GameObject* obj = VoxelImporter::CreateMeshObject(quads, magicVoxelProxy.get());
+    eng::GameObject* obj = VoxelImporter::CreateMeshObject(*quads, magicVoxelProxy.get());
     packet->showModel = std::make_shared<DudiRuz3DShowModel>(id, obj);
     return true;
 }

@@ -58,8 +58,13 @@ int CountUnitFaces(const VoxelChunk& chunk);
 // Distinct colour keys of the filled cells.
 int CountColors(const VoxelChunk& chunk);
 
+// The empty text when the model's sides are within the limits, else what breaks them; needs no mesh.
+std::string CheckSize(const VoxelChunk& chunk);
 // The empty text when the model is within the limits, else what breaks them.
 std::string CheckLimits(const VoxelChunk& chunk, const VoxelQuads& quads);
+// The mesh of a model the game takes, or none with what breaks the limits in `why`. A model larger than the
+// limits is refused before it is meshed.
+std::optional<VoxelQuads> MeshWithinLimits(const VoxelChunk& chunk, std::string& why);
 
 // A mesh object under `parent` holding the quads (two triangles each), with no material.
 eng::GameObject* CreateMeshObject(const VoxelQuads& quads, eng::GameObject* parent);

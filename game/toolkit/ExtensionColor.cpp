@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <unordered_set>
@@ -154,17 +155,45 @@ void PictureDealByColorPalette(std::span<eng::Color> cols, std::span<const eng::
         eng::Log::warning("PictureDealByColorPalette: the palette is empty");
         return;
     }
-    for (eng::Color& c : cols) {
-        std::size_t best = 0;
-        float bestDis = GetColorDisBetween(c, paletteCols[0]);
-        for (std::size_t i = 1; i < paletteCols.size(); ++i) {
-            const float d = GetColorDisBetween(c, paletteCols[i]);
-            if (d < bestDis) {
-                bestDis = d;
-                best = i;
-            }
+    // The palette by channel, so that the distances to all of it are worked out side by side; each is
+    // GetColorDisBetween's, and the first nearest colour wins as in a walk in palette order.
+    const std::size_t n = paletteCols.size();
+    std::vector<float> pr(n), pg(n), pb(n), dis(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        pr[i] = paletteCols[i].r;
+        pg[i] = paletteCols[i].g;
+        pb[i] = paletteCols[i].b;
+    }
+    auto nearest = [&](const eng::Color& c) {
+        for (std::size_t i = 0; i < n; ++i) {
+            const float dr = c.r - pr[i];
+            const float dg = c.g - pg[i];
+            const float db = c.b - pb[i];
+            dis[i] = static_cast<float>((static_cast<double>(dr) * dr + static_cast<double>(dg) * dg) +
+                                        static_cast<double>(db) * db);
         }
-        c = paletteCols[best];
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < n; ++i)
+            if (dis[i] < dis[best]) best = i;
+        return best;
+    };
+    // A pixelated picture repeats each block's colour along its rows and down its block: the answer for a
+    // colour is kept by its exact bits, so each block is searched once.
+    struct Seen {
+        std::uint32_t r = 0, g = 0, b = 0;
+        std::uint32_t best = UINT32_MAX;
+    };
+    constexpr std::size_t kSeen = 1024;
+    std::vector<Seen> seen(kSeen);
+    for (eng::Color& c : cols) {
+        std::uint32_t r, g, b;
+        std::memcpy(&r, &c.r, 4);
+        std::memcpy(&g, &c.g, 4);
+        std::memcpy(&b, &c.b, 4);
+        Seen& slot = seen[((r * 0x9E3779B1u) ^ (g * 0x85EBCA77u) ^ (b * 0xC2B2AE3Du)) >> 22];
+        if (slot.best == UINT32_MAX || slot.r != r || slot.g != g || slot.b != b)
+            slot = {r, g, b, static_cast<std::uint32_t>(nearest(c))};
+        c = paletteCols[slot.best];
     }
 }
 
@@ -183,23 +212,24 @@ std::shared_ptr<eng::Texture2D> PictureScaleToTexture2D(std::span<const eng::Col
     }
     auto texture = eng::Texture2D::Create(AimWidth, AimHeight);
     if (!texture) return nullptr;
-    // A single target row or column samples source row or column 0.
-    auto source = [](int target, int targetSize, int sourceSize) {
-        if (targetSize == 1) return 0;
-        const float t = static_cast<float>(target) / static_cast<float>(targetSize - 1);
-        return Trunc(t * static_cast<float>(sourceSize - 1));
-    };
     std::vector<eng::Color> pixels(static_cast<std::size_t>(AimWidth) * AimHeight);
     for (int i = 0; i < AimHeight; ++i) {
-        const int sy = source(i, AimHeight, height);
+        const int sy = PictureScaleSourceIndex(i, AimHeight, height);
         for (int j = 0; j < AimWidth; ++j) {
-            const int sx = source(j, AimWidth, width);
+            const int sx = PictureScaleSourceIndex(j, AimWidth, width);
             pixels[j + static_cast<std::size_t>(i) * AimWidth] = cols[sx + static_cast<std::size_t>(sy) * width];
         }
     }
     texture->SetPixels(pixels);
     texture->Apply();
     return texture;
+}
+
+int PictureScaleSourceIndex(int target, int targetSize, int sourceSize) {
+    // A single target row or column samples source row or column 0.
+    if (targetSize == 1) return 0;
+    const float t = static_cast<float>(target) / static_cast<float>(targetSize - 1);
+    return Trunc(t * static_cast<float>(sourceSize - 1));
 }
 
 std::vector<eng::Color> PictureRotate90(std::span<const eng::Color> cols, int width, int height, bool isClockWise,

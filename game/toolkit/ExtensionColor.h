@@ -49,6 +49,8 @@ void PictureQuicklyPixelateWithColorLimit(std::span<eng::Color> cols, int width,
 // A new AimWidth x AimHeight texture sampled by nearest lower pixel, corner to corner; null when refused.
 std::shared_ptr<eng::Texture2D> PictureScaleToTexture2D(std::span<const eng::Color> cols, int width, int height,
                                                         int AimWidth, int AimHeight);
+// The source row or column that target row or column `target` of `targetSize` samples in that scaling.
+int PictureScaleSourceIndex(int target, int targetSize, int sourceSize);
 // The picture turned by a quarter (width and height swap), optionally mirrored; every pixel opaque.
 std::vector<eng::Color> PictureRotate90(std::span<const eng::Color> cols, int width, int height, bool isClockWise,
                                         bool isLeftRightChange);

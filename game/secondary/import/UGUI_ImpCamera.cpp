@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/codec/codec.h"
 #include "engine/input/input.h"
@@ -93,8 +94,20 @@ std::shared_ptr<eng::Texture2D> UGUI_ImpCamera::ConvertShot(std::span<eng::Color
     return picture;
 }
 
+int UGUI_ImpCamera::PhotoJpegScale(eng::codec::ImageSize size, int frameWidth, int frameHeight) {
+    for (int candidate : {8, 4, 2}) {
+        const eng::codec::ImageSize scaled = eng::codec::jpegScaledSize(size, candidate);
+        if (scaled.width >= frameWidth && scaled.height >= frameHeight) return candidate;
+    }
+    return 1;
+}
+
 std::optional<eng::codec::Image> UGUI_ImpCamera::DecodePhoto(std::span<const std::uint8_t> bytes, int frameWidth,
-                                                             int frameHeight) {
+                                                             int frameHeight, eng::codec::DecodeStats* stats) {
+    if (frameWidth < 1 || frameHeight < 1) {
+        eng::Log::warning("photo import: no frame to stretch the photo to");
+        return std::nullopt;
+    }
     const std::optional<eng::codec::ImageSize> size = eng::codec::readImageSize(bytes);
     if (!size) return std::nullopt;
     if (std::int64_t{size->width} * size->height > MaxPhotoPixels) {
@@ -104,30 +117,47 @@ std::optional<eng::codec::Image> UGUI_ImpCamera::DecodePhoto(std::span<const std
     }
     eng::codec::ImageLimits limits;
     limits.maxPixels = MaxPhotoPixels;
-    if (eng::codec::detectImageFormat(bytes) != eng::codec::ImageFormat::Jpeg)
-        return eng::codec::decodeImage(bytes, limits);
-    // The stretch to the frame samples one pixel in many: a reduced decode that still covers the frame
-    // gives the same kind of picture for a fraction of the work.
-    int denominator = 1;
-    for (int candidate : {8, 4, 2}) {
-        const eng::codec::ImageSize scaled = eng::codec::jpegScaledSize(*size, candidate);
-        if (scaled.width >= frameWidth && scaled.height >= frameHeight) {
-            denominator = candidate;
-            break;
-        }
+    // The stretch samples one pixel in many: only the rows and columns it samples are ever kept.
+    std::vector<int> columns(static_cast<std::size_t>(frameWidth));
+    std::vector<int> rows(static_cast<std::size_t>(frameHeight));
+    auto sample = [&](int width, int height) {
+        for (int j = 0; j < frameWidth; ++j) columns[j] = Extension::PictureScaleSourceIndex(j, frameWidth, width);
+        for (int i = 0; i < frameHeight; ++i) rows[i] = Extension::PictureScaleSourceIndex(i, frameHeight, height);
+    };
+    if (eng::codec::detectImageFormat(bytes) != eng::codec::ImageFormat::Jpeg) {
+        sample(size->width, size->height);
+        return eng::codec::decodePngSampled(bytes, limits, columns, rows, stats);
     }
-    return eng::codec::decodeJpeg(bytes, denominator, limits);
+    if (const auto held = eng::codec::jpegWholeImageBytes(bytes); held && *held > MaxPhotoDecoderBytes) {
+        eng::Log::warning("photo import: the photo is a progressive JPEG of " + std::to_string(size->width) + " x " +
+                          std::to_string(size->height) + " that would take " + std::to_string(*held >> 20) +
+                          " MB to decode, over the limit");
+        return std::nullopt;
+    }
+    // A reduced decode that still covers the frame gives the same kind of picture for a fraction of the work.
+    const std::optional<eng::codec::Image> photo =
+        eng::codec::decodeJpeg(bytes, PhotoJpegScale(*size, frameWidth, frameHeight), limits);
+    if (!photo || !photo->valid()) return std::nullopt;
+    sample(photo->width, photo->height);
+    eng::codec::Image out = eng::codec::Image::blank(frameWidth, frameHeight);
+    std::uint8_t* dst = out.pixels.data();
+    for (int r : rows)
+        for (int c : columns) {
+            std::memcpy(dst, photo->pixel(c, r), eng::codec::Image::channels);
+            dst += eng::codec::Image::channels;
+        }
+    if (stats) stats->peakBytes = photo->pixels.size() + out.pixels.size();
+    return out;
 }
 
-std::shared_ptr<eng::Texture2D> UGUI_ImpCamera::StretchPhoto(const eng::codec::Image& photo, int width, int height) {
-    if (!photo.valid()) return nullptr;
-    std::vector<eng::Color> decoded(static_cast<std::size_t>(photo.width) * photo.height);
+std::vector<eng::Color> UGUI_ImpCamera::PhotoColors(const eng::codec::Image& photo) {
+    std::vector<eng::Color> out(static_cast<std::size_t>(photo.width) * photo.height);
     const std::uint8_t* p = photo.pixels.data();
-    for (eng::Color& c : decoded) {
+    for (eng::Color& c : out) {
         c = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
         p += 4;
     }
-    return Extension::PictureScaleToTexture2D(decoded, photo.width, photo.height, width, height);
+    return out;
 }
 
 void UGUI_ImpCamera::PreviewFrame(const eng::codec::Image& frame, int block, std::vector<eng::Color>& out) {
@@ -439,21 +469,18 @@ void UGUI_ImpCamera::OpenAlbumCallBack(const std::string& path) {
 bool UGUI_ImpCamera::DealImportPNG(std::span<const std::uint8_t> bytes) {
     const int w = FrameWidth();
     const int h = FrameHeight();
-    std::optional<eng::codec::Image> photo = DecodePhoto(bytes, w, h);
+    const std::optional<eng::codec::Image> photo = DecodePhoto(bytes, w, h);
     if (!photo || !photo->valid()) {
         ToastBadPhoto();
         return false;
     }
-    std::shared_ptr<eng::Texture2D> stretched = StretchPhoto(*photo, w, h);
-    photo.reset();
     EnsureShotBuffer(w, h);
-    if (!stretched || !backTexture) {
+    if (!backTexture) {
         ToastBadPhoto();
         return false;
     }
-    backTexture->SetPixels(stretched->GetPixels());
+    backTexture->SetPixels(PhotoColors(*photo));
     backTexture->Apply();
-    eng::Object::DestroyAsset(stretched.get());
     if (eng::Transform* view = cameraTransform_.get()) view->setLocalScale({1.0f, 1.0f, 1.0f});
     isPauseCamera = true;
     OpenBottomSecond();

@@ -8,11 +8,13 @@
 // as an Android phone's sensor frames are.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/codec/image.h"
+#include "engine/codec/png.h"
 #include "engine/core/core.h"
 #include "engine/platform/camera_feed.h"
 #include "engine/platform/device.h"
@@ -60,14 +62,19 @@ public:
     // Album photos larger than these are refused before any pixel is decoded.
     static constexpr std::uintmax_t MaxPhotoBytes = 50ull * 1024 * 1024;
     static constexpr std::int64_t MaxPhotoPixels = 100'000'000;
-    // A PNG or JPEG photo decoded for a frame of frameWidth x frameHeight: a JPEG much larger than the frame is
-    // decoded at a reduced scale that still covers the frame. Null (with a log line) when refused.
+    // A progressive JPEG is held whole by its decoder (every coefficient, whatever the scale): beyond this it
+    // is refused, so that no photo the page takes needs more than about 256 MB.
+    static constexpr std::uint64_t MaxPhotoDecoderBytes = 192ull * 1024 * 1024;
+    // A PNG or JPEG photo stretched to a frame of frameWidth x frameHeight (nearest pixel, corners to corners,
+    // the aspect not kept). Only what the stretch samples is kept: a PNG is decoded row by row, a JPEG much
+    // larger than the frame at a reduced scale that still covers it (PhotoJpegScale). Null (with a log line)
+    // when refused.
     static std::optional<eng::codec::Image> DecodePhoto(std::span<const std::uint8_t> bytes, int frameWidth,
-                                                        int frameHeight);
-
-    // A decoded photo stretched to width x height (nearest pixel, corners to corners, the aspect not kept);
-    // null when refused.
-    static std::shared_ptr<eng::Texture2D> StretchPhoto(const eng::codec::Image& photo, int width, int height);
+                                                        int frameHeight, eng::codec::DecodeStats* stats = nullptr);
+    // The JPEG scale denominator (8, 4, 2 or 1) DecodePhoto decodes a photo of `size` at.
+    static int PhotoJpegScale(eng::codec::ImageSize size, int frameWidth, int frameHeight);
+    // The photo's pixels as colours, rows bottom-up.
+    static std::vector<eng::Color> PhotoColors(const eng::codec::Image& photo);
 
     // The live preview of one frame into `out` (resized to the frame): grey, pixelated in blocks of `block`.
     static void PreviewFrame(const eng::codec::Image& frame, int block, std::vector<eng::Color>& out);

@@ -1,6 +1,8 @@
 #include "engine/platform/files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/log_capture.h"
@@ -48,6 +50,54 @@ TEST(Files, CrashBeforeOrDuringTheWriteKeepsTheOldFile) {
         // The next write after the "restart" succeeds over the stale temporary file.
         ASSERT_TRUE(Files::writeFileAtomic(target, std::string_view("next")));
         EXPECT_EQ(Files::readText(target), "next");
+    }
+}
+
+TEST(Files, AnAtomicWriteSyncsTheFileOnceAndABatchSyncsItsFolderOnce) {
+    testing_support::TempDir dir;
+    std::uint64_t before = Files::syncCount();
+    ASSERT_TRUE(Files::writeFileAtomic(dir.path() / "one.txt", std::string_view("1")));
+    EXPECT_EQ(Files::syncCount() - before, 2u) << "the file, then its folder";
+
+    before = Files::syncCount();
+    {
+        eng::FolderSyncBatch batch;
+        ASSERT_TRUE(Files::writeFileAtomic(dir.path() / "true.png", std::string_view("colours")));
+        {
+            eng::FolderSyncBatch inner;
+            ASSERT_TRUE(Files::writeFileAtomic(dir.path() / "gray.png", std::string_view("greys")));
+        }
+        EXPECT_EQ(Files::syncCount() - before, 2u) << "no folder synced while the batch lasts";
+        EXPECT_EQ(Files::readText(dir.path() / "gray.png"), "greys") << "readers see the files at once";
+    }
+    EXPECT_EQ(Files::syncCount() - before, 3u) << "one sync per file, one for the folder";
+}
+
+// A process killed at each replace of a batch of two files: each file is whole, old or new, and the
+// ones replaced before the kill are the new ones.
+TEST(Files, AProcessKilledInsideABatchLeavesEveryFileWhole) {
+    for (int cut = 0; cut < 2; ++cut) {
+        testing_support::TempDir dir;
+        const fs::path a = dir.path() / "a.png", b = dir.path() / "b.png";
+        ASSERT_TRUE(Files::writeFileAtomic(a, std::string_view("old a")));
+        ASSERT_TRUE(Files::writeFileAtomic(b, std::string_view("old b")));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int seen = 0;
+            Files::setReplaceHook([&seen, cut](const fs::path&, const fs::path&) {
+                if (seen++ == cut) ::kill(::getpid(), SIGKILL);
+                return true;
+            });
+            eng::FolderSyncBatch batch;
+            Files::writeFileAtomic(a, std::string_view("new a, longer"));
+            Files::writeFileAtomic(b, std::string_view("new b, longer"));
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "cut " << cut;
+        EXPECT_EQ(Files::readText(a), cut == 0 ? "old a" : "new a, longer") << "cut " << cut;
+        EXPECT_EQ(Files::readText(b), "old b") << "cut " << cut;
     }
 }
 

@@ -75,7 +75,10 @@ TEST_F(PictureCreation, NoUsableSourceWritesNothingAndLeavesTheFolder) {
 }
 
 TEST_F(PictureCreation, ImportedPicturesLiveInTheirImpFolder) {
+    const std::uint64_t syncs = eng::Files::syncCount();
     ASSERT_TRUE(store().InternetImpPNGCreate(10000002, GridTexture(kPicture, picture_fixture::kColours)));
+    // The two files, then their folder once for both.
+    EXPECT_EQ(eng::Files::syncCount() - syncs, 3u);
     EXPECT_TRUE(eng::Files::isFile(Folder(10000002, 1) / "true.png"));
     EXPECT_TRUE(eng::Files::isFile(Folder(10000002, 1) / "gray.png"));
     EXPECT_FALSE(eng::Files::exists(Folder(10000002, 0)));
@@ -90,6 +93,18 @@ TEST_F(PictureCreation, ImportedPicturesLiveInTheirImpFolder) {
     EXPECT_EQ(store().PNGImportList.size(), 1u);
     EXPECT_TRUE(store().GetImpPNGPacket(10000002)->isStartDraw) << "an existing record is kept";
     EXPECT_EQ(store().GetPNGPacket(10000002), nullptr);
+}
+
+TEST_F(PictureCreation, AGreyImageThatIsNotWrittenTakesTheSourceWithIt) {
+    testing_support::LogCapture log;
+    eng::Files::setReplaceHook([](const std::filesystem::path&, const std::filesystem::path& target) {
+        return target.filename() != "gray.png";
+    });
+    EXPECT_FALSE(store().InternetImpPNGCreate(10000003, GridTexture(kPicture, picture_fixture::kColours)));
+    eng::Files::setReplaceHook({});
+    EXPECT_FALSE(eng::Files::exists(Folder(10000003, 1) / "true.png"));
+    EXPECT_FALSE(PngManager::PictureFilesIntact(10000003, 1));
+    EXPECT_TRUE(log.contains("grey image not written"));
 }
 
 TEST_F(PictureCreation, PresenceCheckQueuesMissingSourcesOnce) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -131,6 +133,37 @@ TEST(PictureOperations, PaletteMappingPrefersTheFirstOfEqualDistances) {
     Extension::PictureDealByColorPalette(cols, palette);
     EXPECT_EQ(cols[0], palette[0]);
     EXPECT_EQ(cols[1], palette[1]) << "the whole entry, alpha included";
+}
+
+// Pixelated photo-like frames, random colours and -0 / NaN channels against a plain walk over the palette
+// with GetColorDisBetween, which is what the mapping must give.
+TEST(PictureOperations, PaletteMappingGivesThePlainWalksColours) {
+    std::uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    std::vector<Color> palette;
+    for (int i = 0; i < 64; ++i) palette.push_back({ch(i * 4), ch(255 - i * 3), ch((i * 37) % 256), 1});
+    palette.push_back(palette[5]);  // equal entries: the first wins
+    const int w = 176, h = 144;
+    std::vector<Color> frame(static_cast<std::size_t>(w) * h);
+    for (Color& c : frame) c = {next(), next(), next(), next()};
+    std::vector<Color> blocks = frame;
+    Extension::PictureQuicklyPixelate(blocks, w, h, 5);
+    std::vector<Color> odd = {{-0.0f, 0, 0, 1}, {0.0f, 0, 0, 1}, {NAN, 0.5f, 0.5f, 1}, {2.0f, -1.0f, 0.5f, 1}};
+    for (std::vector<Color>* cols : {&frame, &blocks, &odd}) {
+        std::vector<Color> want = *cols;
+        for (Color& c : want) {
+            std::size_t best = 0;
+            for (std::size_t i = 1; i < palette.size(); ++i)
+                if (Extension::GetColorDisBetween(c, palette[i]) < Extension::GetColorDisBetween(c, palette[best]))
+                    best = i;
+            c = palette[best];
+        }
+        Extension::PictureDealByColorPalette(*cols, palette);
+        EXPECT_EQ(*cols, want);
+    }
 }
 
 TEST(PictureOperations, ScaleSamplesCornerToCorner) {

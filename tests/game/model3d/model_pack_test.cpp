@@ -12,13 +12,15 @@
 #include "game/model3d/DudiRuz3DManager.h"
 #include "game/model3d/ThreadLoad3DManager.h"
 #include "game/model3d/VoxelImporter.h"
+#include "plain_walk_mesh.h"
 #include "support/log_capture.h"
 
 namespace {
 
 class ModelPack : public GameFixture {};
 
-// Every shipped model goes through the whole cube build within the limits the game relies on.
+// Every shipped model goes through the whole cube build within the limits the game relies on, its quads those
+// of the plain walk.
 TEST_F(ModelPack, EveryModelBuildsItsCubesWithinTheLimits) {
     boot();
     frames(1);
@@ -30,7 +32,9 @@ TEST_F(ModelPack, EveryModelBuildsItsCubesWithinTheLimits) {
         ASSERT_FALSE(bytes.empty());
         auto chunk = VoxelImporter::LoadFromBytes(bytes);
         ASSERT_TRUE(chunk);
-        EXPECT_EQ(VoxelImporter::CheckLimits(*chunk, VoxelImporter::GreedyMesh(*chunk)), "");
+        const VoxelQuads quads = VoxelImporter::GreedyMesh(*chunk);
+        EXPECT_EQ(VoxelImporter::CheckLimits(*chunk, quads), "");
+        model_test::ExpectSameQuads(quads, model_test::PlainWalkMesh(*chunk));
         ASSERT_TRUE(m->LoadVoxelFile(id, bytes));
         ModelPacket* p = m->GetModelPacket(id);
         DudiRuz3DBreakUp breakUp(p->showModel, m->showModeMaterial);

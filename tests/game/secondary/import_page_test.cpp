@@ -21,6 +21,7 @@
 #include "game/services/LineAdsManager.h"
 #include "game/toolkit/Extension.h"
 #include "ingame_fixture.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -303,6 +304,25 @@ TEST_F(ImportTest, APhotoThatCannotBeTakenIsToldAndStoresNothing) {
     Tap(PageAt(page, "board/bottom/import"));
     Seconds(1.0f);
     EXPECT_EQ(page->curPageIndex, 2);
+}
+
+TEST_F(ImportTest, APickThatIsNoFileIsLoggedAndToldAndStoresNothing) {
+    testing_support::TempDir album;
+    fs::create_directories(album.path() / "folder.png");
+    fs::create_symlink("/dev/zero", album.path() / "device.png");
+    BootGame();
+    auto page = OpenCamera();
+    ASSERT_TRUE(page);
+    for (const fs::path& path : {album.path() / "folder.png", album.path() / "device.png",
+                                 album.path() / ".." / ".." / "outside.png", album.path() / "missing.png"}) {
+        testing_support::LogCapture log;
+        page->OpenAlbumCallBack(path.string());
+        Seconds(0.2f);
+        EXPECT_TRUE(log.contains("photo import: cannot take " + path.string())) << path;
+        EXPECT_TRUE(Toasted(kBadPhoto)) << path;
+        EXPECT_EQ(page->curPageIndex, 1) << path;
+    }
+    EXPECT_TRUE(store().PNGImportList.empty());
 }
 
 TEST_F(ImportTest, AThumbnailJobThatNeverEndsHoldsTheNewPictureBackOnlyForTheTimeOut) {

@@ -2,6 +2,12 @@
 // the decoding of album photos.
 #include <gtest/gtest.h>
 
+#include <spng.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -174,21 +180,136 @@ eng::codec::Image Gradient(int w, int h) {
     return image;
 }
 
-TEST(ImportDecode, LargeJpegsDecodeReducedButStillCoverTheFrame) {
+// A PNG written through spng itself, for the kinds the engine's encoder does not write: grey or palette
+// pixels, 16-bit samples, interlacing. pixel(x, y) gives the samples of pixel x of row y, top row first.
+std::vector<std::uint8_t> PngOfKind(int w, int h, int colorType, int bitDepth, bool interlaced,
+                                    const std::function<std::uint32_t(int, int)>& pixel) {
+    spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+    spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
+    spng_ihdr ihdr{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), static_cast<std::uint8_t>(bitDepth),
+                   static_cast<std::uint8_t>(colorType), 0, 0, static_cast<std::uint8_t>(interlaced ? 1 : 0)};
+    spng_set_ihdr(ctx, &ihdr);
+    if (colorType == SPNG_COLOR_TYPE_INDEXED) {
+        spng_plte plte{};
+        plte.n_entries = 256;
+        for (int i = 0; i < 256; ++i) plte.entries[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 77, 0};
+        spng_set_plte(ctx, &plte);
+    }
+    const int channels = colorType == SPNG_COLOR_TYPE_TRUECOLOR ? 3 : colorType == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? 4 : 1;
+    const int sampleBytes = bitDepth / 8;
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(w) * h * channels * sampleBytes);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t v = pixel(x, y);
+            for (int c = 0; c < channels; ++c)
+                for (int b = 0; b < sampleBytes; ++b)
+                    image[((static_cast<std::size_t>(y) * w + x) * channels + c) * sampleBytes + b] =
+                        static_cast<std::uint8_t>(v >> (8 * c));
+        }
+    std::vector<std::uint8_t> out;
+    if (spng_encode_image(ctx, image.data(), image.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) == 0) {
+        std::size_t length = 0;
+        int error = 0;
+        auto* buffer = static_cast<std::uint8_t*>(spng_get_png_buffer(ctx, &length, &error));
+        if (buffer) out.assign(buffer, buffer + length);
+        std::free(buffer);
+    }
+    spng_ctx_free(ctx);
+    return out;
+}
+
+// A progressive JPEG of the image, through TurboJPEG itself (the engine writes baseline files only).
+std::vector<std::uint8_t> ProgressiveJpeg(const eng::codec::Image& image) {
+    tjhandle handle = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    std::vector<std::uint8_t> bytes;
+    if (tjCompress2(handle, image.pixels.data(), image.width, static_cast<int>(image.rowBytes()), image.height,
+                    TJPF_RGBA, &out, &size, TJSAMP_420, 85, TJFLAG_BOTTOMUP | TJFLAG_PROGRESSIVE) == 0)
+        bytes.assign(out, out + size);
+    tjFree(out);
+    tjDestroy(handle);
+    return bytes;
+}
+
+// What the import made of a photo before it kept only the pixels sampled: the whole photo decoded, then
+// stretched to the frame.
+std::vector<eng::Color> WholeDecodeStretched(std::span<const std::uint8_t> bytes, int denominator, int w, int h) {
+    auto photo = eng::codec::detectImageFormat(bytes) == eng::codec::ImageFormat::Jpeg
+                     ? eng::codec::decodeJpeg(bytes, denominator)
+                     : eng::codec::decodeImage(bytes);
+    if (!photo) return {};
+    auto texture = Extension::PictureScaleToTexture2D(UGUI_ImpCamera::PhotoColors(*photo), photo->width,
+                                                      photo->height, w, h);
+    return texture ? texture->GetPixels() : std::vector<eng::Color>{};
+}
+
+std::uint32_t Mix(int x, int y) {
+    return (static_cast<std::uint32_t>(x) * 2654435761u) ^ (static_cast<std::uint32_t>(y) * 40503u) ^ 0xff000000u;
+}
+
+TEST(ImportDecode, PhotosGiveTheSamePictureAsTheirWholeDecodeStretched) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        int frameW, frameH;
+    };
     const auto jpeg = eng::codec::encodeJpeg(Gradient(1600, 1200), 85);
     ASSERT_TRUE(jpeg);
-    auto small = UGUI_ImpCamera::DecodePhoto(*jpeg, 176, 144);
-    ASSERT_TRUE(small);
-    EXPECT_EQ(small->width, 200) << "1/8 still covers 176 x 144";
-    auto wide = UGUI_ImpCamera::DecodePhoto(*jpeg, 500, 144);
-    ASSERT_TRUE(wide);
-    EXPECT_EQ(wide->width, 800) << "1/2 is the smallest scale that covers 500 columns";
-    const auto png = eng::codec::encodePng(Gradient(300, 400));
-    ASSERT_TRUE(png);
-    auto full = UGUI_ImpCamera::DecodePhoto(*png, 176, 144);
-    ASSERT_TRUE(full);
-    EXPECT_EQ(full->width, 300);
-    EXPECT_EQ(full->height, 400);
+    const std::vector<Case> cases = {
+        {"RGBA larger than the frame", *eng::codec::encodePng(Gradient(997, 613)), 176, 144},
+        {"RGB smaller than the frame", *eng::codec::encodePng(Gradient(61, 40), eng::codec::PngChannels::Rgb), 176, 144},
+        {"RGBA at the frame's size", *eng::codec::encodePng(Gradient(176, 144)), 176, 144},
+        {"one pixel", *eng::codec::encodePng(Gradient(1, 1)), 176, 144},
+        {"a frame of one row", *eng::codec::encodePng(Gradient(300, 200)), 50, 1},
+        {"grey", PngOfKind(731, 389, SPNG_COLOR_TYPE_GRAYSCALE, 8, false, Mix), 176, 144},
+        {"palette", PngOfKind(400, 900, SPNG_COLOR_TYPE_INDEXED, 8, false, Mix), 176, 144},
+        {"16-bit RGBA", PngOfKind(333, 222, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA, 16, false, Mix), 176, 144},
+        {"interlaced", PngOfKind(517, 301, SPNG_COLOR_TYPE_TRUECOLOR, 8, true, Mix), 176, 144},
+        {"JPEG", *jpeg, 176, 144},
+        {"JPEG for a wide frame", *jpeg, 500, 144},
+        {"progressive JPEG", ProgressiveJpeg(Gradient(800, 600)), 176, 144},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.empty());
+        const auto size = eng::codec::readImageSize(c.bytes);
+        ASSERT_TRUE(size);
+        const auto photo = UGUI_ImpCamera::DecodePhoto(c.bytes, c.frameW, c.frameH);
+        ASSERT_TRUE(photo);
+        EXPECT_EQ(photo->width, c.frameW);
+        EXPECT_EQ(photo->height, c.frameH);
+        const int denominator = UGUI_ImpCamera::PhotoJpegScale(*size, c.frameW, c.frameH);
+        const std::vector<eng::Color> expected = WholeDecodeStretched(c.bytes, denominator, c.frameW, c.frameH);
+        const std::vector<eng::Color> got = UGUI_ImpCamera::PhotoColors(*photo);
+        ASSERT_EQ(got.size(), expected.size());
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), expected.begin(), [](const eng::Color& a, const eng::Color& b) {
+            return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+        }));
+    }
+    // A JPEG much larger than the frame is decoded at the smallest scale that still covers it.
+    const eng::codec::ImageSize large{1600, 1200};
+    EXPECT_EQ(UGUI_ImpCamera::PhotoJpegScale(large, 176, 144), 8);
+    EXPECT_EQ(UGUI_ImpCamera::PhotoJpegScale(large, 500, 144), 2);
+    EXPECT_EQ(UGUI_ImpCamera::PhotoJpegScale(large, 1600, 1200), 1);
+}
+
+TEST(ImportDecode, APhotoOfNearlyAHundredMegapixelsTakesLittleMemory) {
+    // A 9,990-pixel square of grey with a darker band: a file of about 100 KB whose whole decode is 400 MB.
+    const int side = 9990;
+    const auto bytes = PngOfKind(side, side, SPNG_COLOR_TYPE_GRAYSCALE, 8, false,
+                                 [](int, int y) { return y < 5000 ? 0x40u : 0xC0u; });
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_LT(bytes.size(), 200'000u);
+    eng::codec::DecodeStats stats;
+    const auto photo = UGUI_ImpCamera::DecodePhoto(bytes, 176, 144, &stats);
+    ASSERT_TRUE(photo);
+    EXPECT_GT(stats.peakBytes, 0u);
+    EXPECT_LT(stats.peakBytes, std::size_t{256} << 20);
+    EXPECT_EQ(photo->pixel(0, 0)[0], 0xC0) << "the bottom row is the file's last";
+    EXPECT_EQ(photo->pixel(0, 143)[0], 0x40);
+    EXPECT_EQ(photo->pixel(175, 143)[3], 0xFF);
 }
 
 TEST(ImportDecode, DataThatIsNoPhotoOrAHeaderOverTheLimitIsRefused) {
@@ -210,6 +331,24 @@ TEST(ImportDecode, DataThatIsNoPhotoOrAHeaderOverTheLimitIsRefused) {
     ASSERT_EQ(eng::codec::readImageSize(b)->width, 20000);
     EXPECT_FALSE(UGUI_ImpCamera::DecodePhoto(b, 176, 144));
     EXPECT_TRUE(log.contains("over the limit"));
+    // A progressive JPEG of 9,990 x 9,990 pixels (within the pixel limit) whose decoder would hold every
+    // coefficient, 4:2:0: about 286 MB. Refused from the header; a baseline one of that size is not.
+    for (const bool progressive : {true, false}) {
+        std::vector<std::uint8_t> p =
+            progressive ? ProgressiveJpeg(Gradient(16, 16)) : *eng::codec::encodeJpeg(Gradient(16, 16), 80);
+        for (std::size_t i = 0; i + 8 < p.size(); ++i)
+            if (p[i] == 0xFF && (p[i + 1] == 0xC0 || p[i + 1] == 0xC2)) {
+                p[i + 5] = 0x27, p[i + 6] = 0x06, p[i + 7] = 0x27, p[i + 8] = 0x06;
+                break;
+            }
+        ASSERT_EQ(eng::codec::readImageSize(p)->width, 9990);
+        const auto held = eng::codec::jpegWholeImageBytes(p);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(*held, progressive ? 625ull * 625 * 6 * 128 : 0u) << "whole 16-pixel MCUs of six blocks";
+        testing_support::LogCapture seen;
+        EXPECT_FALSE(UGUI_ImpCamera::DecodePhoto(p, 176, 144)) << "its data is that of a 16-pixel square";
+        EXPECT_EQ(seen.contains("progressive JPEG of 9990 x 9990"), progressive);
+    }
 }
 
 }  // namespace
