@@ -2,14 +2,21 @@
 
 #include <SDL2/SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "engine/audio/audio.h"
+#include "engine/core/application.h"
 #include "engine/core/core.h"
+#include "engine/core/redraw.h"
 #include "engine/input/input.h"
 #include "engine/platform/url_opener.h"
+#include "engine/render/render_pipeline.h"
 #include "engine/render/screen.h"
 #include "engine/ui/event_system.h"
 
@@ -37,6 +44,23 @@ int buttonIndex(Uint8 b) {
     }
 }
 
+// SDL hands addresses to xdg-open and reports success whether or not it could start: look for it first.
+bool hasDesktopOpener() {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    for (size_t start = 0; start <= dirs.size();) {
+        const size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::string dir = dirs.substr(start, end - start);
+        if (!dir.empty() && access((dir + "/xdg-open").c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool openOnDesktop(const std::string& url) {
+    return hasDesktopOpener() && SDL_OpenURL(url.c_str()) == 0;
+}
+
 constexpr float kCtrlPinchStart = 400.0f;  // finger spread of a ctrl-drag pinch at a 1920-pixel-high screen
 
 }  // namespace
@@ -45,12 +69,19 @@ WindowRunner::WindowRunner(WindowOptions options) : options_(options) {}
 
 WindowRunner::~WindowRunner() { close(); }
 
+bool WindowRunner::driverShowsAWindow(const char* driver, const char* asked) {
+    if (!driver) return false;
+    const bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    return !invisible || (asked && *asked);
+}
+
 uint32_t WindowRunner::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
 bool WindowRunner::open() {
     if (window_) return true;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-    if (SDL_GetNumVideoDisplays() <= 0) {
+    if (SDL_GetNumVideoDisplays() <= 0 ||
+        !driverShowsAWindow(SDL_GetCurrentVideoDriver(), SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
@@ -65,7 +96,10 @@ bool WindowRunner::open() {
     }
     resized();
     eng::Input::setTouchEmulation(true);
+    eng::RenderPipeline::setDrawOnlyChanges(true);
     last_ = SDL_GetPerformanceCounter();
+    nextFrame_ = last_;
+    framesShown_ = 0;
     return true;
 }
 
@@ -78,7 +112,10 @@ void WindowRunner::close() {
     renderer_ = nullptr;
     window_ = nullptr;
     textureW_ = textureH_ = 0;
-    if (wasOpen) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (wasOpen) {
+        eng::RenderPipeline::setDrawOnlyChanges(false);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
 }
 
 void WindowRunner::resized() {
@@ -104,6 +141,8 @@ void WindowRunner::resized() {
 bool WindowRunner::pointerBusy() const { return held_[0] || held_[1] || held_[2] || ctrlPinch_; }
 
 void WindowRunner::handle(const SDL_Event& e) {
+    // Whatever the window system sends may change what the game shows.
+    eng::Redraw::mark();
     switch (e.type) {
         case SDL_QUIT: running_ = false; break;
         case SDL_WINDOWEVENT:
@@ -112,6 +151,8 @@ void WindowRunner::handle(const SDL_Event& e) {
                 running_ = false;
             } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 resized();
+            } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                exposed_ = true;
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 eng::World::current().applicationFocus(false);
                 eng::World::current().applicationPause(true);
@@ -206,15 +247,41 @@ void WindowRunner::present() {
                         fb.data() + static_cast<size_t>(fh - 1 - y) * fw * 4, static_cast<size_t>(fw) * 4);
         SDL_UnlockTexture(texture_);
     }
+    show();
+}
+
+// The last frame uploaded, shown in the window again.
+void WindowRunner::show() {
+    if (!texture_) return;
     Viewport shown = viewport_;
-    shown.frameW = fw;
-    shown.frameH = fh;
+    shown.frameW = textureW_;
+    shown.frameH = textureH_;
     const Viewport::Rect r = shown.frameRect();
     const SDL_Rect dest{r.x, r.y, r.w, r.h};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
     SDL_RenderPresent(renderer_);
+    ++framesShown_;
+}
+
+void WindowRunner::waitForNextFrame() {
+    const int rate = eng::Application::targetFrameRate;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (rate <= 0) {
+        nextFrame_ = now;
+        return;
+    }
+    const Uint64 period = SDL_GetPerformanceFrequency() / static_cast<Uint64>(rate);
+    nextFrame_ += period;
+    // Late by more than a frame (a long frame, a stop in a debugger): start the count again from now.
+    if (nextFrame_ + period < now) nextFrame_ = now;
+    while (true) {
+        const Uint64 t = SDL_GetPerformanceCounter();
+        if (t >= nextFrame_) return;
+        const Uint64 ms = (nextFrame_ - t) * 1000 / SDL_GetPerformanceFrequency();
+        SDL_Delay(static_cast<Uint32>(std::max<Uint64>(1, ms)));
+    }
 }
 
 bool WindowRunner::pump(const std::function<void(float)>& step, float dt) {
@@ -231,8 +298,14 @@ bool WindowRunner::pump(const std::function<void(float)>& step, float dt) {
         dt = std::min(0.1f, static_cast<float>(now - last_) / static_cast<float>(SDL_GetPerformanceFrequency()));
     }
     last_ = now;
+    if (wheel_.active()) eng::Redraw::mark();
     if (step) step(dt);
-    present();
+    if (eng::RenderPipeline::frameDrawn()) {
+        present();
+    } else if (exposed_) {
+        show();
+    }
+    exposed_ = false;
     return running_;
 }
 
@@ -240,9 +313,11 @@ int WindowRunner::run(const std::function<void(float)>& step, const std::functio
     if (!open()) return 1;
     eng::SdlAudioBackend audio(eng::AudioMixer::shared());
     audio.open();
+    eng::UrlOpener::setLauncher(openOnDesktop);
     eng::UrlOpener::setLaunch(true);
     // The game may end the run itself (after erasing the player's data).
     while (pump(step) && !eng::World::current().quitRequested()) {
+        waitForNextFrame();
     }
     // A phone that closes the app reports the focus loss first; the game saves on it.
     eng::World::current().applicationFocus(false);

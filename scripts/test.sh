@@ -13,3 +13,8 @@ cmake --build build/release -j "$jobs"
 rm -rf build/release/smoke
 build/release/app/dudiruz --headless --demo --screenshots build/release/smoke --data-dir build/release/smoke/data
 echo "smoke: headless demo finished"
+# Without a display the program runs the demo by itself, whatever driver SDL would fall back to.
+rm -rf build/release/smoke-nodisplay
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER build/release/app/dudiruz --screenshots build/release/smoke-nodisplay \
+  --data-dir build/release/smoke-nodisplay/data | grep "^dudiruz headless: "
+echo "smoke: the demo ran without a display"

@@ -1,6 +1,7 @@
 #include "engine/anim/skeleton_graphic.h"
 
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
@@ -89,7 +90,26 @@ void SkeletonGraphic::Update(float dt) {
     if (!skeleton_) return;
     state_->Apply(*skeleton_);
     skeleton_->UpdateWorldTransform();
+    const uint64_t pose = PoseHash();
+    if (pose == poseHash_) return;
+    poseHash_ = pose;
     SetVerticesDirty();
+}
+
+// What the mesh is built from: the bones' world matrices, the slots' colours and attachments, the order.
+uint64_t SkeletonGraphic::PoseHash() const {
+    uint64_t h = Redraw::fold(Redraw::kSeed, skeleton_.get());
+    h = Redraw::fold(h, skeleton_->skin());
+    for (const skel::Bone& b : skeleton_->bones())
+        for (float v : {b.a, b.b, b.c, b.d, b.worldX, b.worldY})
+            h = Redraw::fold(h, v);
+    for (const skel::Slot& s : skeleton_->slots()) {
+        h = Redraw::fold(h, s.color);
+        h = Redraw::fold(h, s.attachment);
+    }
+    for (int i : skeleton_->drawOrder())
+        h = Redraw::fold(h, i);
+    return h;
 }
 
 std::shared_ptr<Texture> SkeletonGraphic::mainTexture() const {

@@ -99,6 +99,8 @@ private:
     std::shared_ptr<skel::AnimationState> state_;
     std::vector<Vec2> world_;
     bool warned_ = false;
+    uint64_t poseHash_ = 0;  // of the pose last drawn from, so that a pose that holds builds nothing
+    uint64_t PoseHash() const;
 };
 
 }  // namespace eng

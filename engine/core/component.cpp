@@ -1,6 +1,7 @@
 #include "engine/core/component.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/redraw.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 
@@ -15,6 +16,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    Redraw::mark();
     if (!owner_ || !owner_->inWorld() || !owner_->activeInHierarchy() || destroyed()) return;
     if (value) {
         owner_->wakeComponent(this);

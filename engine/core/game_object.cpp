@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
 #include "engine/core/registry.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -84,6 +85,7 @@ void GameObject::SetSiblingIndex(int index) {
     if (it == list.end()) return;
     auto self = *it;
     list.erase(it);
+    Redraw::mark();
     int n = static_cast<int>(list.size());
     index = std::clamp(index, 0, n);
     list.insert(list.begin() + index, self);
@@ -116,6 +118,7 @@ void GameObject::wakeComponent(Component* c) {
 }
 
 void GameObject::enterWorld() {
+    Redraw::mark();
     std::vector<GameObject*> tree;
     collectSubtree(tree);
     for (GameObject* o : tree) {
@@ -158,9 +161,14 @@ void GameObject::refreshActive(bool parentActive) {
     }
 }
 
+void GameObject::setLayer(int l) {
+    Redraw::assign(layer_, l);
+}
+
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value || destroyed()) return;
     activeSelf_ = value;
+    Redraw::mark();
     refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -171,6 +179,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         return;
     }
     if (transform_->spatialWatchers) Transform::touchSpatialEpoch();
+    Redraw::mark();
     Vec3 wp = transform_->position();
     Quat wr = transform_->rotation();
     Vec3 ws = transform_->lossyScale();
@@ -215,6 +224,7 @@ Component* GameObject::AddComponentShared(std::shared_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    Redraw::mark();
     if (Renderer* r = raw->asRenderer()) renderers_.push_back(r);
     if (inWorld_) {
         World::current().listComponent(raw);

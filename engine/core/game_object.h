@@ -38,7 +38,7 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = l; }
+    void setLayer(int l);
     const std::string& tag() const { return tag_; }
     void setTag(std::string t) { tag_ = std::move(t); }
     bool inWorld() const { return inWorld_; }

@@ -45,7 +45,7 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(Quat world) {
     Transform* p = parent();
-    localRotation_ = p ? (p->rotation().inverse() * world).normalized() : world;
+    Redraw::assign(localRotation_, p ? (p->rotation().inverse() * world).normalized() : world);
     changed();
 }
 
@@ -100,6 +100,7 @@ void Transform::copyLocalFrom(const Transform& other) {
     localPosition_ = other.localPosition();
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
+    Redraw::mark();
     changed();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/redraw.h"
 
 namespace eng {
 
@@ -15,19 +16,19 @@ public:
 
     virtual Vec3 localPosition() const { return localPosition_; }
     virtual void setLocalPosition(Vec3 p) {
-        localPosition_ = p;
+        Redraw::assign(localPosition_, p);
         changed();
     }
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q) {
-        localRotation_ = q;
+        Redraw::assign(localRotation_, q);
         changed();
     }
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::Euler(e)); }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
-        localScale_ = s;
+        Redraw::assign(localScale_, s);
         changed();
     }
 

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/messages.h"
+#include "engine/core/redraw.h"
 #include "engine/core/time.h"
 
 namespace eng {
@@ -95,6 +96,7 @@ GameObject* World::addRoot(std::shared_ptr<GameObject> object) {
 }
 
 void World::adoptRoot(std::shared_ptr<GameObject> object, int index) {
+    Redraw::mark();
     if (index < 0 || index >= static_cast<int>(roots_.size())) roots_.push_back(std::move(object));
     else roots_.insert(roots_.begin() + index, std::move(object));
 }
@@ -175,6 +177,7 @@ void World::destroyImmediate(Component* component) {
 
 void World::destroyComponentNow(Component* c, bool detach) {
     if (c->destroyed()) return;
+    Redraw::mark();
     if (c->enableCalled_) {
         c->enableCalled_ = false;
         try {
@@ -210,6 +213,7 @@ void World::destroyComponentNow(Component* c, bool detach) {
 
 void World::destroyNow(GameObject* object) {
     if (!object || object->destroyed()) return;
+    Redraw::mark();
     std::vector<GameObject*> tree;
     object->collectSubtree(tree);
     for (GameObject* o : tree) static_cast<Object*>(o)->markDestroyed();

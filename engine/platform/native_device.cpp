@@ -322,7 +322,13 @@ NativeValue NativeDevice::webViewCall(std::string_view method, const NativeArgs&
         webPagesOpened_.push_back({std::get<std::string>(a[0]), std::get<std::string>(a[1]),
                                    std::get<std::string>(a[2]), std::get<std::string>(a[3])});
         Log::info("NativeDevice: privacy web page opened");
-        if (profile_.privacyWebOpenInBrowser && !profile_.privacyWebUrl.empty()) UrlOpener::open(profile_.privacyWebUrl);
+        // On the desktop (launching on) the page shows in the browser: the profile's address, else the one
+        // the game passed, else the build's ("#" leaves the choice to the phone).
+        const std::string& passed = std::get<std::string>(a[3]);
+        std::string url = profile_.privacyWebUrl;
+        if (url.empty() && passed.rfind("http", 0) == 0) url = passed;
+        if (url.empty() && UrlOpener::launches()) url = NativeDeviceProfile::defaultPrivacyUrl();
+        if ((profile_.privacyWebOpenInBrowser || UrlOpener::launches()) && !url.empty()) UrlOpener::open(url);
         double at = 0;
         for (const std::string& action : profile_.privacyWebActions) {
             at += profile_.privacyWebActionDelay;
@@ -434,14 +440,17 @@ void NativeDevice::installHandlers() {
             return body(args);
         };
     };
-    const auto logged = [checked](std::string name, std::initializer_list<Kind> kinds, std::string what) {
-        checked(name, kinds, [what](const NativeArgs& a) -> NativeValue {
-            std::string line = "NativeDevice: " + what;
-            for (const auto& arg : a) {
-                line += ' ';
-                line += argJson(arg).dump(-1, ' ', false, Json::error_handler_t::replace);
-            }
-            Log::info(line);
+    const auto describe = [](const std::string& what, const NativeArgs& a) {
+        std::string line = "NativeDevice: " + what;
+        for (const auto& arg : a) {
+            line += ' ';
+            line += argJson(arg).dump(-1, ' ', false, Json::error_handler_t::replace);
+        }
+        Log::info(line);
+    };
+    const auto logged = [checked, describe](std::string name, std::initializer_list<Kind> kinds, std::string what) {
+        checked(name, kinds, [what, describe](const NativeArgs& a) -> NativeValue {
+            describe(what, a);
             return std::monostate{};
         });
     };
@@ -523,9 +532,18 @@ void NativeDevice::installHandlers() {
     for (const char* name : {"saA", "saAF", "saAI"})
         checked(name, {Kind::Str, Kind::Str, Kind::Str, Kind::Str},
                 [this, name](const NativeArgs& a) { return share(name, a); });
-    logged("sRaApN", {}, "rating pop-up");
+    // The rating pop-up and the social page open their pages in the browser, when the profile has them.
+    const auto page = [this, checked, describe](std::string name, std::initializer_list<Kind> kinds, std::string what,
+                                                std::string NativeDeviceProfile::*url) {
+        checked(name, kinds, [this, what, url, describe](const NativeArgs& a) -> NativeValue {
+            describe(what, a);
+            if (!(profile_.*url).empty()) UrlOpener::open(profile_.*url);
+            return std::monostate{};
+        });
+    };
+    page("sRaApN", {}, "rating pop-up", &NativeDeviceProfile::ratingUrl);
     logged("QVDZn", {}, "like page");
-    logged("QVFB", {Kind::Str, Kind::Str}, "social page");
+    page("QVFB", {Kind::Str, Kind::Str}, "social page", &NativeDeviceProfile::socialUrl);
     logged("QVOpSoA", {Kind::Str}, "store page of");
     checked("iIlS", {Kind::Str}, [this](const NativeArgs& a) -> NativeValue {
         const auto& list = profile_.installedPackages;

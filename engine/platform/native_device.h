@@ -22,8 +22,10 @@
 //   (nothing when the folder holds none, as a cancelled picker); saving copies the file into the save
 //   folder. Shares copy the image into the share folder and add a line to shares.jsonl there.
 // - The privacy web page (class WebViewClass): "registCallBackObjectName" names the object that
-//   receives the page's actions, "openPrivacyWeb" records an opening (see the profile's privacyWeb);
-//   sendWebAction posts an action as the page would, to the method "OnJsCall" of that object.
+//   receives the page's actions, "openPrivacyWeb" records an opening (see the profile's privacyWeb) and,
+//   on the desktop (UrlOpener launching), shows the page in the browser; sendWebAction posts an action
+//   as the page would, to the method "OnJsCall" of that object.
+// - The rating pop-up and the social page open the profile's links in the browser (only logged without).
 // - The in-app web view (class KestrinWebViewClass): "registCallBackObjectName" names the receiving object,
 //   "show" (four margins) shows it, "loadUrl" records the page it loads, "close" hides it; sendPlayableAction
 //   posts an action as the page would, to "OnJsCall" of that object.

@@ -6,6 +6,17 @@
 #include "engine/core/log.h"
 
 namespace eng {
+
+std::string NativeDeviceProfile::defaultRatingUrl() {
+    return DUDIRUZ_RATING_URL;
+}
+std::string NativeDeviceProfile::defaultSocialUrl() {
+    return DUDIRUZ_SOCIAL_URL;
+}
+std::string NativeDeviceProfile::defaultPrivacyUrl() {
+    return DUDIRUZ_PRIVACY_URL;
+}
+
 namespace {
 
 using Json = nlohmann::json;
@@ -118,6 +129,10 @@ NativeDeviceProfile NativeDeviceProfile::fromJson(std::string_view text) {
         readBool(*s, "openInBrowser", p.privacyWebOpenInBrowser, "privacyWeb.");
         readDelay(*s, "actionDelay", p.privacyWebActionDelay, "privacyWeb.");
         readStrings(*s, "actions", p.privacyWebActions, "privacyWeb.");
+    }
+    if (const Json* s = section(root, "links")) {
+        readString(*s, "rating", p.ratingUrl, "links.");
+        readString(*s, "social", p.socialUrl, "links.");
     }
     if (const Json* s = section(root, "remoteConfig")) {
         for (const auto& [key, value] : s->items()) {

@@ -71,6 +71,13 @@ struct NativeDeviceProfile {
     bool privacyWebOpenInBrowser = false;
     std::vector<std::string> privacyWebActions;
     double privacyWebActionDelay = 0.5;
+    // Pages the phone's own pop-ups stand for, opened in the browser: the store's rating page and the
+    // game's social page ("links": {"rating": ..., "social": ...}); empty: only logged.
+    std::string ratingUrl = defaultRatingUrl();
+    std::string socialUrl = defaultSocialUrl();
+    static std::string defaultRatingUrl();  // build settings
+    static std::string defaultSocialUrl();
+    static std::string defaultPrivacyUrl();  // the privacy web page's, when neither the profile nor the game names one
     std::map<std::string, std::int64_t> remoteConfigLong;
     std::map<std::string, std::string> remoteConfigString;
     std::vector<std::string> installedPackages;

@@ -19,6 +19,7 @@ namespace {
 std::mutex gMutex;
 bool gLaunch = false;
 std::vector<std::string> gOpened;
+UrlOpener::Launcher gLauncher;
 
 bool hasAllowedScheme(const std::string& url) {
     const size_t colon = url.find(':');
@@ -65,13 +66,25 @@ bool UrlOpener::open(const std::string& url) {
         return false;
     }
     bool launch;
+    Launcher launcher;
     {
         std::lock_guard<std::mutex> lock(gMutex);
         gOpened.push_back(url);
         launch = gLaunch;
+        launcher = gLauncher;
     }
-    Log::info("UrlOpener: " + url.substr(0, url.find_first_of("?#")));
-    return launch ? spawnOpener(url) : true;
+    // The query of a mail address holds the player's text: only the address part is logged.
+    const std::string shown = url.substr(0, url.find_first_of("?#"));
+    Log::info("UrlOpener: " + shown);
+    if (!launch) return true;
+    const bool started = launcher ? launcher(url) : spawnOpener(url);
+    if (!started) Log::warning("UrlOpener: this desktop has no opener for " + shown);
+    return started;
+}
+
+void UrlOpener::setLauncher(Launcher launcher) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gLauncher = std::move(launcher);
 }
 
 void UrlOpener::setLaunch(bool launch) {

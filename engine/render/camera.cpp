@@ -4,12 +4,42 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/redraw.h"
 #include "engine/core/registry.h"
 #include "engine/core/transform.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/screen.h"
 
 namespace eng {
+
+namespace {
+
+// The fields below are set directly; the frame's signature sees them.
+uint64_t cameraLook(const Component& c) {
+    const auto& cam = static_cast<const Camera&>(c);
+    uint64_t h = Redraw::kSeed;
+    h = Redraw::fold(h, cam.orthographic);
+    h = Redraw::fold(h, cam.orthographicSize);
+    h = Redraw::fold(h, cam.fieldOfView);
+    h = Redraw::fold(h, cam.nearClipPlane);
+    h = Redraw::fold(h, cam.farClipPlane);
+    h = Redraw::fold(h, cam.depth);
+    h = Redraw::fold(h, cam.cullingMask);
+    h = Redraw::fold(h, cam.clearFlags);
+    h = Redraw::fold(h, cam.backgroundColor);
+    h = Redraw::fold(h, cam.rect);
+    return Redraw::fold(h, cam.targetTexture().get());
+}
+
+}  // namespace
+
+Camera::Camera() {
+    Redraw::watch(this, cameraLook);
+}
+
+Camera::~Camera() {
+    Redraw::unwatch(this);
+}
 namespace {
 
 std::vector<Ref<Camera>>& enabledCameras() {
@@ -150,6 +180,8 @@ Ray Camera::ScreenPointToRay(Vec3 screen) const {
 }
 
 void Camera::Render() {
+    // Drawn outside the frame: whatever shows its target may look different.
+    Redraw::mark();
     RenderPipeline::renderCamera(*this);
 }
 

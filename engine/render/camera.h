@@ -26,7 +26,8 @@ enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4
 
 class Camera : public Component {
 public:
-    Camera() = default;
+    Camera();
+    ~Camera() override;
 
     // First enabled camera tagged "MainCamera" (in the order cameras were enabled), or null.
     static Camera* main();

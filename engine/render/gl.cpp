@@ -29,6 +29,7 @@ struct GLGlobals {
     GLState current;
     std::vector<GLState> saved;  // outer cameras while a nested Camera::Render runs
     bool warnedNoContext = false;
+    uint64_t draws = 0;
     bool warnedNoBegin = false;
 };
 
@@ -82,6 +83,10 @@ void GL::endCamera() {
     if (g().saved.empty()) return;
     st() = std::move(g().saved.back());
     g().saved.pop_back();
+}
+
+uint64_t GL::drawCount() {
+    return g().draws;
 }
 
 void GL::setPassMaterial(const Material& m) {
@@ -189,6 +194,7 @@ void GL::End() {
         g().warnedNoContext = true;
         return;
     }
+    ++g().draws;
     FrameBuffer& fb = ctx->target;
     const Rect vp = ctx->pixelRect;
     raster::Paint paint;

@@ -12,6 +12,8 @@
 // sample of its "_MainTex" (white without one); drawing always blends (src-alpha, one-minus-src-alpha)
 // and ignores depth. LINES are 1 pixel wide; QUADS take 4 vertices (two triangles 0-1-2, 0-2-3);
 // TRIANGLES 3. Outside a camera render, or without Begin, vertices are dropped (logged once).
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace eng {
@@ -47,6 +49,8 @@ public:
     static void setPassMaterial(const Material& m);
     static void beginCamera();
     static void endCamera();
+    // Drawings made so far (the pipeline asks whether a frame drew any).
+    static uint64_t drawCount();
 };
 
 }  // namespace eng

@@ -16,6 +16,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/redraw.h"
 #include "engine/render/texture.h"
 
 namespace eng {
@@ -32,14 +33,26 @@ public:
     static std::shared_ptr<Material> Copy(const Material& source);
 
     const std::string& shader() const { return shader_; }
-    void setShader(std::string s) { shader_ = std::move(s); }
+    void setShader(std::string s) {
+        shader_ = std::move(s);
+        Redraw::mark();
+    }
 
-    void SetColor(const std::string& name, Color c) { colors_[name] = c; }
+    void SetColor(const std::string& name, Color c) {
+        colors_[name] = c;
+        Redraw::mark();
+    }
     Color GetColor(const std::string& name) const;
     bool HasColor(const std::string& name) const { return colors_.count(name) != 0; }
-    void SetTexture(const std::string& name, std::shared_ptr<Texture> t) { textures_[name] = std::move(t); }
+    void SetTexture(const std::string& name, std::shared_ptr<Texture> t) {
+        textures_[name] = std::move(t);
+        Redraw::mark();
+    }
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
-    void SetFloat(const std::string& name, float v) { floats_[name] = v; }
+    void SetFloat(const std::string& name, float v) {
+        floats_[name] = v;
+        Redraw::mark();
+    }
     float GetFloat(const std::string& name) const;
     bool HasFloat(const std::string& name) const { return floats_.count(name) != 0; }
     void SetVector(const std::string& name, Vec4 v) { vectors_[name] = v; }

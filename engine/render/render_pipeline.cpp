@@ -9,16 +9,18 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_renderer.h"
 #include "engine/render/raster_queue.h"
 #include "engine/render/rasterizer.h"
 #include "engine/render/screen.h"
-#include "engine/render/particle_renderer.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace eng {
@@ -35,6 +37,19 @@ struct PipelineState {
     std::vector<PassEntry> passes;
     int nextId = 1;
     std::vector<RenderContext*> contexts;  // innermost last (Camera::Render may nest)
+    size_t gathered = 0;                   // meshes and particle systems the cameras found in this frame
+
+    // Drawing only the frames that change.
+    bool onlyChanges = false;
+    bool drawn = true;
+    bool anyDrawn = false;
+    bool settled = false;
+    bool keepDrawing = false;
+    uint64_t lastCount = 0;
+    uint64_t lastSignature = 0;
+    bool verify = false;
+    int mismatches = 0;
+    std::vector<uint8_t> lastPicture;
 };
 
 PipelineState& state() {
@@ -557,6 +572,10 @@ void RenderPipeline::renderCamera(Camera& cam) {
         g.visit(*root, nullptr);
     std::vector<Drawable>& opaque = g.out.opaque;
     std::vector<Drawable>& blended = g.out.blended;
+    // Sprites are watched (SpriteRenderer); meshes and particles keep the frames coming.
+    for (const auto* list : {&opaque, &blended})
+        for (const Drawable& d : *list)
+            if (d.renderer->kind() != Renderer::Kind::Sprite) ++state().gathered;
     std::vector<MeshDraw>& meshes = g.out.meshes;
     MeshLooks looks;
     static const Material kDefault;
@@ -629,8 +648,9 @@ void RenderPipeline::renderCamera(Camera& cam) {
     target->touch();
 }
 
-void RenderPipeline::renderFrame(World& world) {
-    (void)world;  // cameras register themselves; the scene walked is the current world's
+namespace {
+
+void drawFrame() {
     FrameBuffer& screen = Screen::frameBuffer();
     std::vector<Camera*> cams = Camera::allCameras();
     std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -649,7 +669,7 @@ void RenderPipeline::renderFrame(World& world) {
     }
     for (Camera* c : cams) {
         Ref<Camera> alive(c);
-        if (alive && alive->isActiveAndEnabled()) renderCamera(*c);
+        if (alive && alive->isActiveAndEnabled()) RenderPipeline::renderCamera(*c);
     }
     RenderContext ctx{
         screen, nullptr, true, Rect{0, 0, static_cast<float>(screen.width()), static_cast<float>(screen.height())},
@@ -659,6 +679,79 @@ void RenderPipeline::renderFrame(World& world) {
         runPasses(PassStage::Overlay, ctx);
     }
     raster::runPending();
+}
+
+// Whether this frame may look different from the last one drawn.
+bool mayHaveChanged(PipelineState& s) {
+    const uint64_t signature = Redraw::signature();
+    const bool changed = !s.anyDrawn || s.keepDrawing || Redraw::count() != s.lastCount ||
+                         signature != s.lastSignature || Redraw::animating(Time::unscaledTime);
+    s.lastSignature = signature;
+    if (changed) {
+        s.settled = false;
+        return true;
+    }
+    if (!s.settled) {
+        s.settled = true;
+        return true;
+    }
+    return false;
+}
+
+void keepPicture(std::vector<uint8_t>& out) {
+    const FrameBuffer& screen = Screen::frameBuffer();
+    const uint8_t* p = screen.data();
+    out.assign(p, p + static_cast<size_t>(screen.width()) * screen.height() * 4);
+}
+
+}  // namespace
+
+void RenderPipeline::renderFrame(World& world) {
+    (void)world;  // cameras register themselves; the scene walked is the current world's
+    PipelineState& s = state();
+    s.drawn = !s.onlyChanges || mayHaveChanged(s);
+    if (!s.drawn) {
+        if (!s.verify) return;
+        drawFrame();
+        std::vector<uint8_t> now;
+        keepPicture(now);
+        if (now != s.lastPicture) {
+            ++s.mismatches;
+            s.lastPicture.swap(now);
+        }
+        return;
+    }
+    s.gathered = 0;
+    const uint64_t immediate = GL::drawCount();
+    drawFrame();
+    s.anyDrawn = true;
+    s.keepDrawing = s.gathered > 0 || GL::drawCount() != immediate;
+    // Changes made while drawing (glyph pages, meshes built on demand) show in this very frame.
+    s.lastCount = Redraw::count();
+    if (s.verify) keepPicture(s.lastPicture);
+}
+
+void RenderPipeline::setDrawOnlyChanges(bool on) {
+    PipelineState& s = state();
+    s.onlyChanges = on;
+    s.anyDrawn = false;
+    s.drawn = true;
+}
+
+bool RenderPipeline::frameDrawn() {
+    return state().drawn;
+}
+
+void RenderPipeline::setVerifySkips(bool on) {
+    PipelineState& s = state();
+    s.verify = on;
+    s.mismatches = 0;
+    // The screen holds the last frame drawn.
+    if (on && s.anyDrawn) keepPicture(s.lastPicture);
+}
+
+int RenderPipeline::skipMismatches() {
+    return state().mismatches;
 }
 
 int installRender(World& world) {

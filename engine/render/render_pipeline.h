@@ -50,6 +50,19 @@ public:
 
     // The context of the camera being rendered (for eng::GL and passes), or null outside a render.
     static RenderContext* currentContext();
+
+    // With `on`, a frame that would look as the last one drawn is not drawn (the window runner; off by
+    // default, so every frame is drawn). A frame is drawn when Redraw's count or signature moved since the
+    // last frame drawn, while a fade runs, once more after a frame that changed (targets drawn later in
+    // a frame show there one frame late), and always while the last frame drawn had world renderers or
+    // immediate-mode drawing, whose looks lie in fields no setter sees.
+    static void setDrawOnlyChanges(bool on);
+    // Whether the last renderFrame drew.
+    static bool frameDrawn();
+    // A check for tests: frames left out are drawn all the same and compared with the last frame drawn;
+    // the count of those that differed.
+    static void setVerifySkips(bool on);
+    static int skipMismatches();
 };
 
 // Installs the Phase::Render hook of `world` that runs renderFrame. Returns the hook id.

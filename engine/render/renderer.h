@@ -15,6 +15,7 @@ public:
     void setSharedMaterial(std::shared_ptr<Material> m) {
         shared_ = std::move(m);
         instanced_ = false;
+        Redraw::mark();
     }
     // This renderer's own copy of the material: made from the shared one on first use (a new default
     // material when there is none) and kept as the shared material from then on.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/redraw.h"
 
 namespace eng {
 namespace {
@@ -36,6 +37,7 @@ bool Screen::setSize(int width, int height) {
         Log::error("Screen: refused size " + std::to_string(width) + " x " + std::to_string(height));
         return false;
     }
+    if (width != state().width || height != state().height) Redraw::mark();
     state().width = width;
     state().height = height;
     return true;

@@ -1,8 +1,35 @@
 #include "engine/render/sprite_renderer.h"
 
+#include "engine/core/redraw.h"
 #include "engine/core/registry.h"
+#include "engine/render/material.h"
 
 namespace eng {
+
+namespace {
+
+// Its fields are set directly; the frame's signature sees them, with what its material adds.
+uint64_t spriteLook(const Component& c) {
+    const auto& sr = static_cast<const SpriteRenderer&>(c);
+    uint64_t h = Redraw::fold(Redraw::kSeed, sr.sprite.get());
+    h = Redraw::fold(h, sr.color);
+    h = Redraw::fold(h, sr.flipX);
+    h = Redraw::fold(h, sr.flipY);
+    h = Redraw::fold(h, sr.sortingOrder);
+    const Material* m = sr.sharedMaterial().get();
+    h = Redraw::fold(h, m);
+    return m ? Redraw::fold(h, m->renderQueue) : h;
+}
+
+}  // namespace
+
+SpriteRenderer::SpriteRenderer() : Renderer(Kind::Sprite) {
+    Redraw::watch(this, spriteLook);
+}
+
+SpriteRenderer::~SpriteRenderer() {
+    Redraw::unwatch(this);
+}
 
 void SpriteRenderer::registerType() {
     ComponentRegistry::add<SpriteRenderer>("SpriteRenderer")

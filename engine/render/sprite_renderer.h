@@ -11,7 +11,8 @@ namespace eng {
 
 class SpriteRenderer : public Renderer {
 public:
-    SpriteRenderer() : Renderer(Kind::Sprite) {}
+    SpriteRenderer();
+    ~SpriteRenderer() override;
     std::shared_ptr<Sprite> sprite;
     Color color = Color::white();
     bool flipX = false;

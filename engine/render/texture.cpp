@@ -75,6 +75,7 @@ bool Texture2D::allocate(int width, int height) {
     }
     applied_ = cpu_;
     ++appliedVersion_;
+    Redraw::mark();
     return true;
 }
 
@@ -222,6 +223,7 @@ void Texture2D::Apply() {
     raster::runPending();
     applied_ = cpu_;
     ++appliedVersion_;
+    Redraw::mark();
 }
 
 bool Texture2D::SetPixels32AndApply(int x, int y, int bw, int bh, std::span<const Color32> colors) {

@@ -18,6 +18,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/redraw.h"
 
 namespace eng {
 
@@ -48,9 +49,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     FilterMode filterMode() const { return filter_; }
-    void setFilterMode(FilterMode f) { filter_ = f; }
+    void setFilterMode(FilterMode f) { Redraw::assign(filter_, f); }
     WrapMode wrapMode() const { return wrap_; }
-    void setWrapMode(WrapMode w) { wrap_ = w; }
+    void setWrapMode(WrapMode w) { Redraw::assign(wrap_, w); }
 
     // The pixels drawing samples now; invalid when the texture holds none.
     virtual TexelView texels() const = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/redraw.h"
 #include "engine/core/registry.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -12,6 +13,28 @@
 #include "engine/ui/rect_transform.h"
 
 namespace eng {
+
+namespace {
+
+uint64_t canvasLook(const Component& c) {
+    const auto& canvas = static_cast<const Canvas&>(c);
+    uint64_t h = Redraw::kSeed;
+    h = Redraw::fold(h, canvas.renderMode);
+    h = Redraw::fold(h, canvas.worldCamera.get());
+    h = Redraw::fold(h, canvas.sortingOrder);
+    h = Redraw::fold(h, canvas.overrideSorting);
+    return Redraw::fold(h, canvas.referencePixelsPerUnit);
+}
+
+}  // namespace
+
+Canvas::Canvas() {
+    Redraw::watch(this, canvasLook);
+}
+
+Canvas::~Canvas() {
+    Redraw::unwatch(this);
+}
 namespace {
 
 std::vector<Ref<Canvas>>& enabledList() {

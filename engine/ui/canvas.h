@@ -22,6 +22,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/redraw.h"
 
 namespace eng {
 
@@ -32,6 +33,8 @@ enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
 
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
     int sortingOrder = 0;
@@ -41,7 +44,7 @@ public:
 
     // From an enabled CanvasScaler on this object, else the value set here (1 by default).
     float scaleFactor() const;
-    void setScaleFactor(float s) { scaleFactor_ = s; }
+    void setScaleFactor(float s) { Redraw::assign(scaleFactor_, s); }
 
     bool isRootCanvas() const;
     Canvas* rootCanvas() const;

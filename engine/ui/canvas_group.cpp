@@ -1,9 +1,28 @@
 #include "engine/ui/canvas_group.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/redraw.h"
 #include "engine/core/registry.h"
 
 namespace eng {
+
+namespace {
+
+uint64_t canvasGroupLook(const Component& c) {
+    const auto& g = static_cast<const CanvasGroup&>(c);
+    uint64_t h = Redraw::fold(Redraw::kSeed, g.alpha);
+    return Redraw::fold(h, g.ignoreParentGroups);
+}
+
+}  // namespace
+
+CanvasGroup::CanvasGroup() {
+    Redraw::watch(this, canvasGroupLook);
+}
+
+CanvasGroup::~CanvasGroup() {
+    Redraw::unwatch(this);
+}
 
 bool CanvasGroup::IsRaycastLocationValid(Vec2, Camera*) const {
     return blocksRaycasts;

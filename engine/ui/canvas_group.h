@@ -10,6 +10,8 @@ namespace eng {
 
 class CanvasGroup : public Component, public ui::ICanvasRaycastFilter {
 public:
+    CanvasGroup();
+    ~CanvasGroup() override;
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

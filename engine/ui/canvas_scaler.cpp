@@ -3,9 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/redraw.h"
 #include "engine/core/registry.h"
 
 namespace eng {
+
+namespace {
+
+uint64_t canvasScalerLook(const Component& c) {
+    const auto& s = static_cast<const CanvasScaler&>(c);
+    uint64_t h = Redraw::kSeed;
+    h = Redraw::fold(h, s.uiScaleMode);
+    h = Redraw::fold(h, s.scaleFactor);
+    h = Redraw::fold(h, s.referenceResolution);
+    h = Redraw::fold(h, s.screenMatchMode);
+    h = Redraw::fold(h, s.matchWidthOrHeight);
+    return Redraw::fold(h, s.referencePixelsPerUnit);
+}
+
+}  // namespace
+
+CanvasScaler::CanvasScaler() {
+    Redraw::watch(this, canvasScalerLook);
+}
+
+CanvasScaler::~CanvasScaler() {
+    Redraw::unwatch(this);
+}
 
 float CanvasScaler::scaleFor(Vec2 size) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;

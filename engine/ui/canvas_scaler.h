@@ -13,6 +13,8 @@ namespace eng {
 
 class CanvasScaler : public Component {
 public:
+    CanvasScaler();
+    ~CanvasScaler() override;
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
     enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 

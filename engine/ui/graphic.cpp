@@ -14,7 +14,7 @@ namespace eng {
 void Graphic::setColor(Color c) {
     if (c == color_) return;
     color_ = c;
-    dirty_ = true;
+    SetVerticesDirty();
 }
 
 RectTransform* Graphic::rectTransform() const {
@@ -52,6 +52,8 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale,
     tintTo_ = target;
     tintStart_ = ignoreTimeScale ? Time::unscaledTime : Time::time;
     tintDuration_ = duration > 0.0f ? duration : 0.0f;
+    // The tint moves with the clock alone until the fade is over.
+    Redraw::animateUntil(tintStart_ + tintDuration_);
 }
 
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {

@@ -14,6 +14,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/redraw.h"
 #include "engine/render/texture.h"
 #include "engine/ui/vertex_helper.h"
 
@@ -36,8 +37,11 @@ public:
     // The texture quads without their own texture sample; null draws plain colour.
     virtual std::shared_ptr<Texture> mainTexture() const { return nullptr; }
 
-    void SetVerticesDirty() { dirty_ = true; }
-    void SetAllDirty() { dirty_ = true; }
+    void SetVerticesDirty() {
+        dirty_ = true;
+        Redraw::mark();
+    }
+    void SetAllDirty() { SetVerticesDirty(); }
     // The current mesh (rebuilt first when needed).
     const VertexHelper& mesh();
 
@@ -50,7 +54,7 @@ public:
     virtual bool Raycast(Vec2 screenPoint, Camera* eventCamera) const;
     virtual void SetNativeSize() {}
 
-    void OnEnable() override { dirty_ = true; }
+    void OnEnable() override { SetVerticesDirty(); }
 
     static void registerType();
 

@@ -9,6 +9,8 @@ namespace eng {
 
 class Mask : public Component, public ui::ICanvasRaycastFilter {
 public:
+    Mask();
+    ~Mask() override;
     bool showMaskGraphic = true;
 
     bool IsRaycastLocationValid(Vec2 screenPoint, Camera* eventCamera) const override;

@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include <cstring>
+
 #include "engine/core/registry.h"
 #include "engine/ui/canvas.h"
 
@@ -32,7 +34,24 @@ Vec3 RectTransform::anchoredPosition3D() const {
     return {a.x, a.y, anchoredZ_};
 }
 
+void RectTransform::values(float out[11]) const {
+    const float v[11] = {anchorMin_.x,        anchorMin_.y,        anchorMax_.x, anchorMax_.y, pivot_.x,    pivot_.y,
+                         anchoredPosition_.x, anchoredPosition_.y, anchoredZ_,   sizeDelta_.x, sizeDelta_.y};
+    std::memcpy(out, v, sizeof(v));
+}
+
+RectTransform::Edit::Edit(RectTransform& t) : t(t) {
+    t.values(before);
+}
+
+RectTransform::Edit::~Edit() {
+    float after[11];
+    t.values(after);
+    if (std::memcmp(before, after, sizeof(after)) != 0) Redraw::mark();
+}
+
 void RectTransform::setAnchoredPosition3D(Vec3 v) {
+    Edit edit(*this);
     anchoredPosition_ = {v.x, v.y};
     anchoredZ_ = v.z;
 }
@@ -53,12 +72,14 @@ Vec2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::setOffsetMin(Vec2 v) {
+    Edit edit(*this);
     Vec2 offset = v - offsetMin();
     sizeDelta_ -= offset;
     anchoredPosition_ += Vec2::Scale(offset, Vec2::one() - pivot_);
 }
 
 void RectTransform::setOffsetMax(Vec2 v) {
+    Edit edit(*this);
     Vec2 offset = v - offsetMax();
     sizeDelta_ += offset;
     anchoredPosition_ += Vec2::Scale(offset, pivot_);
@@ -109,6 +130,7 @@ Vec3 RectTransform::localPosition() const {
 
 void RectTransform::setLocalPosition(Vec3 p) {
     if (drivingCanvas()) return;
+    Edit edit(*this);
     Rect pr = parentRectangle();
     Vec3 zeroed = localPositionIn(pr) - Vec3{anchoredPosition_.x, anchoredPosition_.y, anchoredZ_};
     anchoredPosition_ = {p.x - zeroed.x, p.y - zeroed.y};
@@ -116,6 +138,7 @@ void RectTransform::setLocalPosition(Vec3 p) {
 }
 
 void RectTransform::copyLocalFrom(const Transform& other) {
+    Redraw::mark();
     Transform::copyLocalFrom(other);
     if (auto* r = dynamic_cast<const RectTransform*>(&other)) {
         anchorMin_ = r->anchorMin_;
@@ -154,6 +177,7 @@ std::array<Vec3, 4> RectTransform::worldCorners() const {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    Edit edit(*this);
     int a = static_cast<int>(axis);
     Rect pr = parentRectangle();
     float parentSize = a == 0 ? pr.width : pr.height;
@@ -164,6 +188,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    Edit edit(*this);
     bool vertical = edge == Edge::Top || edge == Edge::Bottom;
     bool end = edge == Edge::Top || edge == Edge::Right;
     float anchor = end ? 1.0f : 0.0f;

@@ -36,17 +36,17 @@ public:
     RectTransform() { storesPosition_ = false; }
 
     Vec2 anchorMin() const;
-    void setAnchorMin(Vec2 v) { anchorMin_ = v; }
+    void setAnchorMin(Vec2 v) { Redraw::assign(anchorMin_, v); }
     Vec2 anchorMax() const;
-    void setAnchorMax(Vec2 v) { anchorMax_ = v; }
+    void setAnchorMax(Vec2 v) { Redraw::assign(anchorMax_, v); }
     Vec2 pivot() const;
-    void setPivot(Vec2 v) { pivot_ = v; }
+    void setPivot(Vec2 v) { Redraw::assign(pivot_, v); }
     Vec2 anchoredPosition() const;
-    void setAnchoredPosition(Vec2 v) { anchoredPosition_ = v; }
+    void setAnchoredPosition(Vec2 v) { Redraw::assign(anchoredPosition_, v); }
     Vec3 anchoredPosition3D() const;
     void setAnchoredPosition3D(Vec3 v);
     Vec2 sizeDelta() const;
-    void setSizeDelta(Vec2 v) { sizeDelta_ = v; }
+    void setSizeDelta(Vec2 v) { Redraw::assign(sizeDelta_, v); }
     Vec2 offsetMin() const;
     void setOffsetMin(Vec2 v);
     Vec2 offsetMax() const;
@@ -87,6 +87,15 @@ private:
     Vec2 anchoredPosition_;
     float anchoredZ_ = 0.0f;
     Vec2 sizeDelta_{100.0f, 100.0f};
+
+    // Marks a redraw when the setter it guards leaves other values behind.
+    struct Edit {
+        explicit Edit(RectTransform& t);
+        ~Edit();
+        RectTransform& t;
+        float before[11];
+    };
+    void values(float out[11]) const;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/clock.h"
@@ -86,7 +87,7 @@ bool Global::Init(const ObjectList& pParas) {
     initTrace.push_back("ThreadLoad3DManager");
     Single<ThreadLoadManager>::m_Instance()->Init(none);
     initTrace.push_back("ThreadLoadManager");
-    // The target frame rate of 60 is the runners' frame step.
+    eng::Application::targetFrameRate = 60;
     Single<ScreenShotManager>::m_Instance()->Init(none);
     initTrace.push_back("ScreenShotManager");
     Single<LineAdsManager>::m_Instance()->Init(none);

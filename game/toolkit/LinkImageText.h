@@ -1,11 +1,19 @@
 #pragma once
-// A text that may stand beside inline pictures. Here it is a plain text whose layout its page refreshes
-// after changing its size or position.
-#include "engine/core/registry.h"
-#include "engine/ui/text.h"
+// A text whose text may carry link tags ("<a href=ADDRESS>label</a>", the label possibly a colour tag) as
+// the hyperlink text reads them: setText shows each link as its label and hands the marked-up text to
+// the hyperlink text, so the labels are coloured, underlined and open their address when tapped.
+// Colour tags elsewhere are the text's own rich text. Its page refreshes the layout after changing its
+// size or position.
+#include <string>
 
-class LinkImageText : public eng::Text {
+#include "engine/core/registry.h"
+#include "game/toolkit/UIHyperlinkText.h"
+
+class LinkImageText : public UIHyperlinkText {
 public:
+    void setText(const std::string& marked);
     void SetLayoutDirty() { SetVerticesDirty(); }
-    static void registerType() { eng::ComponentRegistry::add<LinkImageText>("LinkImageText").inherit<eng::Text>(); }
+    static void registerType() {
+        eng::ComponentRegistry::add<LinkImageText>("LinkImageText").inherit<UIHyperlinkText>();
+    }
 };

@@ -34,7 +34,26 @@ int Utf8Length(const std::string& s) {
     return n;
 }
 
+// The label of a link match: group 2, or the inner text of its colour tag.
+std::string LabelOf(const std::smatch& m) {
+    std::string label = m.str(2);
+    std::smatch colour;
+    if (std::regex_search(label, colour, colorRegex())) label = colour.str(2);
+    return label;
+}
+
 }  // namespace
+
+std::string UIHyperlinkText::ShownText(const std::string& marked) {
+    std::string shown;
+    std::size_t last = 0;
+    for (auto it = std::sregex_iterator(marked.begin(), marked.end(), hrefRegex()); it != std::sregex_iterator();
+         ++it) {
+        shown += marked.substr(last, static_cast<std::size_t>(it->position(0)) - last) + LabelOf(*it);
+        last = static_cast<std::size_t>(it->position(0) + it->length(0));
+    }
+    return shown + marked.substr(std::min(last, marked.size()));
+}
 
 void UIHyperlinkText::Init(const std::string& txtvalue) {
     fixValue = txtvalue;
@@ -53,10 +72,9 @@ void UIHyperlinkText::InitHyperlinkInfo() {
         result = WithoutBlanks(result);
         HyperlinkInfo info;
         info.StartIndex = Utf8Length(result);
-        std::string label = m.str(2);
-        std::smatch colour;
-        if (std::regex_search(label, colour, colorRegex())) label = colour.str(2);
-        info.EndIndex = info.StartIndex + Utf8Length(label);
+        const std::string label = LabelOf(m);
+        // Blanks inside a label draw no glyph either: the label ends after its drawn characters.
+        info.EndIndex = info.StartIndex + Utf8Length(WithoutBlanks(label));
         info.RefValue = m.str(1);
         info.InnerValue = label;
         result += label;

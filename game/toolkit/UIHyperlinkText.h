@@ -35,6 +35,8 @@ public:
     float waitSec = 0.2f;
 
     void Init(const std::string& txtvalue);
+    // The marked-up text as shown: every link tag replaced by its label.
+    static std::string ShownText(const std::string& marked);
     void InitHyperlinkInfo();
 
     void OnPointerClick(eng::ui::PointerEventData& eventData) override;

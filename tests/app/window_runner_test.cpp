@@ -9,7 +9,11 @@
 #include "app/WindowRunner.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_pipeline.h"
 #include "engine/render/screen.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "game/colouring/ControlManager.h"
 #include "ingame_fixture.h"
 
@@ -178,6 +182,100 @@ TEST_F(WindowGame, CtrlDragPinches) {
     Pump(2);
     EXPECT_LT(ViewSize(), before) << "dragged down, the fingers spread and the board zooms in";
     EXPECT_EQ(eng::Input::touchCount(), 0);
+}
+
+// Moves its object a pixel a frame while `running`.
+class Mover : public eng::Component {
+public:
+    bool running = true;
+    void Update() override {
+        if (!running) return;
+        auto* rt = static_cast<eng::RectTransform*>(transform());
+        rt->setAnchoredPosition(rt->anchoredPosition() + eng::Vec2{1.0f, 0.0f});
+    }
+};
+
+// The home in a 540 x 960 window; once it rests, every left-out frame is drawn all the same and compared
+// with the one shown.
+class WindowRedraw : public WindowGame {
+protected:
+    void SetUp() override {
+        WindowGame::SetUp();
+        OpenWindow({540, 960});
+        if (HasFatalFailure()) return;
+        BootGame();
+    }
+    void TearDown() override {
+        eng::RenderPipeline::setVerifySkips(false);
+        WindowGame::TearDown();
+    }
+    // Frames shown while `n` frames run.
+    int Shown(int n) {
+        const int before = runner_->framesShown();
+        Pump(n);
+        return runner_->framesShown() - before;
+    }
+    // Runs until half a second passes with nothing shown; false when that never happens within `limit` s.
+    bool UntilIdle(float limit = 20.0f) {
+        for (float t = 0; t < limit; t += 0.5f)
+            if (Shown(30) == 0) return true;
+        return false;
+    }
+};
+
+TEST_F(WindowRedraw, AnIdleHomeShowsNoFrameAndWhatMovesShowsEveryFrame) {
+    ASSERT_TRUE(UntilIdle()) << "the idle home kept drawing";
+    eng::RenderPipeline::setVerifySkips(true);
+    // A drag on the gallery scrolls it: every frame of the drag and of its glide is drawn.
+    const eng::Vec2 from = WindowOf({270.0f, 400.0f});
+    Motion(from);
+    Button(from, true);
+    Pump();
+    for (int i = 1; i <= 10; ++i) {
+        Motion({from.x, from.y - 20.0f * i});
+        EXPECT_EQ(Shown(1), 1) << "drag frame " << i;
+    }
+    Button({from.x, from.y - 200.0f}, false);
+    EXPECT_EQ(Shown(5), 5) << "the glide";
+    ASSERT_TRUE(UntilIdle());
+
+    // Something that moves every frame in its Update is drawn every frame, and no more once it stops.
+    eng::GameObject* canvas = eng::GameObject::Find("Canvas");
+    ASSERT_TRUE(canvas);
+    eng::GameObject* box = eng::GameObject::Create("box", canvas);
+    box->AddComponent<eng::RectTransform>()->setSizeDelta({50, 50});
+    box->AddComponent<eng::Image>();
+    Mover* mover = box->AddComponent<Mover>();
+    EXPECT_EQ(Shown(30), 30);
+    mover->running = false;
+    Pump(3);
+    EXPECT_EQ(Shown(30), 0);
+    // A fade runs on the clock alone.
+    box->GetComponent<eng::Image>()->CrossFadeAlpha(0.2f, 0.5f, true);
+    EXPECT_EQ(Shown(20), 20);
+    Pump(30);
+    EXPECT_EQ(Shown(30), 0);
+    // Fields set directly: a canvas group's alpha.
+    auto* group = box->AddComponent<eng::CanvasGroup>();
+    Pump(3);
+    group->alpha = 0.5f;
+    EXPECT_EQ(Shown(1), 1);
+    EXPECT_EQ(eng::RenderPipeline::skipMismatches(), 0) << "a frame left out would have looked different";
+}
+
+TEST(WindowOpen, OnlyANamedOffscreenOrDummyDriverCountsAsADisplay) {
+    struct Case {
+        const char* driver;
+        const char* asked;
+        bool shows;
+    };
+    // SDL falls back to its offscreen driver on a machine without a display; the program must not.
+    for (const Case& c :
+         {Case{"x11", nullptr, true}, Case{"wayland", "", true}, Case{"offscreen", nullptr, false},
+          Case{"offscreen", "", false}, Case{"dummy", nullptr, false}, Case{"offscreen", "offscreen", true},
+          Case{"dummy", "dummy", true}, Case{nullptr, nullptr, false}})
+        EXPECT_EQ(app::WindowRunner::driverShowsAWindow(c.driver, c.asked), c.shows)
+            << (c.driver ? c.driver : "none") << " asked " << (c.asked ? c.asked : "none");
 }
 
 // Light cells, so that lines and highlights show against them.

@@ -10,6 +10,7 @@
 #include "engine/platform/data_folders.h"
 #include "engine/platform/device.h"
 #include "engine/platform/files.h"
+#include "engine/platform/url_opener.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -291,6 +292,36 @@ TEST_F(NativeDeviceTest, BadCallsGetEmptyAnswers) {
     device.update(std::nanf(""));
     device.update(-1);
     EXPECT_EQ(device.time(), 0);
+}
+
+TEST_F(NativeDeviceTest, ThePhonesPopUpsOpenTheirPagesInTheBrowser) {
+    eng::UrlOpener::clearOpened();
+    NativeDevice device;
+    NativeDeviceProfile profile;
+    profile.ratingUrl = "https://store.example/rate";
+    profile.socialUrl = "https://social.example/page";
+    device.setProfile(profile);
+    device.call("sRaApN", {}, NativeType::Void);
+    device.call("QVFB", {std::string("MervaleApp"), std::string("123")}, NativeType::Void);
+    // The privacy page stands in for the in-app web view: on the desktop (launching) it shows in the browser.
+    const NativeArgs page = {std::string("path"), std::string("0"), std::string("en"),
+                             std::string("https://p.example/privacy")};
+    device.call(NativeDevice::WebViewClass, "openPrivacyWeb", page, NativeType::Void);
+    EXPECT_EQ(eng::UrlOpener::opened(),
+              (std::vector<std::string>{"https://store.example/rate", "https://social.example/page"}));
+    eng::UrlOpener::setLauncher([](const std::string&) { return true; });
+    eng::UrlOpener::setLaunch(true);
+    device.call(NativeDevice::WebViewClass, "openPrivacyWeb", page, NativeType::Void);
+    eng::UrlOpener::setLaunch(false);
+    eng::UrlOpener::setLauncher(nullptr);
+    EXPECT_EQ(eng::UrlOpener::opened().back(), "https://p.example/privacy");
+    // A profile without the pages only logs.
+    eng::UrlOpener::clearOpened();
+    profile.ratingUrl.clear();
+    device.setProfile(profile);
+    device.call("sRaApN", {}, NativeType::Void);
+    EXPECT_TRUE(eng::UrlOpener::opened().empty());
+    EXPECT_TRUE(log_.contains("rating pop-up"));
 }
 
 TEST_F(NativeDeviceTest, ProfileReading) {

@@ -30,4 +30,24 @@ TEST(UrlOpener, RefusesOtherSchemesAndControlCharacters) {
     EXPECT_TRUE(log.contains("refused"));
 }
 
+TEST(UrlOpener, LaunchesThroughTheDesktopsOpenerAndSaysWhenThereIsNone) {
+    testing_support::LogCapture log;
+    std::vector<std::string> launched;
+    bool present = true;
+    UrlOpener::setLauncher([&](const std::string& url) {
+        if (present) launched.push_back(url);
+        return present;
+    });
+    UrlOpener::setLaunch(true);
+    EXPECT_TRUE(UrlOpener::open("https://example.com/rate"));
+    EXPECT_FALSE(UrlOpener::open("file:///etc/passwd")) << "refused before any launch";
+    present = false;
+    EXPECT_FALSE(UrlOpener::open("mailto:help@example.com?subject=secret"));
+    UrlOpener::setLaunch(false);
+    UrlOpener::setLauncher(nullptr);
+    EXPECT_EQ(launched, std::vector<std::string>{"https://example.com/rate"});
+    EXPECT_TRUE(log.contains("no opener for mailto:help@example.com"));
+    EXPECT_FALSE(log.contains("secret")) << "the mail's text stays out of the log";
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/platform/url_opener.h"
 #include "font_canvas.h"
+#include "game/toolkit/LinkImageText.h"
 #include "game/toolkit/UIHyperlinkText.h"
 
 namespace {
@@ -127,6 +128,64 @@ TEST_F(HyperlinkTest, ColourTaggedLabelsAndLinksBeyondTheShownText) {
     EXPECT_TRUE(link->hyperlinkInfoList[1].BoxList.empty()) << "a link past the drawn glyphs gets no box";
     EXPECT_EQ(mesh->quadCount(), 6 + 1);
 }
+
+TEST_F(HyperlinkTest, ALabelOfSeveralWordsIsBoxedOverItsOwnGlyphsOnly) {
+    Show("Read our Privacy Policy now", "Read our <a href=https://p.example>Privacy Policy</a> now");
+    ASSERT_EQ(link->hyperlinkInfoList.size(), 1u);
+    const auto& info = link->hyperlinkInfoList[0];
+    EXPECT_EQ(info.StartIndex, 7);
+    EXPECT_EQ(info.EndIndex, 20) << "\"PrivacyPolicy\" draws 13 glyphs";
+    ASSERT_EQ(info.BoxList.size(), 1u);
+    EXPECT_EQ(info.BoxList[0], Glyphs(7, 19)) << "the underline stops under the label's last letter";
+    EXPECT_EQ(mesh->vertex(4 * 20).color, mesh->vertex(0).color) << "\"now\" keeps the text's colour";
+}
+
+// Link tags as the hyperlink text reads them: the text shown, and each link's label, address and glyphs.
+struct TagCase {
+    const char* marked;
+    const char* shown;
+    std::vector<UIHyperlinkText::HyperlinkInfo> links;  // StartIndex, EndIndex, RefValue, InnerValue
+};
+
+class LinkTags : public HyperlinkTest, public ::testing::WithParamInterface<TagCase> {};
+
+TEST_P(LinkTags, AreShownAsTheirLabels) {
+    const TagCase& c = GetParam();
+    EXPECT_EQ(UIHyperlinkText::ShownText(c.marked), c.shown);
+    eng::GameObject* obj = eng::GameObject::Create("image text", rt->gameObject()->parent());
+    obj->AddComponent<eng::RectTransform>()->setSizeDelta({900, 300});
+    auto* text = obj->AddComponent<LinkImageText>();
+    text->setFontSize(40);
+    text->setText(c.marked);
+    EXPECT_EQ(text->text(), c.shown);
+    text->mesh();
+    ASSERT_EQ(text->hyperlinkInfoList.size(), c.links.size());
+    for (std::size_t i = 0; i < c.links.size(); ++i) {
+        const auto& got = text->hyperlinkInfoList[i];
+        EXPECT_EQ(got.StartIndex, c.links[i].StartIndex) << i;
+        EXPECT_EQ(got.EndIndex, c.links[i].EndIndex) << i;
+        EXPECT_EQ(got.RefValue, c.links[i].RefValue) << i;
+        EXPECT_EQ(got.InnerValue, c.links[i].InnerValue) << i;
+        EXPECT_EQ(got.BoxList.size(), 1u) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, LinkTags,
+    ::testing::Values(
+        TagCase{"No links here.", "No links here.", {}},
+        TagCase{"See <a href=https://a.example/x>this</a>.", "See this.", {{3, 7, "https://a.example/x", "this", {}}}},
+        TagCase{"Our <a href=https://p.example>Privacy Policy</a> and <a href=https://t.example>Terms</a>",
+                "Our Privacy Policy and Terms",
+                {{3, 16, "https://p.example", "Privacy Policy", {}}, {19, 24, "https://t.example", "Terms", {}}}},
+        TagCase{"A <a href=https://c.example><color=#3366ff>blue</color></a> one",
+                "A blue one",
+                {{1, 5, "https://c.example", "blue", {}}}},
+        TagCase{"Two\nlines <a href=mailto:help@x.example>mail</a>",
+                "Two\nlines mail",
+                {{8, 12, "mailto:help@x.example", "mail", {}}}},
+        TagCase{"Open <a href=https://o.example>no end", "Open <a href=https://o.example>no end", {}}),
+    [](const ::testing::TestParamInfo<TagCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(HyperlinkTest, BeforeInitItIsAPlainText) {
     link->setText("Read our Policy.");
