@@ -697,9 +697,11 @@ void DudiRuz3DManager::RestoreProgress() {
     const std::string model = "model " + std::to_string(CurModeId);
 
     // The painted colours: a file that was there but not read, or one that names cubes or numbers this
-    // model lacks (another model's), is set aside; the right cubes come back from the paint order.
+    // model lacks (another model's), is set aside; the right cubes come back from the paint order. So
+    // they do when the file is gone but an order is there, which no save leaves behind.
     const int numbers = colorMap ? static_cast<int>(colorMap->size()) : 0;
-    bool coloursLost = !isHaveLoadCubeDataList && eng::Files::isFile(folder / "drawColor.txt");
+    bool coloursLost = !isHaveLoadCubeDataList &&
+                       (eng::Files::isFile(folder / "drawColor.txt") || eng::Files::isFile(folder / "order.txt"));
     for (const auto& [key, v] : *cubeDataList)
         if (!CubeAt(key) || v > numbers) coloursLost = true;
 

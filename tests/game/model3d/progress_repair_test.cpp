@@ -94,11 +94,8 @@ const Damage kDamages[] = {
          for (auto& v : out) v = static_cast<std::uint8_t>((s = s * 1103515245u + 12345u) >> 16);
          return out;
      }},
-    {"50 MB", [](const Bytes& b, const Bytes&) {
-         Bytes out = b;
-         out.resize(50u << 20, 0x5a);
-         return out;
-     }},
+    // The good bytes, grown to 50 MB where the file is written.
+    {"50 MB", [](const Bytes& b, const Bytes&) { return b; }},
     {"another model's file", [](const Bytes&, const Bytes& other) { return other; }},
     {"flipped bytes",
      [](const Bytes& b, const Bytes&) {
@@ -134,6 +131,8 @@ TEST_F(ProgressRepair, EachDamagedFileIsSetAsideAndNoOtherProgressIsLost) {
             SCOPED_TRACE(std::string(file) + ", " + d.name);
             for (const char* f : files) eng::Files::writeBytes(folder() / f, good[f]);
             eng::Files::writeBytes(folder() / file, d.make(good[file], other[file]));
+            // Grown without writing its bytes (a sparse file): the test takes no 50 MB of a shared disk.
+            if (std::string(d.name) == "50 MB") std::filesystem::resize_file(folder() / file, 50u << 20);
             const std::string name = file;
             for (int start = 1; start <= 2; ++start) {
                 SCOPED_TRACE("start " + std::to_string(start));
@@ -205,7 +204,7 @@ TEST_F(ProgressRepair, ASaveCutBetweenItsTwoReplacesLosesNoRightCube) {
         }
 }
 
-TEST_F(ProgressRepair, AnOrderEntryNotRightIsDroppedAndAnOrderThatDoesNotFitIsMadeAgain) {
+TEST_F(ProgressRepair, OrderEntriesNotRightAreDroppedAndAFileThatDoesNotFitIsRebuiltFromTheOther) {
     Start();
     Paint(kOrder);
     Save();
@@ -224,6 +223,11 @@ TEST_F(ProgressRepair, AnOrderEntryNotRightIsDroppedAndAnOrderThatDoesNotFitIsMa
         EXPECT_TRUE(eng::Files::exists(folder() / "order.txt.bad"));
         eng::Files::removeFile(folder() / "order.txt.bad");
     }
+    // The colours gone and the order there: the right cubes come back from it.
+    eng::Files::removeFile(folder() / "drawColor.txt");
+    Start();
+    EXPECT_EQ(RightCubes(), (std::set<std::uint16_t>{kA, kB, kC}));
+    EXPECT_EQ(*ModelFiles::DecodeDrawColor(read(folder() / "drawColor.txt")), *m->cubeDataList);
 }
 
 }  // namespace
