@@ -33,7 +33,7 @@ namespace {
 // with the paint pot; back home, where the cell shows the progress and the rating dialog asks (closed for the day);
 // the calendar, day 1 claimed, the home scrolling to its picture and unlocking it; then the Mine tab with the
 // coloured picture first. Then the first model of the 3D row: the whole model at the start view, turned and
-// pinched nearer, a few cubes of number 1 tapped, the body of that number flooded with the paint pot and a burst of the paint
+// pinched nearer, a few cubes of number 1 tapped, their whole body flooded with the paint pot and a burst of the paint
 // boom; the replay button's end animation and replay up to the share panel; back home, where the model's tile
 // shows the new paint.
 const char* kDemoScript = R"(# built-in demo

@@ -5,8 +5,8 @@
 
 #include "engine/assets/text_asset.h"
 #include "engine/core/log.h"
-#include "engine/platform/files.h"
 #include "engine/platform/data_folders.h"
+#include "engine/platform/files.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/frame/ABManagerDepend.h"
@@ -292,7 +292,8 @@ void DudiRuz3DManager::ParseMeshToCube(int id) {
     isHaveLoadColorList = false;
     isHaveLoadGMTOVM = false;
     // Both are made from the cubes' first faces: cubes of a build not given back are given back first.
-    for (auto& [key, cube] : packet->cubeList) PushSandUnit(cube);
+    for (auto& [key, cube] : packet->cubeList)
+        PushSandUnit(cube);
     packet->cubeList.clear();
     packet->colorMap.clear();
     cubeList = &packet->cubeList;
@@ -406,7 +407,8 @@ std::shared_ptr<eng::Mesh> DudiRuz3DManager::CubeMeshWithout(int mask) {
         // The model's light: the looks' colour is multiplied by the vertex colour, so every side keeps
         // its own share of light and a patch of one colour still shows the model's form.
         const std::uint8_t k = kSideLight[side];
-        for (std::size_t j = i; j < i + 3; ++j) shade[idx[j]] = eng::Color32{k, k, k, 255};
+        for (std::size_t j = i; j < i + 3; ++j)
+            shade[idx[j]] = eng::Color32{k, k, k, 255};
         if (mask & (1 << side)) continue;
         kept.insert(kept.end(), {idx[i], idx[i + 1], idx[i + 2]});
     }
@@ -715,10 +717,13 @@ void DudiRuz3DManager::RestoreProgress() {
     if (coloursLost) {
         eng::Log::warning("drawColor.txt of " + model + " does not fit it; the right cubes rebuilt from order.txt");
         cubeDataList->clear();
-        for (auto& [key, cube] : *cubeList) (*cubeDataList)[key] = 0;
+        for (auto& [key, cube] : *cubeList)
+            (*cubeDataList)[key] = 0;
         for (std::uint16_t key : orderList)
-            if (DudiRuz3DUnit* cube = CubeAt(key)) (*cubeDataList)[key] = static_cast<std::uint16_t>(cube->mRightColorIndex);
-        for (auto& [key, cube] : *cubeList) ShowPainted(*cube);
+            if (DudiRuz3DUnit* cube = CubeAt(key))
+                (*cubeDataList)[key] = static_cast<std::uint16_t>(cube->mRightColorIndex);
+        for (auto& [key, cube] : *cubeList)
+            ShowPainted(*cube);
     }
 
     // The colours are the truth: the order keeps its right cubes once each, in their order, and gains

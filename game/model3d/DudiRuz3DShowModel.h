@@ -1,8 +1,8 @@
 #pragma once
 // The whole-mesh object of one model: the gallery thumbnail's mesh, cut into unit faces by the break-up
 // and coloured face by face (grey until painted).
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>

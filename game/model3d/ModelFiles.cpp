@@ -182,7 +182,8 @@ std::optional<T> exactly(std::optional<T> content, std::span<const std::uint8_t>
                          std::vector<std::uint8_t> (*encode)(const T&), const char* file) {
     if (!content) return std::nullopt;
     const std::vector<std::uint8_t> again = encode(*content);
-    if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) return refuse(file, "not as it was written");
+    if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end()))
+        return refuse(file, "not as it was written");
     return content;
 }
 

@@ -247,7 +247,8 @@ TEST_F(Paint, PotFillsASolidBodyOfOneNumberThroughItsInsideRingByRing) {
     m->ClickCube(static_cast<std::uint16_t>(top->mIndex));
     auto painted = [this] {
         std::size_t n = 0;
-        for (auto& [k, c] : *m->cubeList) n += c->mIsFinish ? 1 : 0;
+        for (auto& [k, c] : *m->cubeList)
+            n += c->mIsFinish ? 1 : 0;
         return n;
     };
     EXPECT_EQ(painted(), 1u);
@@ -276,7 +277,7 @@ TEST_F(Paint, BoomBurstsOverTheCubesWithinThreeStepsOfTheTappedOne) {
     std::set<std::tuple<int, int, int>> solid;
     for (const V& v : voxels)
         if (shell(v.x, v.z, v.y)) solid.insert({v.x, v.z, v.y});
-    const int steps[14][3] = {{-1, 0, 0}, {-1, 1, 0}, {-1, -1, 0}, {1, 0, 0}, {1, 1, 0},  {1, -1, 0},  {0, 1, 0},
+    const int steps[14][3] = {{-1, 0, 0}, {-1, 1, 0}, {-1, -1, 0}, {1, 0, 0},  {1, 1, 0},  {1, -1, 0}, {0, 1, 0},
                               {0, -1, 0}, {0, 0, 1},  {0, 1, 1},   {0, -1, 1}, {0, 0, -1}, {0, 1, -1}, {0, -1, -1}};
     std::set<std::tuple<int, int, int>> reached{{3, 3, 6}}, ring{{3, 3, 6}};
     for (int pass = 1; pass < 4; ++pass) {
@@ -300,7 +301,8 @@ TEST_F(Paint, BoomBurstsOverTheCubesWithinThreeStepsOfTheTappedOne) {
     EXPECT_EQ(m->boomOrderQueue.size(), expected.size()) << "each cube once";
     EXPECT_GT(expected.size(), 10u);
     frames(1.0f);
-    for (std::uint16_t k : expected) EXPECT_TRUE(m->CubeAt(k)->mIsFinish) << k;
+    for (std::uint16_t k : expected)
+        EXPECT_TRUE(m->CubeAt(k)->mIsFinish) << k;
 }
 
 TEST_F(Paint, APaintedCubeKeepsTheLightOfEachOfItsSides) {
@@ -316,7 +318,8 @@ TEST_F(Paint, APaintedCubeKeepsTheLightOfEachOfItsSides) {
     std::map<std::string, std::set<int>> light;  // side -> the grey levels of its vertices
     const auto& v = mesh.vertices();
     for (std::size_t i = 0; i + 2 < mesh.triangles().size(); i += 3) {
-        const eng::Vec3 centre = (v[mesh.triangles()[i]] + v[mesh.triangles()[i + 1]] + v[mesh.triangles()[i + 2]]) * (1.0f / 3.0f);
+        const eng::Vec3 centre =
+            (v[mesh.triangles()[i]] + v[mesh.triangles()[i + 1]] + v[mesh.triangles()[i + 2]]) * (1.0f / 3.0f);
         const std::string side = centre.y > 0.4f ? "top" : centre.y < -0.4f ? "bottom" : "side";
         for (std::size_t j = i; j < i + 3; ++j) {
             const eng::Color32 col = mesh.colors32()[mesh.triangles()[j]];

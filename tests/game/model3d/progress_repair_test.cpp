@@ -22,8 +22,15 @@ namespace {
 
 // Eight cubes in two colours; the wrong cube, the right ones and their painting order below.
 const Bytes& Model() {
-    static const Bytes bytes = vox(4, 1, 2, {{0, 0, 0, 1}, {1, 0, 0, 1}, {2, 0, 0, 2}, {3, 0, 0, 2},
-                                             {0, 0, 1, 2}, {1, 0, 1, 2}, {2, 0, 1, 1}, {3, 0, 1, 1}});
+    static const Bytes bytes = vox(4, 1, 2,
+                                   {{0, 0, 0, 1},
+                                    {1, 0, 0, 1},
+                                    {2, 0, 0, 2},
+                                    {3, 0, 0, 2},
+                                    {0, 0, 1, 2},
+                                    {1, 0, 1, 2},
+                                    {2, 0, 1, 1},
+                                    {3, 0, 1, 1}});
     return bytes;
 }
 const Bytes& OtherModel() {
@@ -75,7 +82,9 @@ protected:
 };
 
 // Voxel (x, 0, z) of the file above (z up) is the cube in grid cell (18 + x, 19 + z, 20).
-constexpr std::uint16_t Cube(int x, int z) { return static_cast<std::uint16_t>(18 + x + 40 * (19 + z) + 1600 * 20); }
+constexpr std::uint16_t Cube(int x, int z) {
+    return static_cast<std::uint16_t>(18 + x + 40 * (19 + z) + 1600 * 20);
+}
 const std::uint16_t kA = Cube(0, 0), kB = Cube(3, 0), kC = Cube(1, 1), kWrong = Cube(0, 1);
 const std::vector<std::uint16_t> kOrder = {kC, kA, kB};
 
@@ -85,13 +94,15 @@ struct Damage {
 };
 
 const Damage kDamages[] = {
-    {"truncated", [](const Bytes& b, const Bytes&) { return Bytes(b.begin(), b.begin() + static_cast<long>(b.size() / 2)); }},
+    {"truncated",
+     [](const Bytes& b, const Bytes&) { return Bytes(b.begin(), b.begin() + static_cast<long>(b.size() / 2)); }},
     {"empty", [](const Bytes&, const Bytes&) { return Bytes{}; }},
     {"random bytes",
      [](const Bytes& b, const Bytes&) {
          Bytes out(b.size());
          std::uint32_t s = 12345;
-         for (auto& v : out) v = static_cast<std::uint8_t>((s = s * 1103515245u + 12345u) >> 16);
+         for (auto& v : out)
+             v = static_cast<std::uint8_t>((s = s * 1103515245u + 12345u) >> 16);
          return out;
      }},
     // The good bytes, grown to 50 MB where the file is written.
@@ -100,7 +111,8 @@ const Damage kDamages[] = {
     {"flipped bytes",
      [](const Bytes& b, const Bytes&) {
          Bytes out = b;
-         for (std::size_t i = out.size() / 2; i < out.size() / 2 + 4 && i < out.size(); ++i) out[i] ^= 0xff;
+         for (std::size_t i = out.size() / 2; i < out.size() / 2 + 4 && i < out.size(); ++i)
+             out[i] ^= 0xff;
          return out;
      }},
 };
@@ -112,7 +124,8 @@ TEST_F(ProgressRepair, EachDamagedFileIsSetAsideAndNoOtherProgressIsLost) {
     Save();
     // The model itself: three right cubes in their painting order and one wrong.
     Start();
-    for (std::uint16_t k : {kA, kB, kC, kWrong}) ASSERT_TRUE(m->CubeAt(k)) << k;
+    for (std::uint16_t k : {kA, kB, kC, kWrong})
+        ASSERT_TRUE(m->CubeAt(k)) << k;
     Paint(kOrder);
     m->curColorIndex = m->CubeAt(kWrong)->mRightColorIndex == 1 ? 2 : 1;
     m->ClickCube(kWrong);
@@ -129,7 +142,8 @@ TEST_F(ProgressRepair, EachDamagedFileIsSetAsideAndNoOtherProgressIsLost) {
     for (const char* file : files)
         for (const Damage& d : kDamages) {
             SCOPED_TRACE(std::string(file) + ", " + d.name);
-            for (const char* f : files) eng::Files::writeBytes(folder() / f, good[f]);
+            for (const char* f : files)
+                eng::Files::writeBytes(folder() / f, good[f]);
             eng::Files::writeBytes(folder() / file, d.make(good[file], other[file]));
             // Grown without writing its bytes (a sparse file): the test takes no 50 MB of a shared disk.
             if (std::string(d.name) == "50 MB") std::filesystem::resize_file(folder() / file, 50u << 20);
