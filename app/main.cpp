@@ -28,7 +28,7 @@ namespace {
 // with the paint pot; back home, where the cell shows the progress and the rating dialog asks (closed for the day);
 // the calendar, day 1 claimed, the home scrolling to its picture and unlocking it; then the Mine tab with the
 // coloured picture first. Then the first model of the 3D row: the whole model at the start view, turned and
-// pinched nearer, a few cubes of number 1 tapped, a face flooded with the paint pot and a burst of the paint
+// pinched nearer, a few cubes of number 1 tapped, their whole body flooded with the paint pot and a burst of the paint
 // boom; the replay button's end animation and replay up to the share panel; back home, where the model's tile
 // shows the new paint.
 const char* kDemoScript = R"(# built-in demo
@@ -87,13 +87,13 @@ screenshot 10-model-painted.png
 tap Canvas/UI/UGUI_NormalRun/board/tool/sv/grid/paintpot
 tap 396 923
 # the flood runs ring by ring and takes taps only once it is over
-wait 70
+wait 150
 tap Canvas/UI/UGUI_NormalRun/board/tool/sv/grid/boom
 tap 818 1029
 wait 60
 screenshot 11-model-tools.png
 tap Canvas/UI/UGUI_NormalRun/top/order/click
-wait 100
+wait 280
 screenshot 12-model-share.png
 tap Canvas/UI/UGUI_NormalRun/share/back
 wait 20

@@ -10,6 +10,9 @@
 #include "game/frame/Global.h"
 #include "game/home/ThreadLoadManager.h"
 #include "game/home/unitItem.h"
+#include "game/model3d/ModelPacket.h"
+#include "game/model3d/ThreadLoad3DManager.h"
+#include "game/model3d/unitItem3D.h"
 #include "game/toolkit/Extension.h"
 #include "game/toolkit/UGUICtrl.h"
 #include "game/toolkit/UGUICtrl_GridVertical.h"
@@ -153,6 +156,20 @@ void SpeRowItem::UpdateResForModel() {
     // The same window, every tile outside it let go, no pruning of the model queue: the cells route the
     // tiles through the model loader.
     UpdateRes();
+    int low = 0, high = 0;
+    if (!Window(low, high)) return;
+    // Opening the page queued every tile in page order, so after a fast scroll the tiles now in view
+    // would wait behind the whole page: they go first, then the rest of the window.
+    const int first = std::max(low, 2 * mSrEasyV->preBeginIndex), last = std::min(high, 2 * mSrEasyV->preEndIndex + 1);
+    std::vector<int> ids;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = low; i <= high; ++i) {
+            const bool inView = i >= first && i <= last;
+            if (inView != (pass == 0)) continue;
+            if (auto* tile = dynamic_cast<unitItem3D*>(CellAt(i)); tile && tile->mAimModelPacket)
+                ids.push_back(tile->mAimModelPacket->id);
+        }
+    ThreadLoad3DManager::m_Instance()->BringForward(ids);
 }
 
 std::vector<unitItem*> SpeRowItem::LoadedCells() const {

@@ -98,13 +98,15 @@ void DudiRuz3DManager::StartGame(int modelIndex) {
     OpenScene();
     SerializeGMTOVM();
     SerializeColorList();
+    // The paint order is read here, with the colours it must agree with, before the counts and the
+    // page see them.
+    RestoreProgress();
     if (Root) Root->transform()->setLocalEulerAngles(g->modelDefaultEulagar);
     if (CurModelPacket) CurModelPacket->ComputeComplete();
 
     std::shared_ptr<UGUI_NormalRun> page =
         Pages()->OpenUI<UGUI_NormalRun>("UGUI_NormalRun", false, nullptr, 1.0f, true, {true, CurModelPacket});
     normalRun = page;
-    DeSerializeOrder(modelIndex);
     AutoSaveSystemInit();
 
     PlayerData* pd = PlayerData::m_Instance();

@@ -5,8 +5,8 @@
 
 #include "engine/assets/text_asset.h"
 #include "engine/core/log.h"
-#include "engine/platform/files.h"
 #include "engine/platform/data_folders.h"
+#include "engine/platform/files.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/frame/ABManagerDepend.h"
@@ -16,6 +16,7 @@
 #include "game/model3d/VoxelImporter.h"
 #include "game/services/SDKManager.h"
 #include "game/state/LocalizationManager.h"
+#include "game/state/PlayerData.h"
 #include "game/toolkit/ExtensionColor.h"
 
 namespace fs = std::filesystem;
@@ -45,12 +46,41 @@ bool replaceAtomically(const fs::path& folder, const char* tempName, const char*
     return true;
 }
 
-// A file's bytes; none when it is missing or cannot be read.
+// Far above what a model of 40 cells a side writes: a bigger file is not read at all.
+constexpr std::uint64_t kMaxProgressFile = 8u << 20;
+
+// A file's bytes; none when it is missing, cannot be read or is too big to be a progress file (empty
+// bytes then, so that the caller refuses it like any other damaged file).
 std::optional<std::vector<std::uint8_t>> readModelFile(const fs::path& path) {
     if (!eng::Files::isFile(path)) return std::nullopt;
+    if (eng::Files::fileSize(path).value_or(0) > kMaxProgressFile) {
+        eng::Log::warning("model file " + path.string() + " is too big to be progress; refused unread");
+        return std::vector<std::uint8_t>{};
+    }
     auto bytes = eng::Files::readBytes(path);
     if (!bytes) eng::Log::warning("model file " + path.string() + " cannot be read; taken as absent");
     return bytes;
+}
+
+// A fixed file ("gmtvm.txt", "colorList.txt") is kept when it reads back as what the model gives;
+// one that does not (damaged, another model's) is set aside, so that it can be written anew.
+bool fixedFileFits(const fs::path& path, const std::function<bool(std::span<const std::uint8_t>)>& fits) {
+    auto old = readModelFile(path);
+    if (!old) return false;
+    if (fits(*old)) return true;
+    eng::Log::warning(path.string() + " does not fit its model; written again");
+    PlayerData::SetAsideDamagedFile(path.string());
+    return false;
+}
+
+bool sameTable(const ColorTable& a, const ColorTable& b) {
+    if (a.size() != b.size()) return false;
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+        if (ia->first != ib->first || ia->second.mColorIndex != ib->second.mColorIndex ||
+            ia->second.mColorFlagCode != ib->second.mColorFlagCode ||
+            ia->second.mContainCubeList != ib->second.mContainCubeList)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -203,7 +233,32 @@ bool DudiRuz3DManager::LoadVoxelFile(int id, std::span<const std::uint8_t> bytes
     }
     eng::GameObject* obj = VoxelImporter::CreateMeshObject(*quads, magicVoxelProxy.get());
     packet->showModel = std::make_shared<DudiRuz3DShowModel>(id, obj);
+    packet->showModel->mInnerVoxels = InnerVoxels(*chunk);
     return true;
+}
+
+std::vector<std::pair<std::uint16_t, int>> DudiRuz3DManager::InnerVoxels(const VoxelChunk& c) const {
+    std::vector<std::pair<std::uint16_t, int>> out;
+    const float half[3] = {c.sizeX / 2.0f, c.sizeY / 2.0f, c.sizeZ / 2.0f};
+    const auto filled = [&c](int x, int y, int z) {
+        return x >= 0 && y >= 0 && z >= 0 && x < c.sizeX && y < c.sizeY && z < c.sizeZ && c.at(x, y, z) != 0;
+    };
+    for (int z = 1; z + 1 < c.sizeZ; ++z)
+        for (int y = 1; y + 1 < c.sizeY; ++y)
+            for (int x = 1; x + 1 < c.sizeX; ++x) {
+                const std::uint8_t v = c.at(x, y, z);
+                if (!v || !filled(x - 1, y, z) || !filled(x + 1, y, z) || !filled(x, y - 1, z) ||
+                    !filled(x, y + 1, z) || !filled(x, y, z - 1) || !filled(x, y, z + 1))
+                    continue;
+                // The cell of the voxel's centre, worked out as the cube build does it.
+                const eng::Vec3 centre{x + 0.5f - half[0], y + 0.5f - half[1], z + 0.5f - half[2]};
+                const eng::Vec3 cell = (centre - originalPos) / gridSize;
+                const int gx = static_cast<int>(cell.x), gy = static_cast<int>(cell.y), gz = static_cast<int>(cell.z);
+                const eng::codec::VoxColor pc = c.palette[static_cast<std::uint8_t>(v - 1)];
+                out.emplace_back(static_cast<std::uint16_t>(gx + defaultSize * gy + defaultMutiSize * gz),
+                                 Extension::GetColorFlagCode(eng::Color32{pc.r, pc.g, pc.b, pc.a}.toColor()));
+            }
+    return out;
 }
 
 void DudiRuz3DManager::BeginBreakUp(int id, std::function<void(bool)> onEnd) {
@@ -231,16 +286,31 @@ void DudiRuz3DManager::ParseMeshToCube(int id) {
     }
     isHaveLoadCubeDataList = packet->cubeDataList.has_value();
     if (!isHaveLoadCubeDataList) packet->cubeDataList.emplace();
-    isHaveLoadColorList = packet->colorList.has_value();
-    if (!isHaveLoadColorList) packet->colorList.emplace();
-    isHaveLoadGMTOVM = packet->gameModeToVoxModeList.has_value();
-    if (!isHaveLoadGMTOVM) packet->gameModeToVoxModeList.emplace();
+    // The colour table and the cube-to-face map follow from the model alone. They are made anew on every
+    // build, so that a stored one that does not fit this model (another model's, a flipped byte) never
+    // steers play; the stored files are checked against them when the game starts.
+    packet->colorList.emplace();
+    packet->gameModeToVoxModeList.emplace();
+    isHaveLoadColorList = false;
+    isHaveLoadGMTOVM = false;
+    // Both are made from the cubes' first faces: cubes of a build not given back are given back first.
+    for (auto& [key, cube] : packet->cubeList)
+        PushSandUnit(cube);
+    packet->cubeList.clear();
+    packet->colorMap.clear();
     cubeList = &packet->cubeList;
     cubeDataList = &*packet->cubeDataList;
     colorList = &*packet->colorList;
     colorMap = &packet->colorMap;
     gameModeToVoxModeList = &*packet->gameModeToVoxModeList;
     if (packet->showModel) CreateCube(*packet->showModel);
+    // Voxels inside the body: the right number of their colour, 0 for a colour no face shows.
+    innerCells.clear();
+    if (packet->showModel)
+        for (const auto& [key, code] : packet->showModel->mInnerVoxels) {
+            auto n = colorMap->find(code);
+            innerCells[key] = n == colorMap->end() ? 0 : n->second;
+        }
     cameraAngle = 0.0f;
     cameraDis = cameraMaxPosZ;
     UpdateCameraState(true);
@@ -310,33 +380,43 @@ void DudiRuz3DManager::HideTouchingFaces() {
     }
 }
 
+namespace {
+
+// The cube side a point of the axis-aligned unit cube lies on: +x, -x, +y, -y, +z, -z.
+int CubeSide(const eng::Vec3& c) {
+    const float ax = std::fabs(c.x), ay = std::fabs(c.y), az = std::fabs(c.z);
+    if (ax >= ay && ax >= az) return c.x > 0 ? 0 : 1;
+    if (ay >= az) return c.y > 0 ? 2 : 3;
+    return c.z > 0 ? 4 : 5;
+}
+
+}  // namespace
+
 std::shared_ptr<eng::Mesh> DudiRuz3DManager::CubeMeshWithout(int mask) {
     mask &= 63;
     if (cubeFaceMeshes[mask]) return cubeFaceMeshes[mask];
     auto* filter = cubeTemplate ? cubeTemplate->GetComponent<eng::MeshFilter>() : nullptr;
     const std::shared_ptr<eng::Mesh> full = filter ? filter->sharedMesh : nullptr;
     if (!full) return nullptr;
-    if (mask == 0) return cubeFaceMeshes[0] = full;
     // A triangle's face is the cube side its centre lies on (the template is an axis-aligned unit cube).
     const auto& v = full->vertices();
     std::vector<std::uint32_t> kept;
     const auto& idx = full->triangles();
+    std::vector<eng::Color32> shade(v.size(), eng::Color32{255, 255, 255, 255});
     for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
-        const eng::Vec3 c = (v[idx[i]] + v[idx[i + 1]] + v[idx[i + 2]]) * (1.0f / 3.0f);
-        const float ax = std::fabs(c.x), ay = std::fabs(c.y), az = std::fabs(c.z);
-        int side;
-        if (ax >= ay && ax >= az)
-            side = c.x > 0 ? 0 : 1;
-        else if (ay >= az)
-            side = c.y > 0 ? 2 : 3;
-        else
-            side = c.z > 0 ? 4 : 5;
+        if (idx[i] >= v.size() || idx[i + 1] >= v.size() || idx[i + 2] >= v.size()) continue;
+        const int side = CubeSide((v[idx[i]] + v[idx[i + 1]] + v[idx[i + 2]]) * (1.0f / 3.0f));
+        // The model's light: the looks' colour is multiplied by the vertex colour, so every side keeps
+        // its own share of light and a patch of one colour still shows the model's form.
+        const std::uint8_t k = kSideLight[side];
+        for (std::size_t j = i; j < i + 3; ++j)
+            shade[idx[j]] = eng::Color32{k, k, k, 255};
         if (mask & (1 << side)) continue;
         kept.insert(kept.end(), {idx[i], idx[i + 1], idx[i + 2]});
     }
     auto mesh = eng::makeObject<eng::Mesh>();
     mesh->setVertices(v);
-    mesh->setColors32(full->colors32());
+    mesh->setColors32(std::move(shade));
     mesh->setNormals(full->normals());
     mesh->setUv(full->uv());
     mesh->setTriangles(std::move(kept));
@@ -390,14 +470,19 @@ void DudiRuz3DManager::_CreateObj(const eng::Vec3& pos, const eng::Color& colour
         cube->ChangeColor(0, GetGrayMaterial(number), true);
         return;
     }
-    auto painted = cubeDataList->find(key);
+    ShowPainted(*cube);
+}
+
+void DudiRuz3DManager::ShowPainted(DudiRuz3DUnit& cube) {
+    auto painted = cubeDataList->find(static_cast<std::uint16_t>(cube.mIndex));
     const int v = painted == cubeDataList->end() ? 0 : painted->second;
+    const int number = cube.mRightColorIndex;
     if (v == number)
-        cube->ChangeColor(number, GetRightMaterial(number), false);
+        cube.ChangeColor(number, GetRightMaterial(number), false);
     else if (v != 0)
-        cube->ChangeColor(v, GetErrorMaterial(v, key), false);
+        cube.ChangeColor(v, GetErrorMaterial(v, cube.mIndex), false);
     else
-        cube->ChangeColor(0, GetGrayMaterial(number), false);
+        cube.ChangeColor(0, GetGrayMaterial(number), false);
 }
 
 std::shared_ptr<DudiRuz3DUnit> DudiRuz3DManager::PopSandUnit() {
@@ -505,6 +590,7 @@ void DudiRuz3DManager::Clear() {
     grayColorMaterial.clear();
     errorColorMaterial.clear();
     if (colorMap) colorMap->clear();
+    innerCells.clear();
 }
 
 // ---- progress files
@@ -536,22 +622,26 @@ void DudiRuz3DManager::SerializeOrder() { WriteOrderFile(ModelFolder(CurModeId),
 void DudiRuz3DManager::SerializeGMTOVM() {
     if (!gameModeToVoxModeList) return;
     const fs::path folder = ModelFolder(CurModeId);
-    if (auto old = readModelFile(folder / "gmtvm.txt")) {
-        if (ModelFiles::DecodeGmtvm(*old)) return;
-        eng::Log::warning("gmtvm.txt of model " + std::to_string(CurModeId) + " is damaged; written again");
-    }
-    if (replaceAtomically(folder, "gmtvmTemp.txt", "gmtvm.txt", ModelFiles::EncodeGmtvm(*gameModeToVoxModeList)))
+    const CubeFaceMap& built = *gameModeToVoxModeList;
+    if (fixedFileFits(folder / "gmtvm.txt", [&built](std::span<const std::uint8_t> bytes) {
+            const auto map = ModelFiles::DecodeGmtvm(bytes);
+            return map && *map == built;
+        }))
+        return;
+    if (replaceAtomically(folder, "gmtvmTemp.txt", "gmtvm.txt", ModelFiles::EncodeGmtvm(built)))
         eng::Log::debug("save gmtvm");
 }
 
 void DudiRuz3DManager::SerializeColorList() {
     if (!colorList) return;
     const fs::path folder = ModelFolder(CurModeId);
-    if (auto old = readModelFile(folder / "colorList.txt")) {
-        if (ModelFiles::DecodeColorList(*old)) return;
-        eng::Log::warning("colorList.txt of model " + std::to_string(CurModeId) + " is damaged; written again");
-    }
-    if (replaceAtomically(folder, "colorListTemp.txt", "colorList.txt", ModelFiles::EncodeColorList(*colorList)))
+    const ColorTable& built = *colorList;
+    if (fixedFileFits(folder / "colorList.txt", [&built](std::span<const std::uint8_t> bytes) {
+            const auto table = ModelFiles::DecodeColorList(bytes);
+            return table && sameTable(*table, built);
+        }))
+        return;
+    if (replaceAtomically(folder, "colorListTemp.txt", "colorList.txt", ModelFiles::EncodeColorList(built)))
         eng::Log::debug("save ColorList");
 }
 
@@ -589,11 +679,83 @@ void DudiRuz3DManager::DeSerializeColorList(int id) {
     }
 }
 
-void DudiRuz3DManager::DeSerializeOrder(int id) {
+bool DudiRuz3DManager::DeSerializeOrder(int id) {
     orderList.clear();
     auto bytes = readModelFile(ModelFolder(id) / "order.txt");
-    if (!bytes) return;
-    if (auto order = ModelFiles::DecodeOrder(*bytes)) orderList = std::move(*order);
+    if (!bytes) return false;
+    auto order = ModelFiles::DecodeOrder(*bytes);
+    if (!order) return true;
+    orderList = std::move(*order);
+    return false;
+}
+
+void DudiRuz3DManager::RestoreProgress() {
+    if (!cubeList || cubeList->empty() || !cubeDataList) {
+        // Nothing to check the files against (a model that cannot be played): they stay as they are.
+        DeSerializeOrder(CurModeId);
+        return;
+    }
+    // A save of this model still on its way would change the files read here.
+    Global::m_Instance()->FinishPendingSaves();
+    const fs::path folder = ModelFolder(CurModeId);
+    const std::string model = "model " + std::to_string(CurModeId);
+
+    // The painted colours: a file that was there but not read, or one that names cubes or numbers this
+    // model lacks (another model's), is set aside; the right cubes come back from the paint order. So
+    // they do when the file is gone but an order is there, which no save leaves behind.
+    const int numbers = colorMap ? static_cast<int>(colorMap->size()) : 0;
+    bool coloursLost = !isHaveLoadCubeDataList &&
+                       (eng::Files::isFile(folder / "drawColor.txt") || eng::Files::isFile(folder / "order.txt"));
+    for (const auto& [key, v] : *cubeDataList)
+        if (!CubeAt(key) || v > numbers) coloursLost = true;
+
+    // The paint order: one that is not read, or names a cube the model lacks or one cube twice (which
+    // the writer never does), is set aside and made again from the colours.
+    bool orderDamaged = DeSerializeOrder(CurModeId);
+    std::set<std::uint16_t> listed;
+    for (std::uint16_t key : orderList)
+        if (!CubeAt(key) || !listed.insert(key).second) orderDamaged = true;
+
+    if (coloursLost) {
+        eng::Log::warning("drawColor.txt of " + model + " does not fit it; the right cubes rebuilt from order.txt");
+        cubeDataList->clear();
+        for (auto& [key, cube] : *cubeList)
+            (*cubeDataList)[key] = 0;
+        for (std::uint16_t key : orderList)
+            if (DudiRuz3DUnit* cube = CubeAt(key))
+                (*cubeDataList)[key] = static_cast<std::uint16_t>(cube->mRightColorIndex);
+        for (auto& [key, cube] : *cubeList)
+            ShowPainted(*cube);
+    }
+
+    // The colours are the truth: the order keeps its right cubes once each, in their order, and gains
+    // the right cubes it lacks (a save cut between the two files), in cube order. An order set aside is
+    // made wholly from the colours.
+    if (orderDamaged) orderList.clear();
+    const std::size_t stored = orderList.size();
+    std::vector<std::uint16_t> order;
+    listed.clear();
+    for (std::uint16_t key : orderList) {
+        const DudiRuz3DUnit* cube = CubeAt(key);
+        if (cube && cube->mIsFinish && listed.insert(key).second) order.push_back(key);
+    }
+    const std::size_t kept = order.size();
+    for (const auto& [key, cube] : *cubeList)
+        if (cube->mIsFinish && listed.insert(key).second) order.push_back(key);
+    orderList = std::move(order);
+    if (!coloursLost && !orderDamaged && kept == stored && orderList.size() == kept) return;
+    if (!orderDamaged && (kept != stored || orderList.size() != kept))
+        eng::Log::warning("order.txt of " + model + " did not match drawColor.txt; " + std::to_string(stored - kept) +
+                          " entries dropped, " + std::to_string(orderList.size() - kept) + " cubes appended");
+    if (orderDamaged && eng::Files::isFile(folder / "order.txt")) {
+        eng::Log::warning("order.txt of " + model + " does not fit it; made again from drawColor.txt");
+        PlayerData::SetAsideDamagedFile((folder / "order.txt").string());
+    }
+    if (coloursLost && eng::Files::isFile(folder / "drawColor.txt"))
+        PlayerData::SetAsideDamagedFile((folder / "drawColor.txt").string());
+    // Written at once: the first save of this game must not be the one that drops what was rebuilt.
+    WriteColorFile(folder, *cubeDataList);
+    WriteOrderFile(folder, orderList);
 }
 
 void DudiRuz3DManager::ParseShowStepInfo(int id) {

@@ -30,6 +30,7 @@ namespace eng::ui {
 class PointerEventData;
 }
 class UGUI_NormalRun;
+struct VoxelChunk;
 
 class DudiRuz3DManager : public BaseManager<DudiRuz3DManager> {
 public:
@@ -119,6 +120,9 @@ public:
     void StopTools();
     // The cube of a key in the played model, or null.
     DudiRuz3DUnit* CubeAt(std::uint16_t key) const;
+    // The right number of the played model's voxel at a key, cube or inside voxel; -1 when the cell is
+    // empty (0 for an inside voxel of a colour no face shows).
+    int VoxelNumberAt(std::uint16_t key) const;
 
     // ---- catalogue
     // One record per model id 1..Global::totalModelCount, with the background colour of "modelbg".
@@ -144,6 +148,8 @@ public:
     // Imports the bytes into a new show model of record id. False (one log line, the record unchanged)
     // when the reader refuses them or the model is outside the limits.
     bool LoadVoxelFile(int id, std::span<const std::uint8_t> bytes);
+    // The voxels of a chunk without a visible face, as grid cube keys and colour keys.
+    std::vector<std::pair<std::uint16_t, int>> InnerVoxels(const VoxelChunk& chunk) const;
     // Starts the break-up of record id's show model on the routine runner; onEnd(true) once it has ended,
     // onEnd(false) at once when the record has no show model to break up.
     void BeginBreakUp(int id, std::function<void(bool)> onEnd);
@@ -153,6 +159,8 @@ public:
     void _CreateCube1(int faceType, const eng::Vec3& begin, const eng::Vec3& end, const eng::Vec3& diagonal,
                       const eng::Vec3& normal, const eng::Color& colour);
     void _CreateObj(const eng::Vec3& pos, const eng::Color& colour);
+    // The look of the number the painted-colour map holds for the cube (0 when it holds none).
+    void ShowPainted(DudiRuz3DUnit& cube);
     // Gives every cube of the played model the cube mesh without the faces that can never be seen (those
     // touching a neighbouring cube or facing the model's enclosed inside): drawing them was most of a
     // frame's fill.
@@ -160,6 +168,9 @@ public:
     // The cube template's mesh without the faces whose outward direction is set in `mask` (bits +x, -x,
     // +y, -y, +z, -z), made once per mask; null without a template mesh.
     std::shared_ptr<eng::Mesh> CubeMeshWithout(int mask);
+    // The share of light of each cube side (+x, -x, +y, -y, +z, -z, out of 255): the top brightest,
+    // the bottom darkest, the sides apart from each other.
+    static constexpr std::uint8_t kSideLight[6] = {214, 194, 255, 150, 176, 234};
 
     std::shared_ptr<DudiRuz3DUnit> PopSandUnit();
     void PushSandUnit(std::shared_ptr<DudiRuz3DUnit> unit);
@@ -178,13 +189,21 @@ public:
     // Writes from the live maps of the open model (the save thread writes from a copy, below).
     void SerializeColor();
     void SerializeOrder();
-    // Written once: nothing when the file exists and reads back; a damaged one is rewritten.
+    // Written once: nothing when the file exists and reads back as the model's own map; one that does
+    // not is set aside and written again.
     void SerializeGMTOVM();
     void SerializeColorList();
     void DeSerializeColor(int id);
     void DeSerializeGMTOVM(int id);
     void DeSerializeColorList(int id);
-    void DeSerializeOrder(int id);
+    // Reads "order.txt" into the paint order (emptied when the file is missing or refused); true when the
+    // file was there but refused.
+    bool DeSerializeOrder(int id);
+    // At game start, after the cube build: reads the paint order and makes the open model's progress
+    // agree. The painted colours are the truth and the order follows them; a painted-colour map or
+    // order that does not fit the model is set aside ("<name>.bad") and rebuilt from the other file,
+    // and whatever was repaired is written at once.
+    void RestoreProgress();
     void ParseShowStepInfo(int id);
     // Copies the open model's painted-colour map, paint order and id, and hands the write of
     // "drawColor.txt" and "order.txt" from that copy to the save thread.
@@ -308,6 +327,8 @@ public:
     ColorTable* colorList = nullptr;
     std::map<int, int>* colorMap = nullptr;
     CubeFaceMap* gameModeToVoxModeList = nullptr;
+    // The played model's voxels inside its body (no cube of their own): key -> right number.
+    std::map<std::uint16_t, int> innerCells;
     bool isHaveLoadCubeDataList = false;
     bool isHaveLoadGMTOVM = false;
     bool isHaveLoadColorList = false;

@@ -19,6 +19,12 @@ std::uint16_t KeyOf(int x, int y, int z) { return static_cast<std::uint16_t>(x +
 
 }  // namespace
 
+int DudiRuz3DManager::VoxelNumberAt(std::uint16_t key) const {
+    if (const DudiRuz3DUnit* cube = CubeAt(key)) return cube->mRightColorIndex;
+    auto it = innerCells.find(key);
+    return it == innerCells.end() ? -1 : it->second;
+}
+
 DudiRuz3DUnit* DudiRuz3DManager::CubeAt(std::uint16_t key) const {
     if (!cubeList) return nullptr;
     auto it = cubeList->find(key);
@@ -179,18 +185,18 @@ void DudiRuz3DManager::BeginPaintPot(std::uint16_t cubeIndex) {
 
 void DudiRuz3DManager::DealPaintPotPoint(std::uint16_t cubeIndex) {
     if (PaintPotCheckList.count(cubeIndex)) return;
-    DudiRuz3DUnit* cube = CubeAt(cubeIndex);
-    if (!cube) return;
-    const int x = cube->mX, y = cube->mY, z = cube->mZ;
-    ChangeGridToTrueColor(cubeIndex);
+    // The fill spreads through the voxels inside the body too: the visible cubes of a solid body touch
+    // each other mostly at edges, so the cubes alone would split one region into small pieces.
+    if (VoxelNumberAt(cubeIndex) < 0) return;
+    const int x = cubeIndex % kSize, y = cubeIndex / kSize % kSize, z = cubeIndex / kLayer;
+    if (CubeAt(cubeIndex)) ChangeGridToTrueColor(cubeIndex);
     PaintPotCheckList.insert(cubeIndex);
     if (!isBeginPaintPot) return;
     auto consider = [this](bool exists, int nx, int ny, int nz) {
         if (!exists) return;
         const std::uint16_t k = KeyOf(nx, ny, nz);
         if (PaintPotCheckList.count(k)) return;
-        DudiRuz3DUnit* n = CubeAt(k);
-        if (n && n->mRightColorIndex == PaintPotColorIndex) PaintPotWaitCheckList.push_back(k);
+        if (VoxelNumberAt(k) == PaintPotColorIndex) PaintPotWaitCheckList.push_back(k);
     };
     consider(x >= 1, x - 1, y, z);
     consider(x + 1 < kSize, x + 1, y, z);

@@ -1,8 +1,10 @@
 #pragma once
 // The whole-mesh object of one model: the gallery thumbnail's mesh, cut into unit faces by the break-up
 // and coloured face by face (grey until painted).
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -21,6 +23,9 @@ public:
     std::shared_ptr<eng::Mesh> mMesh;
     eng::Ref<eng::GameObject> mObj;
     std::optional<std::vector<eng::Color>> mRightColors;
+    // The model's voxels that have no visible face (inside a solid body), as cube key and colour key:
+    // they make no cube, but the paint tools pass through them.
+    std::vector<std::pair<std::uint16_t, int>> mInnerVoxels;
 };
 
 // The break-up of a show model's quads into unit faces, resumable: each MoveNext runs to the next pause

@@ -1,5 +1,6 @@
 #include "game/model3d/ModelFiles.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -174,6 +175,18 @@ std::optional<std::vector<std::pair<const Value*, const Value*>>> readDictionary
 
 constexpr std::int64_t kU16Max = std::numeric_limits<std::uint16_t>::max();
 
+// The writer makes one exact form of each content: bytes that read but are not that form were changed
+// after writing (a flipped byte in a name the reader does not look at) and are refused too.
+template <class T>
+std::optional<T> exactly(std::optional<T> content, std::span<const std::uint8_t> bytes,
+                         std::vector<std::uint8_t> (*encode)(const T&), const char* file) {
+    if (!content) return std::nullopt;
+    const std::vector<std::uint8_t> again = encode(*content);
+    if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end()))
+        return refuse(file, "not as it was written");
+    return content;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeDrawColor(const CubeDataMap& map) {
@@ -184,7 +197,7 @@ std::vector<std::uint8_t> EncodeDrawColor(const CubeDataMap& map) {
     return g.w.take();
 }
 
-std::optional<CubeDataMap> DecodeDrawColor(std::span<const std::uint8_t> bytes) {
+static std::optional<CubeDataMap> readDrawColor(std::span<const std::uint8_t> bytes) {
     const char* file = "drawColor.txt";
     const auto graph = read(bytes);
     if (!graph) return refuse(file, "not readable");
@@ -208,7 +221,7 @@ std::vector<std::uint8_t> EncodeOrder(const std::vector<std::uint16_t>& order) {
     return g.w.take();
 }
 
-std::optional<std::vector<std::uint16_t>> DecodeOrder(std::span<const std::uint8_t> bytes) {
+static std::optional<std::vector<std::uint16_t>> readOrder(std::span<const std::uint8_t> bytes) {
     const char* file = "order.txt";
     const auto graph = read(bytes);
     if (!graph) return refuse(file, "not readable");
@@ -233,7 +246,7 @@ std::vector<std::uint8_t> EncodeGmtvm(const CubeFaceMap& map) {
     return g.w.take();
 }
 
-std::optional<CubeFaceMap> DecodeGmtvm(std::span<const std::uint8_t> bytes) {
+static std::optional<CubeFaceMap> readGmtvm(std::span<const std::uint8_t> bytes) {
     const char* file = "gmtvm.txt";
     const auto graph = read(bytes);
     if (!graph) return refuse(file, "not readable");
@@ -289,7 +302,7 @@ std::vector<std::uint8_t> EncodeColorList(const ColorTable& table) {
     return g.w.take();
 }
 
-std::optional<ColorTable> DecodeColorList(std::span<const std::uint8_t> bytes) {
+static std::optional<ColorTable> readColorList(std::span<const std::uint8_t> bytes) {
     const char* file = "colorList.txt";
     const auto graph = read(bytes);
     if (!graph) return refuse(file, "not readable");
@@ -321,6 +334,22 @@ std::optional<ColorTable> DecodeColorList(std::span<const std::uint8_t> bytes) {
         out[static_cast<int>(*key)] = std::move(u);
     }
     return out;
+}
+
+std::optional<CubeDataMap> DecodeDrawColor(std::span<const std::uint8_t> bytes) {
+    return exactly(readDrawColor(bytes), bytes, EncodeDrawColor, "drawColor.txt");
+}
+
+std::optional<std::vector<std::uint16_t>> DecodeOrder(std::span<const std::uint8_t> bytes) {
+    return exactly(readOrder(bytes), bytes, EncodeOrder, "order.txt");
+}
+
+std::optional<CubeFaceMap> DecodeGmtvm(std::span<const std::uint8_t> bytes) {
+    return exactly(readGmtvm(bytes), bytes, EncodeGmtvm, "gmtvm.txt");
+}
+
+std::optional<ColorTable> DecodeColorList(std::span<const std::uint8_t> bytes) {
+    return exactly(readColorList(bytes), bytes, EncodeColorList, "colorList.txt");
 }
 
 }  // namespace ModelFiles

@@ -1,5 +1,6 @@
 #include "game/model3d/ThreadLoad3DManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -272,6 +273,20 @@ void ThreadLoad3DManager::QueueOptimize(const std::set<int>& useRange) {
             LoadMap.erase(id);
     }
     LoadQueue = std::move(kept);
+}
+
+void ThreadLoad3DManager::BringForward(const std::vector<int>& ids) {
+    if (LoadQueue.size() < 2) return;
+    std::vector<int> front;
+    for (int id : ids)
+        if (id != LoadQueue.front() && LoadMap.count(id) && std::find(front.begin(), front.end(), id) == front.end())
+            front.push_back(id);
+    if (front.empty()) return;
+    std::vector<int> queue{LoadQueue.front()};
+    queue.insert(queue.end(), front.begin(), front.end());
+    for (std::size_t i = 1; i < LoadQueue.size(); ++i)
+        if (std::find(front.begin(), front.end(), LoadQueue[i]) == front.end()) queue.push_back(LoadQueue[i]);
+    LoadQueue = std::move(queue);
 }
 
 void ThreadLoad3DManager::ReadyForRenderModel(int id) { needRenderModel.push_back(id); }

@@ -82,6 +82,9 @@ public:
     bool RemoveAndCheck(int id);
     // Drops queued jobs whose model is not in useRange; the head job stays.
     void QueueOptimize(const std::set<int>& useRange);
+    // Moves the queued jobs of these models, in this order, right behind the head job (which may be
+    // running and stays); models not queued are skipped and the other jobs keep their order.
+    void BringForward(const std::vector<int>& ids);
     void ReadyForRenderModel(int id);
     // Ends the current job's wait.
     void FinishCurPacketStep();

@@ -12,6 +12,7 @@
 #include "game/model3d/UGUI_LoadModel.h"
 #include "game/model3d/unitItem3D.h"
 #include "game/toolkit/UGUICtrl_GridHorazontal.h"
+#include "game/toolkit/UGUICtrl_GridVertical.h"
 #include "home_fixture.h"
 #include "support/log_capture.h"
 
@@ -116,6 +117,33 @@ TEST_F(ModelRowTest, TheRowKeepsNineteenTilesAndDropsJobsThatLeftItsWindow) {
     EXPECT_FALSE(TileAt(row, 0)->isLoaded);
     EXPECT_FALSE(TileAt(row, 0)->m3DImage->texture());
     EXPECT_FALSE(DudiRuz3DManager::m_Instance()->GetModelPacket(released)->showModel);
+}
+
+TEST_F(ModelRowTest, AfterAFastScrollToTheEndOfThePageEveryTileInViewGetsItsThumbnailSoon) {
+    BootGame();
+    LoadModels();
+    Home()->ShowBigPage(RowItem::ModelKindId);
+    SpeRowItem& page = *Home()->mRowsBigPageMap.at(RowItem::ModelKindId);
+    Frames(3);
+    ASSERT_TRUE(page.isfull);
+    // The whole page at once, as a fling lands: every tile was queued in page order when it opened.
+    page.mNormalSr->setNormalizedPosition({0.0f, 0.0f});
+    Frames(2);
+    const int first = 2 * page.mSrEasyV->preBeginIndex, last = std::min(2 * page.mSrEasyV->preEndIndex + 1, 80);
+    ASSERT_EQ(last, 80) << "the end of the page is in view";
+    auto inViewLoaded = [&] {
+        for (int i = first; i <= last; ++i)
+            if (!TileAt(page, i)->isLoaded) return false;
+        return true;
+    };
+    // A model job takes a few dozen frames: the tiles in view are served first, one after another.
+    int frames = 0;
+    while (!inViewLoaded() && frames < 1500) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_TRUE(inViewLoaded()) << "tiles " << first << " to " << last << " still without a thumbnail";
+    EXPECT_LT(frames, 60 * (last - first + 2)) << frames << " frames";
 }
 
 TEST_F(ModelRowTest, ATileTapLocksTheHomeUntilTheModelGameHasOpened) {

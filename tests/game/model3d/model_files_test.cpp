@@ -249,12 +249,17 @@ TEST_F(ModelProgress, DamagedFilesReadAsAbsentAndTheFixedOnesAreWrittenAgain) {
     EXPECT_TRUE(ModelFiles::DecodeGmtvm(read("gmtvm.txt")));
     EXPECT_EQ(ModelFiles::DecodeColorList(read("colorList.txt"))->at(1).mContainCubeList,
               built.at(1).mContainCubeList);
-    // A sound fixed file is left as it is.
-    const auto before = eng::Files::fileSize(folder() / "colorList.txt");
+    // The model's own fixed file is left as it is; a sound one of another model is set aside and
+    // written again.
+    const Bytes own = read("colorList.txt");
+    eng::Files::removeFile(folder() / "colorList.txt.bad");
+    m->SerializeColorList();
+    EXPECT_EQ(read("colorList.txt"), own);
+    EXPECT_FALSE(eng::Files::exists(folder() / "colorList.txt.bad"));
     eng::Files::writeBytes(folder() / "colorList.txt", ModelFiles::EncodeColorList({}));
     m->SerializeColorList();
-    EXPECT_EQ(read("colorList.txt"), ModelFiles::EncodeColorList({}));
-    EXPECT_NE(before, eng::Files::fileSize(folder() / "colorList.txt"));
+    EXPECT_EQ(read("colorList.txt"), own);
+    EXPECT_EQ(read("colorList.txt.bad"), ModelFiles::EncodeColorList({}));
 }
 
 }  // namespace

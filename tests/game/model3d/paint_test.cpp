@@ -1,6 +1,12 @@
 // Taps on cubes, the paint pot and the paint boom on small models.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
 #include "play_fixture.h"
 
 using namespace model_test;
@@ -215,4 +221,116 @@ TEST_F(Paint, ChoosingANumberHighlightsItsGrayLook) {
     EXPECT_EQ(m->GetGrayMaterial(a)->GetColor("_Color"), mid);
     EXPECT_EQ(m->GetGrayMaterial(b)->GetColor("_Color"), white);
     EXPECT_FLOAT_EQ(m->GetGrayMaterial(b)->GetFloat("_NumAlpha"), 1.0f);
+}
+
+namespace {
+
+// A solid octahedron of one colour: every voxel within 3 steps of the centre (3, 3, 3). Its cubes are
+// the voxels 3 steps out, no two of which share a face: they touch through the voxels inside.
+std::vector<V> Octahedron() {
+    std::vector<V> out;
+    for (int z = 0; z < 7; ++z)
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 7; ++x)
+                if (std::abs(x - 3) + std::abs(y - 3) + std::abs(z - 3) <= 3) out.push_back({x, y, z, 1});
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Paint, PotFillsASolidBodyOfOneNumberThroughItsInsideRingByRing) {
+    play(vox(7, 7, 7, Octahedron()));
+    const std::size_t total = m->cubeList->size();
+    ASSERT_EQ(total, 38u);
+    DudiRuz3DUnit* top = cubes().back();
+    m->curColorIndex = -2;
+    m->ClickCube(static_cast<std::uint16_t>(top->mIndex));
+    auto painted = [this] {
+        std::size_t n = 0;
+        for (auto& [k, c] : *m->cubeList)
+            n += c->mIsFinish ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(painted(), 1u);
+    std::vector<std::size_t> rings{painted()};
+    while (m->isBeginPaintPot && rings.size() < 40) {
+        m->PaintPotUpdate(0.03f);
+        rings.push_back(painted());
+    }
+    EXPECT_FALSE(m->isBeginPaintPot);
+    EXPECT_EQ(painted(), total) << "the whole body";
+    EXPECT_EQ(m->orderList.size(), total);
+    int grew = 0;
+    for (std::size_t r = 1; r < rings.size(); ++r) {
+        EXPECT_GE(rings[r], rings[r - 1]);
+        grew += rings[r] > rings[r - 1] ? 1 : 0;
+    }
+    EXPECT_GE(grew, 3) << "the fill spreads over several rings";
+}
+
+TEST_F(Paint, BoomBurstsOverTheCubesWithinThreeStepsOfTheTappedOne) {
+    const std::vector<V> voxels = Octahedron();
+    play(vox(7, 7, 7, voxels));
+    // The burst by its rule, worked out over the file's voxels (file z is the game's y): the tapped
+    // cube, then three rings of its fourteen neighbours among the cubes (the voxels with a face).
+    const auto shell = [](int x, int y, int z) { return std::abs(x - 3) + std::abs(y - 3) + std::abs(z - 3) == 3; };
+    std::set<std::tuple<int, int, int>> solid;
+    for (const V& v : voxels)
+        if (shell(v.x, v.z, v.y)) solid.insert({v.x, v.z, v.y});
+    const int steps[14][3] = {{-1, 0, 0}, {-1, 1, 0}, {-1, -1, 0}, {1, 0, 0},  {1, 1, 0},  {1, -1, 0}, {0, 1, 0},
+                              {0, -1, 0}, {0, 0, 1},  {0, 1, 1},   {0, -1, 1}, {0, 0, -1}, {0, 1, -1}, {0, -1, -1}};
+    std::set<std::tuple<int, int, int>> reached{{3, 3, 6}}, ring{{3, 3, 6}};
+    for (int pass = 1; pass < 4; ++pass) {
+        std::set<std::tuple<int, int, int>> next;
+        for (auto [x, y, z] : ring)
+            for (const auto& s : steps) {
+                const std::tuple<int, int, int> n{x + s[0], y + s[1], z + s[2]};
+                if (solid.count(n) && !reached.count(n)) next.insert(n);
+            }
+        reached.insert(next.begin(), next.end());
+        ring = next;
+    }
+    std::set<std::uint16_t> expected;
+    for (auto [x, y, z] : reached)
+        if (shell(x, y, z)) expected.insert(key(x + 17, y + 17, z + 17));
+    ASSERT_TRUE(cube(20, 20, 23)) << "the tapped cube";
+    m->curColorIndex = -3;
+    m->ClickCube(key(20, 20, 23));
+    const std::set<std::uint16_t> queued(m->boomOrderQueue.begin(), m->boomOrderQueue.end());
+    EXPECT_EQ(queued, expected);
+    EXPECT_EQ(m->boomOrderQueue.size(), expected.size()) << "each cube once";
+    EXPECT_GT(expected.size(), 10u);
+    frames(1.0f);
+    for (std::uint16_t k : expected)
+        EXPECT_TRUE(m->CubeAt(k)->mIsFinish) << k;
+}
+
+TEST_F(Paint, APaintedCubeKeepsTheLightOfEachOfItsSides) {
+    // The looks multiply their colour by the vertex colours: a patch of one colour shows its form.
+    play(vox(1, 1, 1, {{0, 0, 0, 1}}));
+    DudiRuz3DUnit* c = cubes()[0];
+    m->curColorIndex = c->mRightColorIndex;
+    tap(c);
+    ASSERT_TRUE(c->mIsFinish);
+    EXPECT_EQ(c->mMeshRender->sharedMaterial()->shader(), "Unlit/NumberOverlay");
+    const auto& mesh = *c->mCube->GetComponent<eng::MeshFilter>()->sharedMesh;
+    ASSERT_EQ(mesh.colors32().size(), mesh.vertices().size());
+    std::map<std::string, std::set<int>> light;  // side -> the grey levels of its vertices
+    const auto& v = mesh.vertices();
+    for (std::size_t i = 0; i + 2 < mesh.triangles().size(); i += 3) {
+        const eng::Vec3 centre =
+            (v[mesh.triangles()[i]] + v[mesh.triangles()[i + 1]] + v[mesh.triangles()[i + 2]]) * (1.0f / 3.0f);
+        const std::string side = centre.y > 0.4f ? "top" : centre.y < -0.4f ? "bottom" : "side";
+        for (std::size_t j = i; j < i + 3; ++j) {
+            const eng::Color32 col = mesh.colors32()[mesh.triangles()[j]];
+            EXPECT_TRUE(col.r == col.g && col.g == col.b) << "grey, so the look keeps its hue";
+            light[side].insert(col.r);
+        }
+    }
+    ASSERT_EQ(light.size(), 3u);
+    EXPECT_EQ(light["top"], std::set<int>{255});
+    EXPECT_EQ(light["bottom"].size(), 1u);
+    EXPECT_GE(light["side"].size(), 3u) << "the sides apart from each other";
+    EXPECT_LT(*light["side"].rbegin(), 255);
+    EXPECT_LT(*light["bottom"].begin(), *light["side"].begin());
 }
