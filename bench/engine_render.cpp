@@ -3,10 +3,15 @@
 // same draws composited by pixman when the build found it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/assets/asset_bundle.h"
 #include "engine/core/world.h"
+#include "engine/render/font.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -80,6 +85,29 @@ protected:
 
 constexpr Color32 kTextColor{20, 20, 20, 255};
 
+// The pack's Latin face, as the game loads it; null when the content pack is missing.
+std::shared_ptr<eng::Font> packFont() {
+    static const std::shared_ptr<eng::Font> font = [] {
+        eng::AssetBundle::setRoot(DUDIRUZ_BUNDLE_DIR);
+        auto bundle = eng::AssetBundle::LoadFromKeyPath("single/font/main");
+        const auto* bytes = bundle ? bundle->file("latin.ttf") : nullptr;
+        std::shared_ptr<eng::Font> f = bytes ? eng::Font::FromMemory(*bytes, "latin", 0) : nullptr;
+        if (bundle) bundle->Unload(false);
+        return f && f->valid() ? f : nullptr;
+    }();
+    return font;
+}
+
+// Line l of the page's real texts: 20 characters of a running text.
+std::string lineText(int l) {
+    static const std::string words =
+        "Colour the picture cell by cell, number 1 to 99: Sunset Harbour, Quiet Forest, Jazz Cafe. ";
+    std::string s;
+    for (int i = 0; i < 20; ++i)
+        s += words[static_cast<size_t>(l * 7 + i) % words.size()];
+    return s;
+}
+
 struct GalleryArt {
     std::shared_ptr<eng::Texture2D> background = makeTexture(1080, 1920, false, 1);
     std::vector<std::shared_ptr<eng::Texture2D>> images;
@@ -93,9 +121,9 @@ struct GalleryArt {
 };
 
 // The gallery scene as the game builds pages: an overlay canvas over a camera that clears the screen,
-// holding the background and the images (raw images) and the lines of text. Only the texts when
-// `textsOnly`.
-void buildGallery(const GalleryArt& art, bool textsOnly) {
+// holding the background and the images (raw images) and the lines of text: glyph quads of a hand-made
+// strip, or laid out from the pack's font (`font`). Only the texts when `textsOnly`.
+void buildGallery(const GalleryArt& art, bool textsOnly, std::shared_ptr<eng::Font> font = nullptr) {
     eng::World::reset();
     eng::Screen::setSize(1080, 1920);
     eng::registerUiComponents();
@@ -129,7 +157,16 @@ void buildGallery(const GalleryArt& art, bool textsOnly) {
     }
     for (int l = 0; l < 40; ++l) {
         const Vec2 at = GalleryArt::lineAt(l);
-        auto* text = place("Text", {at.x, at.y, 20 * 26, 32})->AddComponent<GlyphLine>();
+        eng::GameObject* go = place("Text", {at.x, at.y, 20 * 26, 40});
+        if (font) {
+            auto* text = go->AddComponent<eng::Text>();
+            text->setFont(font);
+            text->setFontSize(32);
+            text->setText(lineText(l));
+            text->setColor(kTextColor.toColor());
+            continue;
+        }
+        auto* text = go->AddComponent<GlyphLine>();
         text->atlas = art.atlas;
         text->line = l;
         text->setColor(kTextColor.toColor());
@@ -167,6 +204,48 @@ void BM_GalleryPageFrameOneThread(benchmark::State& state) {
 }
 BENCHMARK(BM_GalleryPageFrameOneThread)->Apply(galleryRuns);
 
+// The gallery frame with its texts laid out from the pack's font, on the band threads and on one.
+void BM_GalleryPageFrameFontText(benchmark::State& state) {
+    if (!packFont()) {
+        state.SkipWithError("the pack's font is missing (content pack not built?)");
+        return;
+    }
+    const GalleryArt art;
+    buildGallery(art, state.range(0) != 0, packFont());
+    eng::World& world = eng::World::current();
+    eng::RenderPipeline::renderFrame(world);
+    for (auto _ : state) {
+        eng::RenderPipeline::renderFrame(world);
+        benchmark::DoNotOptimize(eng::Screen::frameBuffer().data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GalleryPageFrameFontText)->Apply(galleryRuns);
+
+void BM_GalleryPageFrameFontTextOneThread(benchmark::State& state) {
+    const int threads = eng::raster::bandThreads();
+    eng::raster::setBandThreads(1);
+    BM_GalleryPageFrameFontText(state);
+    eng::raster::setBandThreads(threads);
+}
+BENCHMARK(BM_GalleryPageFrameFontTextOneThread)->Apply(galleryRuns);
+
+// The band threads' own cost: a run of 48 jobs that do nothing, back to back as frames come when drawing
+// is busy, and after an idle gap longer than the workers stay awake (timed from the run's start).
+void BM_BandPoolEmptyRun(benchmark::State& state) {
+    const bool idle = state.range(0) != 0;
+    for (auto _ : state) {
+        if (idle) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const auto start = std::chrono::steady_clock::now();
+        eng::raster::runJobs(48, [](int) {});
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_BandPoolEmptyRun)->ArgName("afterIdle")->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BandPoolEmptyRun)->ArgName("afterIdle")->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)
+    ->Iterations(20)->Repetitions(7)->ReportAggregatesOnly(true);
+
 #ifdef DUDIRUZ_BENCH_PIXMAN
 // The same draws composited by pixman into a frame of the same size and layout (its images premultiplied,
 // as pixman takes them; the glyphs a solid colour through an 8-bit mask of the same coverage).
@@ -185,7 +264,13 @@ void BM_GalleryPageFramePixman(benchmark::State& state) {
     };
     std::vector<uint32_t> frame(1080 * 1920), bgStore;
     std::vector<std::vector<uint32_t>> imageStores(art.images.size());
-    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, 1080, 1920, frame.data(), 1080 * 4);
+    // One destination a band of rows, for the banded runs; the whole frame is band 0 on one thread.
+    const bool banded = state.range(1) != 0;
+    const int bandCount = banded ? 48 : 1, bandRows = 1920 / bandCount;
+    std::vector<pixman_image_t*> bands;
+    for (int b = 0; b < bandCount; ++b)
+        bands.push_back(pixman_image_create_bits(PIXMAN_a8b8g8r8, 1080, bandRows,
+                                                 frame.data() + static_cast<size_t>(b) * bandRows * 1080, 1080 * 4));
     pixman_image_t* bg = premultiplied(*art.background, bgStore);
     std::vector<pixman_image_t*> images;
     for (size_t i = 0; i < art.images.size(); ++i)
@@ -200,35 +285,53 @@ void BM_GalleryPageFramePixman(benchmark::State& state) {
     const pixman_color_t black{0, 0, 0, 0xFFFF};
     const pixman_color_t ink{colour16(kTextColor.r), colour16(kTextColor.g), colour16(kTextColor.b), 0xFFFF};
     pixman_image_t* solid = pixman_image_create_solid_fill(&ink);
-    const pixman_box32_t whole{0, 0, 1080, 1920};
     // pixman's rows run top-down: a rectangle at y (from the bottom) of height h starts at row 1920 - y - h.
     const auto row = [](float y, int h) { return 1920 - static_cast<int>(y) - h; };
-    for (auto _ : state) {
-        pixman_image_fill_boxes(PIXMAN_OP_SRC, dst, &black, 1, &whole);
+    // Every draw into one band, its rows shifted to the band's own (pixman clips to the band).
+    const auto drawBand = [&](int b) {
+        pixman_image_t* dst = bands[static_cast<size_t>(b)];
+        const int top = b * bandRows;
+        const pixman_box32_t box{0, 0, 1080, bandRows};
+        pixman_image_fill_boxes(PIXMAN_OP_SRC, dst, &black, 1, &box);
         if (!textsOnly) {
-            pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, dst, 0, 0, 0, 0, 0, 0, 1080, 1920);
+            pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, dst, 0, top, 0, 0, 0, 0, 1080, bandRows);
             for (int i = 0; i < 60; ++i) {
                 const Vec2 at = GalleryArt::imageAt(i);
                 pixman_image_composite32(PIXMAN_OP_OVER, images[i % 6], nullptr, dst, 0, 0, 0, 0,
-                                         static_cast<int>(at.x), row(at.y, 200), 200, 200);
+                                         static_cast<int>(at.x), row(at.y, 200) - top, 200, 200);
             }
         }
         for (int l = 0; l < 40; ++l) {
             const Vec2 at = GalleryArt::lineAt(l);
             for (int g = 0; g < 20; ++g)
                 pixman_image_composite32(PIXMAN_OP_OVER, solid, mask, dst, 0, 0, ((g + l) % 10) * 24, 0,
-                                         static_cast<int>(at.x) + g * 26, row(at.y, 32), 24, 32);
+                                         static_cast<int>(at.x) + g * 26, row(at.y, 32) - top, 24, 32);
         }
+    };
+    const int threads = eng::raster::bandThreads();
+    if (!banded) eng::raster::setBandThreads(1);
+    for (auto _ : state) {
+        eng::raster::runJobs(bandCount, drawBand);
         benchmark::DoNotOptimize(frame.data());
         benchmark::ClobberMemory();
     }
     for (pixman_image_t* img : images)
         pixman_image_unref(img);
-    for (pixman_image_t* img : {dst, bg, mask, solid})
+    eng::raster::setBandThreads(threads);
+    for (pixman_image_t* img : bands)
+        pixman_image_unref(img);
+    for (pixman_image_t* img : {bg, mask, solid})
         pixman_image_unref(img);
     state.counters["pixels"] = 1080.0 * 1920;
 }
-BENCHMARK(BM_GalleryPageFramePixman)->Apply(galleryRuns);
+// On one thread, and in 48 bands on the band threads.
+BENCHMARK(BM_GalleryPageFramePixman)
+    ->ArgNames({"textsOnly", "banded"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 #endif
 
 // The floor of any frame: writing 1080 x 1920 RGBA8 once.

@@ -72,6 +72,27 @@ void BM_ModelGameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelGameFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same frame with the camera close enough that the numbers show at full strength on every cube.
+void BM_ModelGameFrameNumbers(benchmark::State& state) {
+    if (!openModel()) {
+        state.SkipWithError("the model game never opened");
+        return;
+    }
+    DudiRuz3DManager* m = DudiRuz3DManager::m_Instance();
+    const float distance = m->cameraDis;
+    m->cameraDis = DudiRuz3DManager::whiteCubePosZ - 2.0f;
+    m->UpdateCameraState(true);
+    eng::World::current().frame(kFrame);
+    if (m->GetNumberFade() != 1.0f) state.SkipWithError("the numbers do not show");
+    for (auto _ : state) {
+        turn();
+        eng::World::current().frame(kFrame);
+    }
+    m->cameraDis = distance;
+    m->UpdateCameraState(true);
+}
+BENCHMARK(BM_ModelGameFrameNumbers)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // The game's part of the same frame: the hub's tick with the model game, its page and the turn.
 void BM_ModelGameFrameGameWork(benchmark::State& state) {
     if (!openModel()) {

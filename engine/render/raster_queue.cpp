@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -20,6 +21,8 @@ namespace {
 constexpr int kBandsPerThread = 6;
 // Fewer rows than this in a band cost more in repeated set-up than they gain.
 constexpr int kMinBandRows = 32;
+// The least work (pixels drawn, roughly) worth handing to another thread: about what waking one costs.
+constexpr int64_t kMinJobWork = 32 * 1024;
 
 int defaultThreads() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -38,6 +41,28 @@ std::atomic<int64_t>& minPixelSetting() {
     return pixels;
 }
 
+// Waiting without sleeping, for a short while: long enough for the next run of the same frame (another
+// target, a read in the middle of the frame) or the last jobs of a run, far shorter than the gap between
+// frames, so that idle workers sleep and a busy machine keeps its cores.
+class Spin {
+public:
+    explicit Spin(std::chrono::microseconds budget) : end_(std::chrono::steady_clock::now() + budget) {}
+    // False once the budget is spent.
+    bool next() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        return (++turns_ & 63) != 0 || std::chrono::steady_clock::now() < end_;
+    }
+
+private:
+    std::chrono::steady_clock::time_point end_;
+    unsigned turns_ = 0;
+};
+
+constexpr std::chrono::microseconds kAwake{100};  // workers after a run
+constexpr std::chrono::microseconds kFinish{50};  // the caller, for the last jobs of a run
+
 // A persistent pool: `threads - 1` workers and the calling thread take jobs 0..count-1 in turn.
 class BandPool {
 public:
@@ -48,7 +73,7 @@ public:
     ~BandPool() {
         {
             std::lock_guard<std::mutex> l(m_);
-            stop_ = true;
+            stop_.store(true);
         }
         wake_.notify_all();
         for (std::thread& t : workers_)
@@ -59,20 +84,28 @@ public:
 
     int threads() const { return static_cast<int>(workers_.size()) + 1; }
 
-    // Returns when every job has run. Workers that wake too late to help are not waited for: they find
-    // the run over and go back to sleep.
+    // Returns when every job has run. Workers that come too late to help are not waited for: they find
+    // the run over and go back to waiting.
     void run(int count, const std::function<void(int)>& job) {
         {
             std::lock_guard<std::mutex> l(m_);
             job_ = &job;
             count_ = count;
             next_.store(0, std::memory_order_relaxed);
-            ++generation_;
+            generation_.fetch_add(1, std::memory_order_release);
         }
-        wake_.notify_all();
+        if (sleepers_.load(std::memory_order_relaxed) > 0) wake_.notify_all();
         take(job, count);
         std::unique_lock<std::mutex> l(m_);
-        done_.wait(l, [this] { return inside_ == 0; });
+        // Workers join a run under the lock, so no one is inside once the count reads 0 under it.
+        if (inside_.load(std::memory_order_relaxed) != 0) {
+            l.unlock();
+            Spin spin(kFinish);
+            while (inside_.load(std::memory_order_acquire) != 0 && spin.next()) {
+            }
+            l.lock();
+            done_.wait(l, [this] { return inside_.load(std::memory_order_relaxed) == 0; });
+        }
         job_ = nullptr;
         count_ = 0;
     }
@@ -88,17 +121,31 @@ private:
         uint64_t seen = 0;
         std::unique_lock<std::mutex> l(m_);
         for (;;) {
-            wake_.wait(l, [&] { return stop_ || generation_ != seen; });
-            if (stop_) return;
-            seen = generation_;
+            const auto called = [&] {
+                return stop_.load(std::memory_order_relaxed) ||
+                       generation_.load(std::memory_order_acquire) != seen;
+            };
+            if (!called()) {
+                // Awake for a moment after a run, then asleep until the next.
+                l.unlock();
+                Spin spin(kAwake);
+                while (!called() && spin.next()) {
+                }
+                l.lock();
+                sleepers_.fetch_add(1, std::memory_order_relaxed);
+                wake_.wait(l, called);
+                sleepers_.fetch_sub(1, std::memory_order_relaxed);
+            }
+            if (stop_.load(std::memory_order_relaxed)) return;
+            seen = generation_.load(std::memory_order_relaxed);
             if (!job_) continue;  // that run is over
             const std::function<void(int)>* job = job_;
             const int count = count_;
-            ++inside_;
+            inside_.fetch_add(1, std::memory_order_relaxed);
             l.unlock();
             take(*job, count);
             l.lock();
-            if (--inside_ == 0) done_.notify_one();
+            if (inside_.fetch_sub(1, std::memory_order_release) == 1) done_.notify_one();
         }
     }
 
@@ -108,9 +155,10 @@ private:
     const std::function<void(int)>* job_ = nullptr;
     int count_ = 0;
     std::atomic<int> next_{0};
-    int inside_ = 0;  // workers taking jobs of the current run
-    uint64_t generation_ = 0;
-    bool stop_ = false;
+    std::atomic<int> inside_{0};  // workers taking jobs of the current run (changed under the lock)
+    std::atomic<int> sleepers_{0};
+    std::atomic<uint64_t> generation_{0};
+    std::atomic<bool> stop_{false};
 };
 
 // One pool for the process, shared by every thread's lists one run at a time; never torn down at exit,
@@ -135,6 +183,7 @@ void runOnPool(int threads, int count, const std::function<void(int)>& job) {
     pool->run(count, job);
 }
 
+
 bool samePaint(const Paint& a, const Paint& b) {
     const TexelView &s = a.texture, &t = b.texture;
     return s.data == t.data && s.width == t.width && s.height == t.height && s.opaque == t.opaque &&
@@ -146,6 +195,13 @@ bool samePaint(const Paint& a, const Paint& b) {
 
 // Rows first..last (inclusive) inside `clip` that a shape spanning lo..hi in y may touch, `margin` rows
 // wider. Anything not finite gets the whole clip: the drawing code decides what it draws.
+// Columns of `clip` that a shape spanning lo..hi in x may touch (the whole clip when not finite).
+int64_t columnSpan(float lo, float hi, const Clip& clip) {
+    if (!std::isfinite(lo) || !std::isfinite(hi)) return clip.x1 - clip.x0;
+    const float l = std::max(lo, static_cast<float>(clip.x0)), h = std::min(hi, static_cast<float>(clip.x1));
+    return h > l ? static_cast<int64_t>(h - l) + 1 : 0;
+}
+
 bool rowSpan(float lo, float hi, int margin, const Clip& clip, int& first, int& last) {
     first = clip.y0;
     last = clip.y1 - 1;
@@ -239,6 +295,7 @@ struct Recording::Lists {
     FrameBuffer* target = nullptr;
     // Some recorded draw writes depth: a cover of the whole target does not make it disappear.
     bool writesDepth = false;
+    int64_t work = 0;  // pixels the draws reach, roughly
     int threads = 1;
     int bandRows = 1;
     int bandCount = 0;
@@ -248,7 +305,9 @@ struct Recording::Lists {
         return static_cast<uint32_t>(paints.size() - 1);
     }
 
-    void add(Kind kind, bool perspective, uint32_t index, int firstRow, int lastRow) {
+    // `columns`: how wide the draw is, for the estimate of the list's work.
+    void add(Kind kind, bool perspective, uint32_t index, int firstRow, int lastRow, int64_t columns) {
+        work += columns * (lastRow - firstRow + 1);
         const auto id = static_cast<uint32_t>(items.size());
         items.push_back({kind, perspective, index});
         const int b0 = std::max(firstRow, 0) / bandRows;
@@ -270,6 +329,7 @@ struct Recording::Lists {
         for (auto& b : bands)
             b.clear();
         writesDepth = false;
+        work = 0;
     }
 
     void reset() {
@@ -356,15 +416,19 @@ void Recording::addTriangle(const ScreenVertex& a, const ScreenVertex& b, const 
     if ((p.depthTest || p.depthWrite) && target_->depth_) target_->depthDirty_ = true;
     if (p.depthWrite && target_->depth_) l.writesDepth = true;
     l.tris.push_back({a, b, c, l.paintIndex(p)});
-    l.add(Lists::Kind::Triangle, perspective, static_cast<uint32_t>(l.tris.size() - 1), first, last);
+    // Half its bounds, roughly.
+    const int64_t columns = columnSpan(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), p.clip) / 2;
+    l.add(Lists::Kind::Triangle, perspective, static_cast<uint32_t>(l.tris.size() - 1), first, last, columns);
     target_->touch();
 }
 
 void Recording::addTriangles(const ScreenVertex* v, size_t count, const Paint& p, bool perspective) {
-    float lo = v[0].y, hi = v[0].y;
+    float lo = v[0].y, hi = v[0].y, left = v[0].x, right = v[0].x;
     for (size_t i = 1; i < count * 3; ++i) {
         lo = std::min(lo, v[i].y);
         hi = std::max(hi, v[i].y);
+        left = std::min(left, v[i].x);
+        right = std::max(right, v[i].x);
     }
     if (!std::isfinite(lo) || !std::isfinite(hi)) {  // let each triangle decide, as one by one
         for (size_t i = 0; i < count; ++i)
@@ -378,7 +442,8 @@ void Recording::addTriangles(const ScreenVertex* v, size_t count, const Paint& p
     if (p.depthWrite && target_->depth_) l.writesDepth = true;
     l.runs.push_back({static_cast<uint32_t>(l.runVertices.size()), static_cast<uint32_t>(count), l.paintIndex(p)});
     l.runVertices.insert(l.runVertices.end(), v, v + count * 3);
-    l.add(Lists::Kind::Triangles, perspective, static_cast<uint32_t>(l.runs.size() - 1), first, last);
+    l.add(Lists::Kind::Triangles, perspective, static_cast<uint32_t>(l.runs.size() - 1), first, last,
+          columnSpan(left, right, p.clip));
     target_->touch();
 }
 
@@ -396,7 +461,8 @@ void Recording::addRect(float x0, float y0, float x1, float y1, float u0, float 
                         (p.shade == Shade::Modulate && color.a == 255 && (!p.texture.valid() || p.texture.opaque));
     if (covers && opaque) l.coverWhole();
     l.rects.push_back({x0, y0, x1, y1, u0, v0, u1, v1, color, l.paintIndex(p)});
-    l.add(Lists::Kind::Rect, false, static_cast<uint32_t>(l.rects.size() - 1), first, last);
+    l.add(Lists::Kind::Rect, false, static_cast<uint32_t>(l.rects.size() - 1), first, last,
+          columnSpan(x0, x1, p.clip));
     target_->touch();
 }
 
@@ -405,7 +471,7 @@ void Recording::addLine(Vec2 a, Vec2 b, Color32 color, const Clip& clip) {
     if (!rowSpan(std::min(a.y, b.y), std::max(a.y, b.y), 2, clip, first, last)) return;
     Lists& l = *lists_;
     l.lines.push_back({a, b, color, clip});
-    l.add(Lists::Kind::Line, false, static_cast<uint32_t>(l.lines.size() - 1), first, last);
+    l.add(Lists::Kind::Line, false, static_cast<uint32_t>(l.lines.size() - 1), first, last, 1);
     target_->touch();
 }
 
@@ -413,12 +479,13 @@ void Recording::addClear(Color32 color) {
     Lists& l = *lists_;
     l.coverWhole();
     l.clears.push_back(color);
-    l.add(Lists::Kind::Clear, false, static_cast<uint32_t>(l.clears.size() - 1), 0, target_->height_ - 1);
+    l.add(Lists::Kind::Clear, false, static_cast<uint32_t>(l.clears.size() - 1), 0, target_->height_ - 1,
+          target_->width_ / 4);  // a fill costs little a pixel
 }
 
 void Recording::addClearDepth() {
     lists_->writesDepth = true;
-    lists_->add(Lists::Kind::ClearDepth, false, 0, 0, target_->height_ - 1);
+    lists_->add(Lists::Kind::ClearDepth, false, 0, 0, target_->height_ - 1, target_->width_ / 4);
 }
 
 void Recording::run() {
@@ -427,8 +494,22 @@ void Recording::run() {
     fb.pending_ = false;
     Lists& l = *lists_;
     if (!l.items.empty()) {
-        const std::function<void(int)> job = [this](int band) { runBand(band); };
-        runOnPool(l.threads, l.bandCount, job);
+        // Bands sized to the work: a band thread's share is at least kMinJobWork, and a list with less
+        // than two shares runs on the calling thread, where waking the workers would cost more than it gains.
+        const int64_t shares = l.work / kMinJobWork;
+        const int jobs = static_cast<int>(std::min<int64_t>(l.bandCount, shares));
+        if (jobs < 2 || l.threads <= 1) {
+            for (int b = 0; b < l.bandCount; ++b)
+                runBand(b);
+        } else {
+            // Job j runs bands bandCount x j / jobs up to the next job's first, in order.
+            const std::function<void(int)> job = [this, &l, jobs](int j) {
+                const int end = static_cast<int>(int64_t{l.bandCount} * (j + 1) / jobs);
+                for (int b = static_cast<int>(int64_t{l.bandCount} * j / jobs); b < end; ++b)
+                    runBand(b);
+            };
+            runOnPool(l.threads, jobs, job);
+        }
     }
     l.reset();
 }

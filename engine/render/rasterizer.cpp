@@ -1,57 +1,26 @@
 #include "engine/render/rasterizer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
+#include "engine/render/pixel_rows.h"
 #include "engine/render/raster_queue.h"
 
 namespace eng::raster {
 namespace {
 
-// Rounded a * b / 255 for bytes.
-inline uint32_t mul255(uint32_t a, uint32_t b) {
-    const uint32_t x = a * b + 128;
-    return (x + (x >> 8)) >> 8;
-}
-
-// Rounded (a * (255 - k) + b * k) / 255.
-inline uint32_t mix255(uint32_t a, uint32_t b, uint32_t k) {
-    const uint32_t x = a * (255 - k) + b * k + 128;
-    return (x + (x >> 8)) >> 8;
-}
-
 inline uint8_t toByte(float v) {
     if (!(v > 0.0f)) return 0;
     if (v >= 255.0f) return 255;
     return static_cast<uint8_t>(v + 0.5f);
-}
-
-// Source-over: colour s x a + d x (1 - a), alpha a + da x (1 - a), so that an opaque target stays opaque.
-// Two channels per 32-bit lane pair; the alpha's own share is a x 255.
-inline void blendPixel(uint8_t* d, uint32_t s) {
-    const uint32_t a = s >> 24;
-    if (a == 255) {
-        std::memcpy(d, &s, 4);
-        return;
-    }
-    if (a == 0) return;
-    uint32_t dv;
-    std::memcpy(&dv, d, 4);
-    const uint32_t ia = 255 - a;
-    uint32_t rb = (s & 0x00FF00FFu) * a + (dv & 0x00FF00FFu) * ia + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    // Green with the source's share a, alpha with 255.
-    const uint32_t sga = ((s >> 8) & 0x00FF00FFu) * a + ((s >> 8) & 0x00FF0000u) * ia;
-    uint32_t ga = sga + ((dv >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
-    ga = (ga + ((ga >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    const uint32_t out = rb | ga;
-    std::memcpy(d, &out, 4);
 }
 
 inline void putPixel(uint8_t* d, uint32_t s, BlendMode blend) {
@@ -61,24 +30,6 @@ inline void putPixel(uint8_t* d, uint32_t s, BlendMode blend) {
         blendPixel(d, s);
 }
 
-inline uint32_t pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    return r | (g << 8) | (b << 16) | (a << 24);
-}
-
-inline uint32_t load(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-
-inline uint32_t modulate(uint32_t t, uint32_t c) {
-    if (c == kWhite) return t;
-    return pack(mul255(t & 255, c & 255), mul255((t >> 8) & 255, (c >> 8) & 255),
-                mul255((t >> 16) & 255, (c >> 16) & 255), mul255(t >> 24, c >> 24));
-}
-
 inline uint32_t shadePixel(uint32_t t, uint32_t c, const Paint& p) {
     if (p.shade == Shade::Modulate) return modulate(t, c);
     const uint32_t k = mul255(t >> 24, p.numAlpha);
@@ -86,105 +37,11 @@ inline uint32_t shadePixel(uint32_t t, uint32_t c, const Paint& p) {
                 mix255((c >> 16) & 255, (t >> 16) & 255, k), c >> 24);
 }
 
-#ifdef __SSE2__
-// blendPixel on four pixels (the same arithmetic: every product and sum fits in 16 bits).
-inline __m128i blendOver(__m128i src, __m128i dst) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i k128 = _mm_set1_epi16(128);
-    const __m128i k255 = _mm_set1_epi16(255);
-    // The source's share per 16-bit channel: its alpha for colours, 255 for the alpha itself.
-    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    const __m128i alphaShare = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    const auto half = [&](__m128i sv, __m128i dv) {
-        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sv, 0xFF), 0xFF);
-        const __m128i share = _mm_or_si128(_mm_and_si128(a, colourLanes), alphaShare);
-        __m128i x = _mm_add_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(sv, share), _mm_mullo_epi16(dv, _mm_sub_epi16(k255, a))), k128);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    const __m128i lo = half(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
-    const __m128i hi = half(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
-    return _mm_packus_epi16(lo, hi);
-}
-
-// Four pixels blended over d; opaque and transparent groups are copied or skipped.
-inline void blend4(uint8_t* d, __m128i src) {
-    const __m128i alpha = _mm_srli_epi32(src, 24);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), src);
-        return;
-    }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) return;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), blendOver(src, _mm_loadu_si128(reinterpret_cast<__m128i*>(d))));
-}
-#endif
-
-// Rows of pixels: the same result as blendPixel on each, four at a time where SSE2 is there.
-void blendRow(uint8_t* d, const uint32_t* s, int n) {
-    int i = 0;
-#ifdef __SSE2__
-    for (; i + 4 <= n; i += 4)
-        blend4(d + i * 4, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
-#endif
-    for (; i < n; ++i)
-        blendPixel(d + i * 4, s[i]);
-}
-
-// A row of a white coverage mask (texels one to one) tinted by `c`: the same result as blendRow of
-// modulate(texel, c), since white times c is c. Only the coverage is read and scaled by c's alpha.
-void coverageRow(uint8_t* d, const uint8_t* texels, int n, uint32_t c) {
-    const uint32_t ca = c >> 24, rgb = c & 0x00FFFFFFu;
-    int i = 0;
-#ifdef __SSE2__
-    const __m128i colour = _mm_set1_epi32(static_cast<int>(rgb));
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i tintAlpha = _mm_set1_epi16(static_cast<short>(ca));
-    const __m128i k128 = _mm_set1_epi16(128);
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 4 <= n; i += 4) {
-        __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i * 4)), alphaMask);
-        // Blank groups are common in glyphs; covered ones blend (full cover gives the colour itself).
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
-        if (ca != 255) {
-            // mul255(coverage, ca) in the low 16 bits of each pixel, then back to its alpha byte.
-            const __m128i x = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi32(a, 24), tintAlpha), k128);
-            const __m128i m = _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-            a = _mm_slli_epi32(m, 24);
-        }
-        uint8_t* p = d + i * 4;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                         blendOver(_mm_or_si128(a, colour), _mm_loadu_si128(reinterpret_cast<__m128i*>(p))));
-    }
-#endif
-    for (; i < n; ++i)
-        blendPixel(d + i * 4, rgb | mul255(texels[i * 4 + 3], ca) << 24);
-}
-
-void modulateRow(uint32_t* out, const uint32_t* s, int n, uint32_t c) {
-    int i = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i k128 = _mm_set1_epi16(128);
-    const __m128i tint = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(c)), zero);
-    for (; i + 4 <= n; i += 4) {
-        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        const auto half = [&](__m128i sv) {
-            const __m128i x = _mm_add_epi16(_mm_mullo_epi16(sv, tint), k128);
-            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-        };
-        const __m128i r = _mm_packus_epi16(half(_mm_unpacklo_epi8(src, zero)), half(_mm_unpackhi_epi8(src, zero)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
-    }
-#endif
-    for (; i < n; ++i)
-        out[i] = modulate(s[i], c);
-}
-
 void writeRow(uint8_t* d, const uint32_t* s, int n, BlendMode blend) {
     if (blend == BlendMode::Opaque)
         std::memcpy(d, s, static_cast<size_t>(n) * 4);
     else
-        blendRow(d, s, n);
+        rowKernels().blend(d, s, n);
 }
 
 void fillSpan(uint8_t* d, uint32_t s, int n) {
@@ -201,33 +58,10 @@ void fillSpan(uint8_t* d, uint32_t s, int n) {
 // n pixels of one colour: the same result as blendPixel on each, with the source's share worked out once.
 void writeSpan(uint8_t* d, uint32_t s, int n, BlendMode blend) {
     const uint32_t a = s >> 24;
-    if (blend == BlendMode::Opaque || a == 255) {
+    if (blend == BlendMode::Opaque || a == 255)
         fillSpan(d, s, n);
-        return;
-    }
-    if (a == 0) return;
-    int i = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    // s * a (the alpha times 255) + 128 per channel, for two pixels, and the destination's weight 255 - a.
-    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(s)), zero);
-    const short sa = static_cast<short>(a);
-    const __m128i srcPart =
-        _mm_add_epi16(_mm_mullo_epi16(source, _mm_set_epi16(255, sa, sa, sa, 255, sa, sa, sa)), _mm_set1_epi16(128));
-    const __m128i dstWeight = _mm_set1_epi16(static_cast<short>(255 - a));
-    const auto half = [&](__m128i dv) {
-        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(dv, dstWeight), srcPart);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    for (; i + 4 <= n; i += 4) {
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i * 4));
-        const __m128i lo = half(_mm_unpacklo_epi8(dst, zero));
-        const __m128i hi = half(_mm_unpackhi_epi8(dst, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; i < n; ++i)
-        blendPixel(d + i * 4, s);
+    else if (a != 0)
+        rowKernels().blendSpan(d, s, n);
 }
 
 // One axis of a texture lookup: texel indices and the weight of the second (0..256; 0 for point).
@@ -266,6 +100,43 @@ inline Axis axisCoord(float u, int size, WrapMode wrap, FilterMode filter) {
     const int i = static_cast<int>(fl) + static_cast<int>(w >> 8);
     w &= 255;
     return {wrapIndex(i, size, wrap), wrapIndex(i + 1, size, wrap), w};
+}
+
+// The lookups of pixels first .. first + n - 1 along one axis, whose texture coordinate is
+// t0 + ((pixel + 0.5) - origin) x step: when they are texels k, k + 1, ... exactly as axisCoord works
+// each out (no weight, nothing wrapped), k; else nothing. The exact lookup (in double, to far below the
+// margin) moves by step x size, about one texel, a pixel: linear, so it stays near the texels all along
+// when it does at both ends. axisCoord's float steps each round by at most 2^-24 of their size, so its
+// error is bounded from the magnitudes; a lookup that stays clear of a rounding edge by more than that
+// lands as the exact one does: at texel centres for bilinear (where nearest and bilinear read the same
+// bytes), inside the texel for point.
+std::atomic<bool>& stepping() {
+    static std::atomic<bool> on{true};
+    return on;
+}
+
+std::optional<int> stepsOneToOne(int first, int n, float origin, float t0, float step, int size, FilterMode filter) {
+    const double perPixel = static_cast<double>(step) * size;
+    if (!(std::fabs(perPixel - 1.0) < 1.0e-3) || !std::isfinite(origin) || !std::isfinite(t0)) return {};
+    const double d0 = first + 0.5 - static_cast<double>(origin);
+    const double d1 = first + n - 0.5 - static_cast<double>(origin);
+    const double reach = std::max(std::fabs(d0), std::fabs(d1)) + 1.0;
+    const double texels = std::fabs(static_cast<double>(t0)) * size + 2.0 * reach;
+    if (texels > 1.0e6) return {};
+    const double err = (4.0 * reach + 4.0 * texels + 2.0) * 0x1p-24 + 1.0e-9;
+    const bool point = filter == FilterMode::Point;
+    const double start = static_cast<double>(t0) * size - (point ? 0.0 : 0.5);
+    const double f0 = start + d0 * perPixel, f1 = start + d1 * perPixel;
+    const double k = point ? std::floor(f0) : std::nearbyint(f0);
+    const double e0 = f0 - k, e1 = f1 - (k + n - 1);
+    if (point) {
+        if (e0 - err <= 0.0 || e0 + err >= 1.0 || e1 - err <= 0.0 || e1 + err >= 1.0) return {};
+    } else {
+        // Weights round to 1/256: within 1/512 of the texel it is the texel.
+        if (std::fabs(e0) + err >= 1.0 / 512.0 || std::fabs(e1) + err >= 1.0 / 512.0) return {};
+    }
+    if (k < 0 || k + n > size) return {};
+    return static_cast<int>(k);
 }
 
 inline uint32_t lerpTexel(uint32_t a, uint32_t b, uint32_t w) {
@@ -737,6 +608,11 @@ void rect(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, flo
         rectNow(fb, x0, y0, x1, y1, u0, v0, u1, v1, color, p);
 }
 
+void setTexelStepping(bool on) {
+    runPending();
+    stepping().store(on);
+}
+
 void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
              Color32 color, const Paint& p) {
     if (!(x0 < x1) || !(y0 < y1) || p.clip.empty()) return;
@@ -763,11 +639,54 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
     }
 
     const TexelView& t = p.texture;
+    const float sx = (u1 - u0) / (x1 - x0), sy = (v1 - v0) / (y1 - y0);
+    const bool plain = c == kWhite && p.shade == Shade::Modulate;
+    // An opaque picture at full colour needs no blending.
+    const BlendMode blend = plain && t.opaque ? BlendMode::Opaque : p.blend;
+    const RowKernels& kernels = rowKernels();
+    const auto shadeRow = [&](uint32_t* out, const uint32_t* in, int count) {
+        if (p.shade == Shade::Modulate)
+            kernels.modulate(out, in, count, c);
+        else
+            for (int i = 0; i < count; ++i)
+                out[i] = shadePixel(in[i], c, p);
+    };
+    // Text: a white coverage mask mapped one to one is drawn as the tint's colour with the mask's alpha.
+    const bool coverage = t.white && p.shade == Shade::Modulate && p.blend == BlendMode::Alpha;
+    const bool step = stepping().load(std::memory_order_relaxed);
+    const std::optional<int> columnStep = step ? stepsOneToOne(cx0, n, x0, u0, sx, t.width, t.filter) : std::nullopt;
+    const std::optional<int> rowStep =
+        step ? stepsOneToOne(cy0, cy1 - cy0 + 1, y0, v0, sy, t.height, t.filter) : std::nullopt;
+    const bool stepX = columnStep.has_value(), stepY = rowStep.has_value();
+    const int kx = columnStep.value_or(0), ky = rowStep.value_or(0);
+    // One texel a pixel both ways (glyphs, images at their size): rows of the texture as they stand.
+    if (stepX && stepY) {
+        for (int y = cy0; y <= cy1; ++y) {
+            const uint8_t* srow = t.data + (static_cast<size_t>(ky + y - cy0) * t.width + kx) * 4;
+            uint8_t* d = pixels + (static_cast<size_t>(y) * width + cx0) * 4;
+            if (coverage) {
+                kernels.coverage(d, srow, n, c);
+            } else if (plain) {
+                writeRow(d, reinterpret_cast<const uint32_t*>(srow), n, blend);
+            } else {
+                shadeRow(row.data(), reinterpret_cast<const uint32_t*>(srow), n);
+                writeRow(d, row.data(), n, blend);
+            }
+        }
+        fb.touch();
+        return;
+    }
+    const auto stepped = [&](int i, int size) {
+        return t.filter == FilterMode::Point ? Axis{i, i, 0} : Axis{i, wrapIndex(i + 1, size, t.wrap), 0};
+    };
     static thread_local std::vector<Axis> columns;
     columns.resize(static_cast<size_t>(n));
-    const float sx = (u1 - u0) / (x1 - x0), sy = (v1 - v0) / (y1 - y0);
     bool consecutive = true, unweighted = true;
     for (int i = 0; i < n; ++i) {
+        if (stepX) {
+            columns[i] = stepped(kx + i, t.width);
+            continue;
+        }
         const float u = u0 + ((static_cast<float>(cx0 + i) + 0.5f) - x0) * sx;
         columns[i] = axisCoord(u, t.width, t.wrap, t.filter);
         if (columns[i].w != 0) unweighted = false;
@@ -792,26 +711,14 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
     static thread_local std::vector<uint32_t> runColors;
     runColors.resize(runs.size());
 
-    const bool plain = c == kWhite && p.shade == Shade::Modulate;
-    // An opaque picture at full colour needs no blending.
-    const BlendMode blend = plain && t.opaque ? BlendMode::Opaque : p.blend;
-    const auto shadeRow = [&](uint32_t* out, const uint32_t* in, int count) {
-        if (p.shade == Shade::Modulate)
-            modulateRow(out, in, count, c);
-        else
-            for (int i = 0; i < count; ++i)
-                out[i] = shadePixel(in[i], c, p);
-    };
-    // Text: a white coverage mask mapped one to one is drawn as the tint's colour with the mask's alpha.
-    const bool glyphRows =
-        t.white && unweighted && consecutive && p.shade == Shade::Modulate && p.blend == BlendMode::Alpha;
+    const bool glyphRows = coverage && unweighted && consecutive;
     // Rows that look up the same texels get the same colours: they are worked out once per run of rows.
     bool haveRow = false;
     Axis lastAy;
     const uint32_t* src = row.data();
     for (int y = cy0; y <= cy1; ++y) {
         const float v = v0 + ((static_cast<float>(y) + 0.5f) - y0) * sy;
-        const Axis ay = axisCoord(v, t.height, t.wrap, t.filter);
+        const Axis ay = stepY ? stepped(ky + y - cy0, t.height) : axisCoord(v, t.height, t.wrap, t.filter);
         uint8_t* d = pixels + (static_cast<size_t>(y) * width + cx0) * 4;
         const bool same = haveRow && ay.i0 == lastAy.i0 && ay.i1 == lastAy.i1 && ay.w == lastAy.w;
         haveRow = true;
@@ -828,7 +735,7 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
             continue;
         }
         if (ay.w == 0 && glyphRows) {
-            coverageRow(d, srow + columns[0].i0 * 4, n, c);
+            kernels.coverage(d, srow + columns[0].i0 * 4, n, c);
             continue;
         }
         if (!same) {

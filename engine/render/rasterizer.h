@@ -87,6 +87,10 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
              Color32 color, const Paint& p);
 void lineNow(FrameBuffer& fb, Vec2 a, Vec2 b, Color32 color, const Clip& clip);
 
+// Whether rectangles that map one texel a pixel step the texels once per quad (the default) or work
+// every lookup out; the bytes are the same either way (tests compare the two). Runs anything recorded first.
+void setTexelStepping(bool on);
+
 // Draws a quad (BL, TL, TR, BR) by the rectangle path when it is one, else as two triangles.
 void quad(FrameBuffer& fb, const UIVertex q[4], const Paint& p);
 

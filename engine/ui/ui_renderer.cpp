@@ -17,6 +17,14 @@ uint8_t scaleByte(uint8_t c, float k) {
     return static_cast<uint8_t>(std::lround(static_cast<float>(c) * Mathf::Clamp01(k)));
 }
 
+// scaleByte by one factor for many bytes: a factor of 1 or more keeps them (c x 1 is c).
+struct ByteScale {
+    float k;
+    bool keeps;
+    explicit ByteScale(float factor) : k(factor), keeps(factor >= 1.0f) {}
+    uint8_t operator()(uint8_t c) const { return keeps ? c : scaleByte(c, k); }
+};
+
 void drawItem(FrameBuffer& target, const CanvasItem& item) {
     Graphic* g = item.graphic;
     if (!item.visible || !g->isActiveAndEnabled()) return;
@@ -26,7 +34,10 @@ void drawItem(FrameBuffer& target, const CanvasItem& item) {
     if (item.clipped && (item.clip.width <= 0.0f || item.clip.height <= 0.0f)) return;
     const VertexHelper& mesh = g->mesh();
     if (mesh.quadCount() == 0) return;
-    std::vector<UIVertex> verts = mesh.vertices();
+    // Scratch for the placed vertices: the draws below copy what they keep.
+    static thread_local std::vector<UIVertex> verts;
+    verts.assign(mesh.vertices().begin(), mesh.vertices().end());
+    const ByteScale r(tint.r), gr(tint.g), b(tint.b), a(alpha);
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
     for (auto& v : verts) {
         Vec3 p = item.localToWorld.MultiplyPoint3x4({v.position.x, v.position.y, 0});
@@ -35,8 +46,7 @@ void drawItem(FrameBuffer& target, const CanvasItem& item) {
         y0 = std::min(y0, p.y);
         x1 = std::max(x1, p.x);
         y1 = std::max(y1, p.y);
-        v.color = {scaleByte(v.color.r, tint.r), scaleByte(v.color.g, tint.g), scaleByte(v.color.b, tint.b),
-                   scaleByte(v.color.a, alpha)};
+        v.color = {r(v.color.r), gr(v.color.g), b(v.color.b), a(v.color.a)};
     }
     // Off the target or outside the masks: nothing to draw.
     Rect visible{0, 0, static_cast<float>(target.width()), static_cast<float>(target.height())};

@@ -1,5 +1,6 @@
-// Glyph quads on white coverage atlases take a span path of their own; these compare it byte for byte
-// with the per-pixel triangle path on the same quads.
+// Glyph quads on white coverage atlases and images at their size take span paths of their own; these
+// compare them byte for byte with the per-pixel triangle path on the same quads, under every build of
+// the row kernels, and each kernel build with the scalar one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,8 @@
 
 #include "engine/render/font.h"
 #include "engine/render/frame_buffer.h"
+#include "engine/render/pixel_rows.h"
+#include "engine/render/rasterizer.h"
 #include "engine/render/renderer_2d.h"
 #include "engine/render/texture.h"
 
@@ -19,6 +22,18 @@ using eng::Color32;
 using eng::FrameBuffer;
 using eng::Renderer2D;
 using eng::UIVertex;
+using eng::raster::RowPath;
+
+// Runs `body` under each build of the row kernels this machine runs, then goes back to the widest.
+template <class Body>
+void forEachRowPath(Body&& body) {
+    for (RowPath path : {RowPath::Scalar, RowPath::Sse2, RowPath::Avx2}) {
+        if (eng::raster::setRowPath(path) != path) continue;  // not on this machine
+        SCOPED_TRACE(::testing::Message() << "row path " << static_cast<int>(path));
+        body();
+    }
+    eng::raster::setRowPath(RowPath::Best);
+}
 
 // A white atlas whose coverage has long runs of 0 and 255 and soft steps between them; coloured, an
 // image of the same alpha (drawn by the row blenders).
@@ -70,6 +85,7 @@ void addQuad(std::vector<UIVertex>& out, float x, float y, float w, float h, flo
 }
 
 TEST(GlyphSpans, RandomQuadsAndImagesMatchThePerPixelPath) {
+    forEachRowPath([] {
     std::mt19937 rng(19);
     const int aw = 64, ah = 48;
     for (int round = 0; round < 60; ++round) {
@@ -95,6 +111,94 @@ TEST(GlyphSpans, RandomQuadsAndImagesMatchThePerPixelPath) {
         EXPECT_EQ(differingPixels(quads, atlas.get(), fb), 0) << "round " << round;
         EXPECT_EQ(differingPixels(quads, atlas.get(), fb, &clip), 0) << "round " << round << " clipped";
     }
+    });
+}
+
+// Quads a hair off one texel a pixel, in where they sit or in their scale, on small and wide atlases:
+// where the rounding of the lookups still lands on texel centres the rectangle path steps the texels,
+// elsewhere it works each lookup out; either way the bytes are those of working every lookup out.
+TEST(GlyphSpans, QuadsNearlyOneTexelAPixelMatchThePerPixelPath) {
+    std::mt19937 rng(23);
+    const float offsets[] = {0.0f, 1.0f / 4096, -1.0f / 4096, 1.0f / 700, -1.0f / 700, 1.0f / 512, -1.0f / 512,
+                             1.0f / 300, 0.25f, 0.5f, -0.5f, 0.999f};
+    const float scales[] = {1.0f, 1.0f + 1.0e-6f, 1.0f - 1.0e-6f, 1.0f + 1.0e-3f, 1.0f - 3.0e-4f};
+    for (const int aw : {64, 2048}) {
+        auto atlas = coverageAtlas(aw, 40, rng, aw == 2048);
+        for (const auto filter : {eng::FilterMode::Bilinear, eng::FilterMode::Point}) {
+            atlas->setFilterMode(filter);
+            FrameBuffer fb(90, 60);
+            randomFill(fb, rng);
+            std::vector<UIVertex> quads;
+            for (const float off : offsets)
+                for (const float scale : scales) {
+                    const int w = 3 + static_cast<int>(rng() % 40), h = 2 + static_cast<int>(rng() % 30);
+                    const int tx = static_cast<int>(rng() % (aw - w)), ty = static_cast<int>(rng() % (40 - h));
+                    const float x = static_cast<float>(rng() % 60) - 5 + off, y = static_cast<float>(rng() % 40) - 5;
+                    const Color32 tint{static_cast<uint8_t>(rng()), 90, 200, static_cast<uint8_t>(rng() % 2 ? 255 : 140)};
+                    addQuad(quads, x, y + off, w * scale, h * scale, static_cast<float>(tx) / aw,
+                            static_cast<float>(ty) / 40, static_cast<float>(tx + w) / aw,
+                            static_cast<float>(ty + h) / 40, tint);
+                }
+            eng::raster::setTexelStepping(false);
+            FrameBuffer expected = fb;
+            Renderer2D::drawQuads(expected, quads, atlas.get(), nullptr);
+            eng::raster::setTexelStepping(true);
+            forEachRowPath([&] {
+                FrameBuffer stepped = fb;
+                Renderer2D::drawQuads(stepped, quads, atlas.get(), nullptr);
+                int n = 0;
+                for (int y = 0; y < fb.height(); ++y)
+                    for (int x = 0; x < fb.width(); ++x)
+                        n += !(stepped.pixel(x, y) == expected.pixel(x, y));
+                EXPECT_EQ(n, 0) << "atlas " << aw << " filter " << static_cast<int>(filter);
+            });
+        }
+    }
+}
+
+// Each kernel build against the scalar one on random rows of every length up to 40 (all the wide steps
+// and their tails), at odd offsets.
+TEST(RowKernels, EveryBuildGivesTheScalarBytes) {
+    using eng::raster::rowKernels;
+    eng::raster::setRowPath(RowPath::Scalar);
+    const eng::raster::RowKernels scalar = rowKernels();
+    std::mt19937 rng(3);
+    const auto randomRow = [&](size_t n, bool edges) {
+        std::vector<uint32_t> v(n);
+        for (auto& x : v) {
+            const uint32_t a = edges && rng() % 3 == 0 ? (rng() % 2) * 255u : rng() % 256;
+            x = (rng() & 0x00FFFFFFu) | a << 24;
+        }
+        return v;
+    };
+    forEachRowPath([&] {
+        const eng::raster::RowKernels& k = rowKernels();
+        for (int round = 0; round < 200; ++round) {
+            const int n = round % 41, at = round % 3;
+            const auto src = randomRow(static_cast<size_t>(n + at), round % 2 == 0);
+            const auto dst = randomRow(static_cast<size_t>(n + at), false);
+            const uint32_t c = randomRow(1, round % 4 == 0)[0] | (round % 5 == 0 ? 0xFF000000u : 0u);
+            const uint32_t spanColour = (c & 0x00FFFFFFu) | (1u + rng() % 254) << 24;
+            std::vector<uint32_t> a = dst, b = dst;
+            const auto bytes = [&](std::vector<uint32_t>& v) { return reinterpret_cast<uint8_t*>(v.data() + at); };
+            const auto texels = reinterpret_cast<const uint8_t*>(src.data() + at);
+            k.blend(bytes(a), src.data() + at, n);
+            scalar.blend(bytes(b), src.data() + at, n);
+            EXPECT_EQ(a, b) << "blend, n " << n;
+            k.coverage(bytes(a), texels, n, c);
+            scalar.coverage(bytes(b), texels, n, c);
+            EXPECT_EQ(a, b) << "coverage, n " << n;
+            k.blendSpan(bytes(a), spanColour, n);
+            scalar.blendSpan(bytes(b), spanColour, n);
+            EXPECT_EQ(a, b) << "span, n " << n;
+            k.modulate(a.data() + at, src.data() + at, n, c);
+            scalar.modulate(b.data() + at, src.data() + at, n, c);
+            EXPECT_EQ(a, b) << "modulate, n " << n;
+            k.modulate(a.data() + at, a.data() + at, n, c);  // in place, as the rasteriser uses it
+            scalar.modulate(b.data() + at, b.data() + at, n, c);
+            EXPECT_EQ(a, b) << "modulate in place, n " << n;
+        }
+    });
 }
 
 TEST(GlyphSpans, AnAtlasThatStopsBeingWhiteIsDrawnInItsColours) {
@@ -159,7 +263,7 @@ TEST(GlyphSpans, TextFromARealFontMatchesThePerPixelPath) {
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(font->pageCount(), 1);
         EXPECT_TRUE(page->texels().white);
-        EXPECT_EQ(differingPixels(quads, page, fb), 0) << "size " << size;
+        forEachRowPath([&] { EXPECT_EQ(differingPixels(quads, page, fb), 0) << "size " << size; });
     }
 }
 
