@@ -1,6 +1,7 @@
 // The rating dialog on the home page, the loading page of start-up and the no-network page, in the booted game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -115,12 +116,18 @@ TEST_F(DialogsTest, EachChoiceRecordsItsOutcomeAndGivesTheHomeBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t store = Calls("sRaApN");
-        const std::size_t mail = eng::UrlOpener::opened().size();
+        // The store pop-up opens the rating page in the browser too: count only the mail composers.
+        const auto mails = [] {
+            const auto urls = eng::UrlOpener::opened();
+            return static_cast<std::size_t>(
+                std::count_if(urls.begin(), urls.end(), [](const std::string& u) { return u.starts_with("mailto:"); }));
+        };
+        const std::size_t mail = mails();
         auto page = OpenRate();
         for (const char* path : c.taps)
             Tap(PageAt(page, path));
         EXPECT_EQ(Calls("sRaApN") - store, c.store);
-        EXPECT_EQ(eng::UrlOpener::opened().size() - mail, c.mail);
+        EXPECT_EQ(mails() - mail, c.mail);
         if (c.store) {
             EXPECT_TRUE(page->CheckIsLock()) << "no second choice while it waits";
             EXPECT_FALSE(player().IsShowRate) << "the store pop-up is recorded 1.5 s later";
