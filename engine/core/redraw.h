@@ -55,6 +55,13 @@ public:
         return h;
     }
     static constexpr uint64_t kSeed = 1469598103934665603ull;
+    // The hash of a look's fields, folded in the order given.
+    template <class... T>
+    static uint64_t look(const T&... v) {
+        uint64_t h = kSeed;
+        ((h = fold(h, v)), ...);
+        return h;
+    }
 
 private:
     static inline std::atomic<uint64_t> count_{0};

@@ -17,18 +17,9 @@ namespace {
 // The fields below are set directly; the frame's signature sees them.
 uint64_t cameraLook(const Component& c) {
     const auto& cam = static_cast<const Camera&>(c);
-    uint64_t h = Redraw::kSeed;
-    h = Redraw::fold(h, cam.orthographic);
-    h = Redraw::fold(h, cam.orthographicSize);
-    h = Redraw::fold(h, cam.fieldOfView);
-    h = Redraw::fold(h, cam.nearClipPlane);
-    h = Redraw::fold(h, cam.farClipPlane);
-    h = Redraw::fold(h, cam.depth);
-    h = Redraw::fold(h, cam.cullingMask);
-    h = Redraw::fold(h, cam.clearFlags);
-    h = Redraw::fold(h, cam.backgroundColor);
-    h = Redraw::fold(h, cam.rect);
-    return Redraw::fold(h, cam.targetTexture().get());
+    return Redraw::look(cam.orthographic, cam.orthographicSize, cam.fieldOfView, cam.nearClipPlane,
+                        cam.farClipPlane, cam.depth, cam.cullingMask, cam.clearFlags, cam.backgroundColor, cam.rect,
+                        cam.targetTexture().get());
 }
 
 }  // namespace

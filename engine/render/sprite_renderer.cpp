@@ -11,13 +11,8 @@ namespace {
 // Its fields are set directly; the frame's signature sees them, with what its material adds.
 uint64_t spriteLook(const Component& c) {
     const auto& sr = static_cast<const SpriteRenderer&>(c);
-    uint64_t h = Redraw::fold(Redraw::kSeed, sr.sprite.get());
-    h = Redraw::fold(h, sr.color);
-    h = Redraw::fold(h, sr.flipX);
-    h = Redraw::fold(h, sr.flipY);
-    h = Redraw::fold(h, sr.sortingOrder);
     const Material* m = sr.sharedMaterial().get();
-    h = Redraw::fold(h, m);
+    const uint64_t h = Redraw::look(sr.sprite.get(), sr.color, sr.flipX, sr.flipY, sr.sortingOrder, m);
     return m ? Redraw::fold(h, m->renderQueue) : h;
 }
 

@@ -18,12 +18,8 @@ namespace {
 
 uint64_t canvasLook(const Component& c) {
     const auto& canvas = static_cast<const Canvas&>(c);
-    uint64_t h = Redraw::kSeed;
-    h = Redraw::fold(h, canvas.renderMode);
-    h = Redraw::fold(h, canvas.worldCamera.get());
-    h = Redraw::fold(h, canvas.sortingOrder);
-    h = Redraw::fold(h, canvas.overrideSorting);
-    return Redraw::fold(h, canvas.referencePixelsPerUnit);
+    return Redraw::look(canvas.renderMode, canvas.worldCamera.get(), canvas.sortingOrder, canvas.overrideSorting,
+                        canvas.referencePixelsPerUnit);
 }
 
 }  // namespace

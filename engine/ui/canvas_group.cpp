@@ -10,8 +10,7 @@ namespace {
 
 uint64_t canvasGroupLook(const Component& c) {
     const auto& g = static_cast<const CanvasGroup&>(c);
-    uint64_t h = Redraw::fold(Redraw::kSeed, g.alpha);
-    return Redraw::fold(h, g.ignoreParentGroups);
+    return Redraw::look(g.alpha, g.ignoreParentGroups);
 }
 
 }  // namespace

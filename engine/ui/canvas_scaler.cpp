@@ -12,13 +12,8 @@ namespace {
 
 uint64_t canvasScalerLook(const Component& c) {
     const auto& s = static_cast<const CanvasScaler&>(c);
-    uint64_t h = Redraw::kSeed;
-    h = Redraw::fold(h, s.uiScaleMode);
-    h = Redraw::fold(h, s.scaleFactor);
-    h = Redraw::fold(h, s.referenceResolution);
-    h = Redraw::fold(h, s.screenMatchMode);
-    h = Redraw::fold(h, s.matchWidthOrHeight);
-    return Redraw::fold(h, s.referencePixelsPerUnit);
+    return Redraw::look(s.uiScaleMode, s.scaleFactor, s.referenceResolution, s.screenMatchMode,
+                        s.matchWidthOrHeight, s.referencePixelsPerUnit);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace eng {
 namespace {
 
 uint64_t maskLook(const Component& c) {
-    return Redraw::fold(Redraw::kSeed, static_cast<const Mask&>(c).showMaskGraphic);
+    return Redraw::look(static_cast<const Mask&>(c).showMaskGraphic);
 }
 
 }  // namespace
