@@ -1,6 +1,6 @@
 #include "game/state/AutoDayCount.h"
 
-#include <cstdio>
+#include "game/toolkit/Extension.h"
 
 #include "engine/platform/clock.h"
 #include "engine/platform/device.h"
@@ -62,9 +62,7 @@ bool AutoDayCount::DeserializeExt(const std::string& text) {
 }
 
 std::string AutoDayCount::ParseIntToTimeInHour(int seconds) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", seconds / 3600, seconds % 3600 / 60, seconds % 60);
-    return buf;
+    return Extension::ParseIntToTimeInHour(seconds);
 }
 
 std::string AutoDayCount::GetDateStr() const {

@@ -71,9 +71,10 @@ std::optional<std::map<std::string, Answer>> Answers(const std::string& contentD
     const std::optional<int> newPictures = setting ? SettingValue(*setting, 2) : std::nullopt;
     if (!packVersion || !maxDay || !newPictures) return fail("the pack has no readable settings text");
     const int version = options.version > 0 ? options.version : *packVersion;
+    const int lastDay = *maxDay;
 
     std::map<std::string, Answer> answers;
-    answers["/Setting"] = {"version," + std::to_string(version) + "\nmaxday," + std::to_string(*maxDay) +
+    answers["/Setting"] = {"version," + std::to_string(version) + "\nmaxday," + std::to_string(lastDay) +
                                "\nnewpictures," + std::to_string(*newPictures) + "\n",
                            "text/plain"};
     for (int v = 1; v <= version; ++v) {
@@ -83,7 +84,7 @@ std::optional<std::map<std::string, Answer>> Answers(const std::string& contentD
                 days += std::to_string(d) + "\n";
         answers["/" + std::to_string(v)] = {days, "text/plain"};
     }
-    for (int day = 1; day <= *maxDay; ++day) {
+    for (int day = 1; day <= lastDay; ++day) {
         const std::string name = "sd" + std::to_string(day);
         const std::optional<std::string> list = ReadEntry(bundles / "text" / name, name + ".txt");
         if (!list) return fail("the pack has no picture list of day " + std::to_string(day));

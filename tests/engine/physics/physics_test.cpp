@@ -130,7 +130,9 @@ void ExpectSameAsWalk(const Ray& ray, float maxDistance, int mask) {
     }
     const auto nearest = Physics::Raycast(ray, maxDistance, mask);
     ASSERT_EQ(nearest.has_value(), !walk.empty());
-    if (nearest) EXPECT_EQ(nearest->collider, walk.front().collider);
+    if (nearest) {
+        EXPECT_EQ(nearest->collider, walk.front().collider);
+    }
 }
 
 TEST(Physics, IndexAgreesWithTheWalkOnRandomScenesAsTheyChange) {

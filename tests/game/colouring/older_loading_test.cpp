@@ -130,7 +130,9 @@ TEST_F(OlderLoadingTest, TheMaskStepPaintsABlankLayerOrEndsWithALogLineWhenProgr
         ASSERT_TRUE(record->mask);
         EXPECT_EQ(record->ParseMaskFlag, !progress);
         EXPECT_EQ(log.contains("no progress bytes"), progress);
-        if (!progress) EXPECT_TRUE(Same(record->mask->GetPixel(3, 3), PNGPacket::initColor));
+        if (!progress) {
+            EXPECT_TRUE(Same(record->mask->GetPixel(3, 3), PNGPacket::initColor));
+        }
     }
 }
 
