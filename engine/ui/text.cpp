@@ -68,6 +68,11 @@ void Text::setResizeTextMaxSize(int v) {
     SetVerticesDirty();
 }
 
+void Text::setInlineBoxes(std::vector<InlineBox> boxes) {
+    inlineBoxes_ = std::move(boxes);
+    SetVerticesDirty();
+}
+
 Font* Text::resolvedFont() const {
     if (font_) return font_.get();
     return defaultFontSlot().get();
@@ -93,6 +98,7 @@ TextSettings Text::generationSettings() const {
     s.color = color_;
     s.scaleFactor = canvasScale();
     if (RectTransform* rt = rectTransform()) s.extents = rt->rect();
+    s.inlineBoxes = inlineBoxes_;
     return s;
 }
 

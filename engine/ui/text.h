@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/font.h"
 #include "engine/ui/graphic.h"
@@ -43,6 +44,10 @@ public:
     void setResizeTextMinSize(int v);
     int resizeTextMaxSize() const { return bestFitMax_; }
     void setResizeTextMaxSize(int v);
+    // Boxes the text's U+FFFC characters stand for (see text_generator.h); their places are in
+    // placedInlineBoxes() after each mesh build.
+    const std::vector<InlineBox>& inlineBoxes() const { return inlineBoxes_; }
+    void setInlineBoxes(std::vector<InlineBox> boxes);
 
     // Unwrapped width of the widest line; height of all lines wrapped at the current width.
     float preferredWidth() const override;
@@ -58,6 +63,9 @@ public:
         mesh();
         return lastLayout_.fontSizeUsed;
     }
+
+    // Where the last mesh build put the inline boxes, in local units.
+    const std::vector<PlacedInlineBox>& placedInlineBoxes() const { return lastLayout_.inlineBoxes; }
 
     bool glyphUV(char32_t codepoint, std::array<Vec2, 4>& uv, std::shared_ptr<Texture>& page) const;
 
@@ -90,6 +98,7 @@ private:
     float builtScale_ = 0.0f;
     TextLayout lastLayout_;
     bool warned_ = false;
+    std::vector<InlineBox> inlineBoxes_;
 };
 
 }  // namespace eng

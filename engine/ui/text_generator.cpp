@@ -14,6 +14,7 @@ struct Ch {
     Color color;
     float advance = 0.0f;  // local units, kerning with the previous character included
     std::optional<Glyph> glyph;
+    int box = -1;  // the inline box this character stands for
 };
 
 bool isSpace(char32_t c) {
@@ -60,12 +61,12 @@ std::optional<Color> parseColor(std::u32string v) {
     return std::nullopt;
 }
 
-// Splits rich text into characters with their colours.
-std::vector<Ch> parse(const std::string& text, bool rich, Color base) {
+// Splits rich text into characters with their colours; the first placeholders stand for the boxes.
+std::vector<Ch> parse(const std::string& text, bool rich, Color base, std::size_t boxes) {
     std::vector<char32_t> cps = decodeUtf8(text);
     std::vector<Ch> out;
     std::vector<Color> stack;
-    int bold = 0, italic = 0, size = 0;
+    int bold = 0, italic = 0, size = 0, nextBox = 0;
     for (size_t i = 0; i < cps.size(); ++i) {
         char32_t c = cps[i];
         if (rich && c == U'<') {
@@ -109,6 +110,7 @@ std::vector<Ch> parse(const std::string& text, bool rich, Color base) {
         Ch ch;
         ch.cp = c;
         ch.color = stack.empty() ? base : stack.back();
+        if (c == kInlineBoxChar && static_cast<std::size_t>(nextBox) < boxes) ch.box = nextBox++;
         out.push_back(ch);
     }
     return out;
@@ -133,10 +135,21 @@ Metrics metricsFor(Font* font, int fontSize, float scaleFactor) {
     return m;
 }
 
-void measure(std::vector<Ch>& chars, Font* font, const Metrics& m) {
+float boxHeight(const InlineBox& b, const Metrics& m) {
+    return b.height > 0.0f && std::isfinite(b.height) ? b.height : m.lineHeight;
+}
+
+void measure(std::vector<Ch>& chars, Font* font, const Metrics& m, const std::vector<InlineBox>& boxes) {
     char32_t prev = 0;
     for (auto& ch : chars) {
         if (ch.cp == U'\n') {
+            prev = 0;
+            continue;
+        }
+        if (ch.box >= 0) {
+            const InlineBox& b = boxes[static_cast<std::size_t>(ch.box)];
+            const float aspect = b.aspect > 0.0f && std::isfinite(b.aspect) ? b.aspect : 0.0f;
+            ch.advance = aspect * boxHeight(b, m);
             prev = 0;
             continue;
         }
@@ -182,9 +195,11 @@ std::vector<std::vector<size_t>> breakLines(const std::vector<Ch>& chars, bool w
         // without one breaks right before this character.
         size_t cut = line.size();
         for (size_t k = line.size(); k >= 1; --k) {
-            char32_t a = chars[line[k - 1]].cp;
-            char32_t b = k < line.size() ? chars[line[k]].cp : ch.cp;
-            if (isSpace(a) || isCjk(a) || isCjk(b)) {
+            const Ch& before = chars[line[k - 1]];
+            const Ch& after = k < line.size() ? chars[line[k]] : ch;
+            char32_t a = before.cp;
+            char32_t b = after.cp;
+            if (isSpace(a) || isCjk(a) || isCjk(b) || before.box >= 0 || after.box >= 0) {
                 cut = k;
                 break;
             }
@@ -219,7 +234,7 @@ bool fits(const std::vector<std::vector<size_t>>& lines, const std::vector<Ch>& 
 TextLayout TextGenerator::generate(const std::string& text, const TextSettings& s) {
     TextLayout out;
     if (!s.font || !s.font->valid() || text.empty()) return out;
-    std::vector<Ch> chars = parse(text, s.richText, s.color);
+    std::vector<Ch> chars = parse(text, s.richText, s.color, s.inlineBoxes.size());
     bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap;
     int size = s.fontSize;
     Metrics m;
@@ -227,7 +242,7 @@ TextLayout TextGenerator::generate(const std::string& text, const TextSettings& 
     if (s.bestFit && s.bestFitMin <= s.bestFitMax && s.bestFitMax > 0) {
         for (size = s.bestFitMax; size >= std::max(1, s.bestFitMin); --size) {
             m = metricsFor(s.font, size, s.scaleFactor);
-            measure(chars, s.font, m);
+            measure(chars, s.font, m, s.inlineBoxes);
             lines = breakLines(chars, wrap, s.extents.width);
             if (fits(lines, chars, m, s)) break;
         }
@@ -235,7 +250,7 @@ TextLayout TextGenerator::generate(const std::string& text, const TextSettings& 
     } else {
         m = metricsFor(s.font, size, s.scaleFactor);
         if (m.pixelSize == 0) return out;
-        measure(chars, s.font, m);
+        measure(chars, s.font, m, s.inlineBoxes);
         lines = breakLines(chars, wrap, s.extents.width);
     }
     out.fontSizeUsed = size;
@@ -260,10 +275,15 @@ TextLayout TextGenerator::generate(const std::string& text, const TextSettings& 
         out.width = std::max(out.width, w);
         float x = column == 0 ? s.extents.xMin()
                               : (column == 1 ? s.extents.xMin() + (s.extents.width - w) * 0.5f : s.extents.xMax() - w);
-        float baseline = top - static_cast<float>(li) * pitch - m.ascender;
+        const float lineTop = top - static_cast<float>(li) * pitch;
+        float baseline = lineTop - m.ascender;
         for (size_t idx : line) {
             const Ch& ch = chars[idx];
-            if (ch.glyph && ch.glyph->width > 0 && ch.glyph->height > 0 && !isSpace(ch.cp) && ch.glyph->page >= 0) {
+            if (ch.box >= 0) {
+                const float h = boxHeight(s.inlineBoxes[static_cast<std::size_t>(ch.box)], m);
+                const float middle = lineTop - m.lineHeight * 0.5f;
+                out.inlineBoxes.push_back({ch.box, Rect(x, middle - h * 0.5f, ch.advance, h)});
+            } else if (ch.glyph && ch.glyph->width > 0 && ch.glyph->height > 0 && !isSpace(ch.cp) && ch.glyph->page >= 0) {
                 const Glyph& g = *ch.glyph;
                 float x0 = x + static_cast<float>(g.bearingX) / m.scale;
                 float x1 = x0 + static_cast<float>(g.width) / m.scale;
@@ -286,10 +306,10 @@ TextLayout TextGenerator::generate(const std::string& text, const TextSettings& 
 
 float TextGenerator::preferredWidth(const std::string& text, const TextSettings& s) {
     if (!s.font || !s.font->valid() || text.empty()) return 0.0f;
-    std::vector<Ch> chars = parse(text, s.richText, s.color);
+    std::vector<Ch> chars = parse(text, s.richText, s.color, s.inlineBoxes.size());
     Metrics m = metricsFor(s.font, s.fontSize, s.scaleFactor);
     if (m.pixelSize == 0) return 0.0f;
-    measure(chars, s.font, m);
+    measure(chars, s.font, m, s.inlineBoxes);
     float w = 0.0f;
     for (const auto& l : breakLines(chars, false, 0.0f))
         w = std::max(w, lineWidth(chars, l));
@@ -298,10 +318,10 @@ float TextGenerator::preferredWidth(const std::string& text, const TextSettings&
 
 float TextGenerator::preferredHeight(const std::string& text, const TextSettings& s) {
     if (!s.font || !s.font->valid() || text.empty()) return 0.0f;
-    std::vector<Ch> chars = parse(text, s.richText, s.color);
+    std::vector<Ch> chars = parse(text, s.richText, s.color, s.inlineBoxes.size());
     Metrics m = metricsFor(s.font, s.fontSize, s.scaleFactor);
     if (m.pixelSize == 0) return 0.0f;
-    measure(chars, s.font, m);
+    measure(chars, s.font, m, s.inlineBoxes);
     auto lines = breakLines(chars, s.horizontalOverflow == HorizontalWrapMode::Wrap, s.extents.width);
     return blockHeight(static_cast<int>(lines.size()), m, s.lineSpacing);
 }

@@ -16,6 +16,11 @@
 //   breaks between characters. Spaces at the end of a line take no width.
 // - Line pitch = the font's line height x lineSpacing; the text block is one line height plus a pitch
 //   per further line. Truncate drops every line whose bottom falls below the rectangle.
+// - Inline boxes: the k-th U+FFFC of the text stands for settings.inlineBoxes[k] when there is one (any
+//   further U+FFFC is an ordinary character): it draws no quad and takes the box's width, the line may
+//   break on either side of it, and its rectangle (centred on its line) is listed in the layout, for a
+//   caller to draw something there. A box of height 0 is as high as a line; its width is its aspect
+//   (width / height) times its height. Without boxes the layout is as if they did not exist.
 // - Best fit tries sizes from resizeTextMaxSize down to resizeTextMinSize and keeps the largest whose
 //   lines all fit (wrapping as set); fontSize is used when the range is empty.
 #include <array>
@@ -43,6 +48,19 @@ enum class TextAnchor {
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
+inline constexpr char32_t kInlineBoxChar = 0xFFFC;
+
+struct InlineBox {
+    float aspect = 1.0f;  // width / height
+    float height = 0.0f;  // local units; 0: the line height
+    bool operator==(const InlineBox& o) const = default;
+};
+
+struct PlacedInlineBox {
+    int index = 0;  // into TextSettings::inlineBoxes
+    Rect rect;      // local units
+};
+
 struct TextSettings {
     Font* font = nullptr;
     int fontSize = 14;
@@ -57,6 +75,7 @@ struct TextSettings {
     Color color = Color::white();
     float scaleFactor = 1.0f;
     Rect extents;  // the rectangle to fill, local units
+    std::vector<InlineBox> inlineBoxes;
 };
 
 struct TextQuad {
@@ -70,6 +89,7 @@ struct TextLayout {
     float width = 0.0f;   // widest line drawn
     float height = 0.0f;  // block height of the lines drawn
     int fontSizeUsed = 0;
+    std::vector<PlacedInlineBox> inlineBoxes;  // boxes on the lines drawn, in text order
 };
 
 class TextGenerator {

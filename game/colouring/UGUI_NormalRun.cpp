@@ -233,13 +233,25 @@ void UGUI_NormalRun::BindTools() {
     tosmallScale = scaleOf("board/tool/sv/grid/scale_small/icon");
 }
 
+void UGUI_NormalRun::OnScreenResize() {
+    UIBase::OnScreenResize();
+    ApplyScreenLayout();
+}
+
 void UGUI_NormalRun::ApplyScreenLayout() {
     const float t = TallScreenRate();
     const float r = Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f);
-    if (eng::RectTransform* view = RectOf(Find("board/sr"))) Extension::ExpandRightBoard(view, -(1.0f - r) * 1080.0f);
+    // Steps from the layout in force (the template's: 1 and 0), so that after a resize the page stands as
+    // a build at the new size does.
+    const float dt = t - layoutTallRate, dr = r - layoutRate;
+    const bool built = layoutBuilt;
+    layoutTallRate = t;
+    layoutRate = r;
+    layoutBuilt = true;
+    if (eng::RectTransform* view = RectOf(Find("board/sr"))) Extension::ExpandRightBoard(view, dr * 1080.0f);
     for (const char* path :
          {"top/back", "top/order", "top/help", "top/shareTips", "share/back", "share/retry", "order"})
-        Extension::AddLocalPosY(Find(path), -50.0f * t);
+        Extension::AddLocalPosY(Find(path), -50.0f * dt);
     SetText(Find("share/title"), Text(1021));
     SetText(Find("share/clipboard"), Text(1022));
     SetText(Find("share/grid/save/des"), Text(1023));
@@ -248,7 +260,7 @@ void UGUI_NormalRun::ApplyScreenLayout() {
     // The note under the banner; the desktop runs as the phone does.
     boardUpPos = 100.0f + 25.0f * t;
     if (eng::GameObject* bottom = Find("board/bottom")) {
-        Extension::AddLocalPosY(bottom, -25.0f * t);
+        Extension::AddLocalPosY(bottom, -25.0f * dt);
         const float banner = SDKManager::m_Instance()->GetBannerHeightInUIWithOutLimit();
         const eng::RectTransform* rt = RectOf(bottom);
         const float height = rt ? rt->rect().height : 0.0f;
@@ -259,10 +271,11 @@ void UGUI_NormalRun::ApplyScreenLayout() {
     }
     if (eng::RectTransform* board = RectOf(Find("board"))) {
         board->setPivot({0.5f, 1.0f});
-        board->setSizeDelta({board->sizeDelta().x, board->sizeDelta().y + 50.0f * t});
+        board->setSizeDelta({board->sizeDelta().x, board->sizeDelta().y + 50.0f * dt});
         board->setPivot({0.5f, 0.5f});
     }
-    boardCenterPos = -960.0f;
+    // Where the bars stand during play is the game's own; only a new page starts in the middle.
+    if (!built) boardCenterPos = -960.0f;
     UpdateBoardPosition();
     if (eng::GameObject* sv = Find("board/tool/sv")) {
         if (eng::RectTransform* rt = RectOf(sv)) rt->setPivot({0.0f, 0.0f});

@@ -43,6 +43,8 @@ public:
     void OnEnter(const ObjectList& paras) override;
     void Run(float SecTime) override;
     void Destroy() override;
+    // The bars and the board follow the new screen shape.
+    void OnScreenResize() override;
 
     // Fades of the finish replay and the model's end animation. A group faded out takes no taps.
     void setUIAlpha(float rate);
@@ -214,6 +216,10 @@ private:
     void SharePoster(const std::function<void(SDKManager&)>& show);
     void BindTools();
     void ApplyScreenLayout();
+    // The screen rates the layout was last applied for (the template stands for 1 and 0).
+    float layoutRate = 1.0f;
+    float layoutTallRate = 0.0f;
+    bool layoutBuilt = false;
     void UpdateBoardPosition();
     void BuildPalette();
     // One palette item more, numbered after the last one.

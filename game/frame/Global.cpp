@@ -53,9 +53,22 @@ ABUIManagerDepend* Pages() { return Single<ABUIManagerDepend>::m_Instance(); }
 }  // namespace
 
 Global::Global() {
-    float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+    MeasureScreen();
+}
+
+void Global::MeasureScreen() {
+    layoutScreenWidth = eng::Screen::width();
+    layoutScreenHeight = eng::Screen::height();
+    float w = static_cast<float>(layoutScreenWidth), h = static_cast<float>(layoutScreenHeight);
     realWidth = h > 0.0f ? w / h / 0.5625f * 1080.0f : 1080.0f;
     realWidthInUI = realWidth - 40.0f;
+}
+
+bool Global::FollowScreenSize() {
+    if (eng::Screen::width() == layoutScreenWidth && eng::Screen::height() == layoutScreenHeight) return false;
+    MeasureScreen();
+    Pages()->OnScreenResize();
+    return true;
 }
 
 Global::~Global() {
@@ -213,6 +226,7 @@ void Global::Update(float SecTime) {
     Single<ThreadLoadManager>::m_Instance()->Update(SecTime);
     Single<TimeTaskManager>::m_Instance()->Update(SecTime);
     Single<TipsManager>::m_Instance()->Update(SecTime);
+    FollowScreenSize();
     Pages()->Update(SecTime);
     Single<NetWorManager>::m_Instance()->Update(SecTime);
     Single<PlayerData>::m_Instance()->Update(SecTime);

@@ -88,6 +88,12 @@ public:
     eng::Color modelGameingBgColor{0.85490197f, 0.85490197f, 0.85490197f, 1.0f};
     float realWidth = 1080.0f;
     float realWidthInUI = 1040.0f;
+    // The screen size realWidth was measured on; when the screen changes size (a desktop window is
+    // resized) Update measures again and has every page lay itself out again.
+    int layoutScreenWidth = 0;
+    int layoutScreenHeight = 0;
+    void MeasureScreen();
+    bool FollowScreenSize();
     static inline int videoAward = 50;
     int localResDay = 7;
     int PaintPotAwardNum = 5;

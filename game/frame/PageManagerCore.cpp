@@ -244,6 +244,11 @@ void PageManagerCore::virtualCloseUI(const std::string& name) {
     DropVirtual(name);
 }
 
+void PageManagerCore::OnScreenResize() {
+    for (const auto& [name, page] : std::vector(InstanceList))
+        if (Find(name) == page && page->resource) page->OnScreenResize();
+}
+
 void PageManagerCore::OnApplicationPause(bool isPause) {
     for (const std::string& name : Names()) {
         std::shared_ptr<UIBase> page = Find(name);

@@ -49,6 +49,8 @@ public:
     void virtualOpenUI(const std::string& name, const ObjectList& paras = {});
     void virtualCloseUI(const std::string& name);
     void OnApplicationPause(bool isPause);
+    // Every page made, shown or hidden, lays itself out again for the screen's new size.
+    void OnScreenResize();
     void OnApplicationFocus(bool isFocus);
     void OpenWait() {}
     void CloseWait() {}

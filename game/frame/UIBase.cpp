@@ -123,6 +123,15 @@ void UIBase::SetScale(float scaleRate) {
     Extension::SetLocalScale(resource.get(), scaleRate);
 }
 
+void UIBase::ScaleToScreen() {
+    isScaleToScreen = true;
+    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+}
+
+void UIBase::OnScreenResize() {
+    if (isScaleToScreen) ScaleToScreen();
+}
+
 void UIBase::AttachClick(const std::string& path, std::function<void()> onClick) {
     eng::Transform* t = Extension::ExtFindChild(resource.get(), path);
     if (!t) return;

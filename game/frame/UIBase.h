@@ -51,6 +51,7 @@ public:
     float LockTime = 0.0f;
     bool AutoUnlockFlag = false;
     std::function<void()> autoUnlockCallBack;
+    bool isScaleToScreen = false;
 
     // Once, right after the page object is made: find children, attach handlers.
     virtual void Init() {}
@@ -92,6 +93,11 @@ public:
     void Close(bool isJumpAnimation, bool isDestroy, std::function<void()> callback, float animationSpeed,
                const ObjectList& paras = {});
     void SetScale(float scaleRate);
+    // Scales the page by Extension::VerticalScreenGetScaleRate(1080, 1920), now and after every resize.
+    void ScaleToScreen();
+    // The screen changed size (a desktop window was resized): the page lays out again whatever it laid
+    // out for the screen it was built on. Every page made gets it, shown or hidden.
+    virtual void OnScreenResize();
     // A click on the page object's child at `path` (nothing when there is none) runs the handler while the
     // page still lives.
     void AttachClick(const std::string& path, std::function<void()> onClick);

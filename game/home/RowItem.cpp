@@ -110,6 +110,13 @@ void RowItem::StartGrid() {
     });
 }
 
+void RowItem::FollowScreenWidth(float widen) {
+    if (eng::GameObject* sv = Child(mainObj.get(), "rowItem"))
+        Extension::ExpandRightBoard(dynamic_cast<eng::RectTransform*>(sv->transform()), widen);
+    if (mMore) Extension::AddLocalPosX(mMore->gameObject(), widen);
+    if (mSrEasy) mSrEasy->SetMaskWidth(Global::m_Instance()->realWidthInUI);
+}
+
 void RowItem::InitChilds() {
     eng::GameObject* gridObj = mGrid ? mGrid->gameObject() : nullptr;
     for (int id : PngManager::m_Instance()->GetPngIdByKindId(mKindId))

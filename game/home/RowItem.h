@@ -78,6 +78,9 @@ public:
     void LetGo(int low, int high, std::size_t keepBelow = 0);
     // Files a decoded cell (a loaded model's tile) or asks for its thumbnail; `cell` is at `index`.
     void VisitCell(int index, unitItem* cell);
+    // The screen is `widen` UI units wider than the row was laid out for: the row's view and its "more"
+    // label follow the right edge, and the column band the new width.
+    void FollowScreenWidth(float widen);
 
 protected:
     // The big pages build themselves after this (no row object).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/grid_layout_group.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "game/colouring/PNGPacket.h"
 #include "game/colouring/PngManager.h"
@@ -120,11 +121,32 @@ void SpeRowItem::Open() {
         VisitCell(i, CellAt(i));
 }
 
+void SpeRowItem::Relayout() {
+    // The masking froze the grid and hid the rows out of view; hidden cells would be left out of the
+    // layout and the others moved up into their places.
+    if (mSrEasyV) mSrEasyV->ShowItem();
+    mSrEasyV.reset();
+    isShow = false;
+    eng::GridLayoutGroup* grid = mGrid.get();
+    if (!grid) return;
+    grid->setEnabled(true);
+    // Sized from the view's height again, as when the page was built.
+    auto* gridRect = dynamic_cast<eng::RectTransform*>(grid->gameObject()->transform());
+    auto* viewRect = mNormalSr ? dynamic_cast<eng::RectTransform*>(mNormalSr->gameObject()->transform()) : nullptr;
+    if (gridRect && viewRect) gridRect->setSizeDelta({gridRect->sizeDelta().x, viewRect->sizeDelta().y});
+    UGUICtrl::FixedGridRange(grid, 2, mChildCount, isfull);
+}
+
 void SpeRowItem::Close() {
     if (mainObj) mainObj->SetActive(false);
 }
 
 bool SpeRowItem::Update() {
+    // Masking starts only on a page on screen, so that the grid has placed the cells it freezes.
+    if (!isShow) {
+        RestartMask(false, 0);
+        isShow = true;
+    }
     if (mSrEasyV) mSrEasyV->MaskNoBiewSubItemUpdate();
     if (isModel) UpdateResForModel();
     else UpdateRes();

@@ -36,6 +36,9 @@ public:
     void Close();
     void RefreshMinePage();
     void RefreshOnDelete(int index);
+    // After the cells changed size (a resize): every cell shown and placed by the grid again, the grid
+    // sized to them, and the masking started anew once the page is next ticked while open.
+    void Relayout();
 
     // The cell at a position, or null (the Import page's add cell has none).
     unitItem* CellAt(int position) const;

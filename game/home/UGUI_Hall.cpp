@@ -107,7 +107,7 @@ void UGUI_Hall::Init() {
                                     {"top/classRoot/2/des", 1003},
                                     {"sr/grid/board2/emptyDes", 1306}});
     ChangeClassTitle(0);
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    ScaleToScreen();
 }
 
 void UGUI_Hall::CreateItem(eng::GameObject* lineTemplate, eng::GridLayoutGroup* grid, int page) {

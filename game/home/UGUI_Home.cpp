@@ -57,6 +57,11 @@ bool PageShipped(const std::string& page) {
     return std::find(all.begin(), all.end(), key) != all.end();
 }
 
+// How far the bottom bar rises on screens taller than 9:16 (0 to 1).
+float TallScreenRate() {
+    return std::clamp(Extension::VerticalScreenBetweenPercentRate(1080, 1920, 1125, 2436), 0.0f, 1.0f);
+}
+
 eng::RectTransform* RectOf(eng::GameObject* obj) {
     return obj ? dynamic_cast<eng::RectTransform*>(obj->transform()) : nullptr;
 }
@@ -110,6 +115,7 @@ void UGUI_Home::Init() {
 
     mRowsMap.clear();
     mRowsBigPageMap.clear();
+    layoutRate = Extension::VerticalScreenGetScaleRateWithoutLimit(1080, 1920);
     const std::vector<int> kinds = PngManager::m_Instance()->PNGListKindSortList;
     for (int kind : kinds)
         CreateRow(kind);
@@ -122,8 +128,8 @@ void UGUI_Home::Init() {
         if (boardHeight >= contentBoard->rect().height)
             Extension::ExpandBottomBoard(contentBoard.get(), boardHeight - 1500.0f);
     }
-    const float t = std::clamp(Extension::VerticalScreenBetweenPercentRate(1080, 1920, 1125, 2436), 0.0f, 1.0f);
-    Extension::AddLocalPosY(bottomRoot.get(), 60.0f * t);
+    bottomRate = TallScreenRate();
+    Extension::AddLocalPosY(bottomRoot.get(), 60.0f * bottomRate);
     HideTitleBoard();
     FirstDownLoadSet();
     FirstEnterSet(6);
@@ -132,6 +138,28 @@ void UGUI_Home::Init() {
     TipsInit();
     Extension::SetLocalScale(Find("topboard/title"), Extension::VerticalScreenGetScaleRate(1080, 1920));
     EnterFinishCb = [this] { OnEnterFinish(); };
+}
+
+void UGUI_Home::OnScreenResize() {
+    UIBase::OnScreenResize();
+    const float t = TallScreenRate();
+    Extension::AddLocalPosY(bottomRoot.get(), 60.0f * (t - bottomRate));
+    bottomRate = t;
+    Extension::SetLocalScale(Find("topboard/title"), Extension::VerticalScreenGetScaleRate(1080, 1920));
+    const float r = Extension::VerticalScreenGetScaleRateWithoutLimit(1080, 1920);
+    const float widen = (r - layoutRate) * 1080.0f;
+    layoutRate = r;
+    for (const auto& [kind, row] : mRowsMap)
+        if (row) row->FollowScreenWidth(widen);
+    std::vector<SpeRowItem*> bigPages;
+    for (const auto& [kind, page] : mRowsBigPageMap)
+        bigPages.push_back(page.get());
+    bigPages.push_back(mRowImpBigPage.get());
+    for (SpeRowItem* page : bigPages) {
+        if (!page) continue;
+        FitBigPage(page->mainObj.get());
+        page->Relayout();
+    }
 }
 
 void UGUI_Home::CreateRow(int kind) {

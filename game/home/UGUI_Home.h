@@ -41,6 +41,8 @@ public:
     void Init() override;
     void OnEnter(const ObjectList& paras) override;
     void Run(float SecTime) override;
+    // Rows, bottom bar, title and big pages follow the new screen width.
+    void OnScreenResize() override;
 
     void AddCheckRow(int kindId);
     void AfterImportImageDeal();
@@ -150,6 +152,13 @@ public:
     eng::Color textDarkColor;
     float imageLigthPosY = 38.0f;
     float imageDarkPosY = 14.75f;
+
+    // The width ratio (Extension::VerticalScreenGetScaleRateWithoutLimit) the rows were laid out for, and
+    // the tall-screen rate the bottom bar was raised by.
+    float layoutRate = 1.0f;
+    float bottomRate = 0.0f;
+    // A big page's view, grid and cells sized from the template for the screen's width.
+    void FitBigPage(eng::GameObject* page);
 
     // Big pages.
     eng::Ref<eng::GameObject> bigPagePre;

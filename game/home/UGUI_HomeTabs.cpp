@@ -81,24 +81,33 @@ void UGUI_Home::InitTabs() {
     bind("kindHostTop/back/click", [this] { HideBigPage(); });
 }
 
+void UGUI_Home::FitBigPage(eng::GameObject* page) {
+    // From the template each time, so that resizes back and forth end where a build at that size does.
+    eng::Transform* sv = Extension::ExtFindChild(page, "sv");
+    eng::Transform* templ = Extension::ExtFindChild(bigPagePre.get(), "sv");
+    eng::RectTransform* svRect = sv ? RectOf(sv->gameObject()) : nullptr;
+    eng::RectTransform* templRect = templ ? RectOf(templ->gameObject()) : nullptr;
+    if (!svRect || !templRect) return;
+    const float r = Extension::VerticalScreenGetScaleRateWithoutLimit(1080, 1920);
+    const float w = templRect->rect().width;
+    Extension::SetSize(svRect, r * w, svRect->rect().height);
+    eng::Transform* g = Extension::ExtFindChild(sv, "grid");
+    eng::Transform* templGrid = Extension::ExtFindChild(templ, "grid");
+    if (!g || !templGrid) return;
+    if (eng::RectTransform* gridRect = RectOf(g->gameObject())) Extension::SetSize(gridRect, r * w, gridRect->rect().height);
+    auto* grid = g->gameObject()->GetComponent<eng::GridLayoutGroup>();
+    auto* from = templGrid->gameObject()->GetComponent<eng::GridLayoutGroup>();
+    if (grid && from) {
+        grid->cellSize = from->cellSize * r;
+        grid->spacing = from->spacing * r;
+    }
+}
+
 void UGUI_Home::CreateKindBigPage(int KindId, int speValue) {
     if (!bigPagePre || !bigPageRoot) return;
-    const float r = Extension::VerticalScreenGetScaleRateWithoutLimit(1080, 1920);
     eng::GameObject* page = eng::GameObject::Instantiate(bigPagePre.get(), bigPageRoot.get(), false);
     Extension::NormalLize(page);
-    eng::Transform* sv = Extension::ExtFindChild(page, "sv");
-    if (eng::RectTransform* svRect = sv ? RectOf(sv->gameObject()) : nullptr) {
-        const float w = svRect->rect().width;
-        Extension::SetSize(svRect, r * w, svRect->rect().height);
-        if (eng::Transform* g = Extension::ExtFindChild(sv, "grid")) {
-            eng::RectTransform* gridRect = RectOf(g->gameObject());
-            if (gridRect) Extension::SetSize(gridRect, r * w, gridRect->rect().height);
-            if (auto* grid = g->gameObject()->GetComponent<eng::GridLayoutGroup>()) {
-                grid->cellSize = grid->cellSize * r;
-                grid->spacing = grid->spacing * r;
-            }
-        }
-    }
+    FitBigPage(page);
     if (KindId != ImpPageId) {
         eng::GameObject* templ = KindId == RowItem::ModelKindId ? bigPageModelItemPre.get() : bigPageItemPre.get();
         mRowsBigPageMap[KindId] = std::make_shared<SpeRowItem>(page, KindId, templ, this, speValue);

@@ -19,7 +19,7 @@ void UGUI_PicInfo::Init() {
     BindPageButton(this, "board/close/click", [this] { Back(); });
     if (eng::GameObject* g = PageChild(resource.get(), "board/gray")) gray = g->GetComponent<eng::Image>();
     if (eng::GameObject* m = PageChild(resource.get(), "board/gray/mask")) mask = m->GetComponent<eng::Image>();
-    SetScale(Extension::VerticalScreenGetScaleRate(1080, 1920));
+    ScaleToScreen();
     LocalSet();
 }
 

@@ -14,7 +14,7 @@ void UGUI_PicInfo_Cb::Init() {
     gameanalyticsName = "";
     BindPageButton(this, "board/ok", [this] { Close(false, false, [this] { ConfirmDelete(); }, 1.0f); });
     BindPageButton(this, "board/close/click", [this] { Close(false, false, [] { UnlockHomePage(); }, 1.0f); });
-    SetScale(Extension::VerticalScreenGetScaleRate(1080, 1920));
+    ScaleToScreen();
     LocalSet();
 }
 

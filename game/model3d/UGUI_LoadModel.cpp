@@ -5,7 +5,7 @@
 #include "game/model3d/DudiRuz3DManager.h"
 #include "game/toolkit/Extension.h"
 
-void UGUI_LoadModel::Init() { SetScale(Extension::VerticalScreenGetScaleRate(1080, 1920)); }
+void UGUI_LoadModel::Init() { ScaleToScreen(); }
 
 void UGUI_LoadModel::OnEnter(const ObjectList& paras) {
     UIBase::OnEnter(paras);

@@ -33,7 +33,7 @@ void UGUI_Buy::Init() {
     AttachClick("board/buy", &UGUI_Buy::ClickBuy);
     SecondaryPages::SetTexts(root, {{"board/title/des", 1028}, {"board/buy/des", 1030}});
     UIChildren::SetText(root, "board/video/des", LocalizationManager::m_Instance()->GetTextByFormat(1092, {Global::videoAward}));
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    ScaleToScreen();
 }
 
 void UGUI_Buy::OnEnter(const ObjectList& paras) {

@@ -18,7 +18,7 @@ void UGUI_Coins::Init() {
     root = UIChildren::Object(resource.get(), "coinsRoot");
     coinTemplate = UIChildren::Object(resource.get(), "coinsRoot/coinPre");
     if (coinTemplate) coinTemplate->SetActive(false);
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    ScaleToScreen();
 }
 
 void UGUI_Coins::virtualEnter(const ObjectList& paras) {

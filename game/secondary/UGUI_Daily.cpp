@@ -213,7 +213,7 @@ void UGUI_Daily::Init() {
     ani_timeCounter = clTimerBetweenValue(1.0f, 0.0f, 1.0f);
     ani_paint_move = clTimerBetweenValue(0.5f, 52.0f, 100.0f);
 
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    ScaleToScreen();
     LocalSet();
 }
 

@@ -33,7 +33,7 @@ void UGUI_GuideCoins::Init() {
     SecondaryPages::SetTexts(root, {{"board/title", 1029}, {"board/watch/des", 1031}});
     UIChildren::SetText(root, "board/content3",
                         LocalizationManager::m_Instance()->GetTextByFormat(kTextEarn, {Global::videoAward}));
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    ScaleToScreen();
 }
 
 void UGUI_GuideCoins::OnEnter(const ObjectList& paras) {

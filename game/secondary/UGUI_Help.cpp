@@ -21,7 +21,7 @@ void UGUI_Help::Init() {
         Extension::AttachUGUIOnClick(close, [weak](eng::GameObject*) {
             if (auto page = std::static_pointer_cast<UGUI_Help>(weak.lock())) page->Back();
         });
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    ScaleToScreen();
     LocalSet();
 }
 

@@ -47,7 +47,7 @@ void UGUI_Menu::Init() {
                                     {"menu/grid/good/des", 1008},
                                     {"menu/grid/rate/des", 1302},
                                     {"menu/grid/notify/des", 1009}});
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    ScaleToScreen();
 }
 
 void UGUI_Menu::OnEnter(const ObjectList& paras) {

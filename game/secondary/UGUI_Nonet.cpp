@@ -10,7 +10,7 @@ void UGUI_Nonet::Init() {
     if (!resource) return;
     AttachClick("board/set", &UGUI_Nonet::ClickSet);
     AttachClick("board/retry", &UGUI_Nonet::ClickRetry);
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    ScaleToScreen();
 }
 
 void UGUI_Nonet::ClickSet() {

@@ -36,7 +36,7 @@ void UGUI_Rate::Init() {
         Extension::AttachUGUIOnClick(email, [self](eng::GameObject*) {
             if (auto page = self()) page->ClickEmail();
         });
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    ScaleToScreen();
     LocalSet();
 }
 

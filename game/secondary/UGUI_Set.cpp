@@ -46,7 +46,7 @@ void UGUI_Set::Init() {
     vibratePoint = eng::Ref<eng::GameObject>(UIChildren::Object(root, "board/vibrate/select/point"));
     vibrateUp = eng::Ref<eng::Image>(UIChildren::Find<eng::Image>(root, "board/vibrate/select/up"));
     BindDayField(UIChildren::Object(root, "board/daySet"));
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    ScaleToScreen();
     LocalSet();
 
     if (eng::GameObject* web = eng::GameObject::Find("WebViewTools"))

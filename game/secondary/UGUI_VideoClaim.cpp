@@ -24,7 +24,7 @@ void UGUI_VideoClaim::Init() {
             if (auto page = std::static_pointer_cast<UGUI_VideoClaim>(weak.lock())) page->ClickClaim();
         });
     SecondaryPages::SetTexts(root, {{"board/title", 1034}, {"board/claim/des", 1016}});
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    ScaleToScreen();
 }
 
 void UGUI_VideoClaim::OnEnter(const ObjectList& paras) {

@@ -26,7 +26,7 @@ void VideoOfferPage::Init() {
         });
     for (const auto& [path, id] : offer_.texts)
         SecondaryPages::SetTexts(resource.get(), {{path, id}});
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    ScaleToScreen();
     autoUnlockCallBack = [self] {
         auto page = self();
         if (page && page->isWaitVideo && Single<SDKManager>::m_Instance()->AwardVideoSafeCheck())

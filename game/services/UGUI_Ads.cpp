@@ -23,7 +23,7 @@ void UGUI_Ads::Init() {
             page->BackToSeeVideo();
         });
     }
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    ScaleToScreen();
     LocalizationManager* texts = Single<LocalizationManager>::m_Instance();
     const std::pair<const char*, int> labels[] = {{"board/title", 1059}, {"board/content", 1201}, {"board/ok/des", 1063}};
     for (const auto& [path, id] : labels)

@@ -38,9 +38,8 @@ void UGUI_AttPanel::Init() {
     eng::GameObject* clickText = UIChildren::Object(root, board + "/clickText");
     if (clickText)
         Extension::AttachUGUIOnClick(clickText, [](eng::GameObject*) { eng::UrlOpener::open(SDKManager::PrivacyPolicyUrl); });
-    float r = Extension::VerticalScreenGetScaleRateWithoutLimit(1080.0f, 1920.0f);
-    if (r < 1.0f)
-        if (eng::GameObject* show = UIChildren::Object(root, "Animation/ShowBack")) Extension::SetLocalScale(show, r);
+    if (eng::GameObject* show = UIChildren::Object(root, "Animation/ShowBack")) showBackScale = show->transform()->localScale();
+    OnScreenResize();
 
     LocalizationManager* text = Single<LocalizationManager>::m_Instance();
     auto* title = UIChildren::Find<LinkImageText>(root, board + "/title");
@@ -70,6 +69,17 @@ void UGUI_AttPanel::Run(float) {
                                                                           : eng::SystemLanguage::English);
     }
     languageKeyCount = languageKeyCount >= 7 ? 0 : languageKeyCount + 1;
+}
+
+void UGUI_AttPanel::OnScreenResize() {
+    UIBase::OnScreenResize();
+    eng::GameObject* show = resource ? UIChildren::Object(resource.get(), "Animation/ShowBack") : nullptr;
+    if (!show) return;
+    const float r = Extension::VerticalScreenGetScaleRateWithoutLimit(1080.0f, 1920.0f);
+    if (r < 1.0f)
+        Extension::SetLocalScale(show, r);
+    else
+        show->transform()->setLocalScale(showBackScale);
 }
 
 void UGUI_AttPanel::ClickBtn() {

@@ -10,9 +10,12 @@ public:
 
     void Init() override;
     void Run(float SecTime) override;
+    // The animation shrinks on screens narrower than 9:16, again after a resize.
+    void OnScreenResize() override;
     void ClickBtn();
     // Text 1130 with the two-character sequences \n and \r turned into a line break and a return.
     static std::string TitleText(const std::string& raw);
 
     int languageKeyCount = 0;
+    eng::Vec3 showBackScale{1.0f, 1.0f, 1.0f};  // the template's, kept on screens at least as wide as 9:16
 };

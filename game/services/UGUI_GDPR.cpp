@@ -22,7 +22,7 @@ void UGUI_GDPR::Init() {
             if (auto page = std::static_pointer_cast<UGUI_GDPR>(weak.lock())) page->ClickOk();
         });
     }
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    ScaleToScreen();
 }
 
 void UGUI_GDPR::OnEnter(const ObjectList& paras) {

@@ -42,6 +42,14 @@ void UGUICtrl_GridHorazontal::UpdateBand() {
     UGUICtrl_GridBand::Apply(mGridRanges, band, preBeginIndex, preEndIndex, isFull, mFirstShowFlag, mFirstShowIndex);
 }
 
+void UGUICtrl_GridHorazontal::SetMaskWidth(float maskWidth) {
+    mMaskWidth = maskWidth;
+    mHalfWidth = maskWidth * 0.5f;
+    mBeginCenterPos = mHalfWidth;
+    mEndCenterPos = mAllWidth - mHalfWidth;
+    if (preBeginIndex != UGUICtrl_GridBand::kNoBand) UpdateBand();
+}
+
 bool UGUICtrl_GridHorazontal::CheckGridIsEnable() const {
     eng::GridLayoutGroup* grid = mGrid.get();
     return grid && grid->enabled();

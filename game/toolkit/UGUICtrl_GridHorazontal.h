@@ -17,6 +17,8 @@ public:
                             int itemBeginIndex);
 
     bool CheckGridIsEnable() const;
+    // A view of another width (the screen was resized): the band follows at once when it was computed.
+    void SetMaskWidth(float maskWidth);
 
 private:
     void UpdateBand() override;

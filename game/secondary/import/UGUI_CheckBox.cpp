@@ -18,7 +18,7 @@ void UGUI_CheckBox::Init() {
             if (auto page = std::static_pointer_cast<UGUI_CheckBox>(weak.lock())) page->Back();
         });
     SecondaryPages::SetTexts(resource.get(), {{"board/title/des", 1073}, {"board/set/des", 1074}, {"board/cancel/des", 1075}});
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    ScaleToScreen();
 }
 
 void UGUI_CheckBox::Run(float SecTime) {

@@ -216,8 +216,7 @@ void UGUI_ImpCamera::Init() {
     on("board/finish/cancel", &UGUI_ImpCamera::ClickFinishCancel);
     on("board/close/click", &UGUI_ImpCamera::Back);
     LocalSet();
-    if (eng::GameObject* board = Child(root, "board"))
-        Extension::SetLocalScale(board, Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    OnScreenResize();
 
     // The device that faces the user first, else the first one; without any camera only the album works.
     const std::vector<eng::CameraDevice> devices = eng::CameraFeed::devices();
@@ -247,6 +246,12 @@ void UGUI_ImpCamera::Init() {
     SDKCallBack::SetAlbumReceiver([weak](const std::string& path) {
         if (auto page = std::static_pointer_cast<UGUI_ImpCamera>(weak.lock())) page->OpenAlbumCallBack(path);
     });
+}
+
+void UGUI_ImpCamera::OnScreenResize() {
+    UIBase::OnScreenResize();
+    if (eng::GameObject* board = Child(resource.get(), "board"))
+        Extension::SetLocalScale(board, Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
 }
 
 void UGUI_ImpCamera::Destroy() {

@@ -86,6 +86,7 @@ public:
     void OnEnter(const ObjectList& paras) override;
     void Run(float SecTime) override;
     void Destroy() override;
+    void OnScreenResize() override;
 
     void LocalSet();
     void CamereReset();

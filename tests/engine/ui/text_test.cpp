@@ -83,6 +83,36 @@ TEST_F(TextLayout, WrapsAtSpacesAndInsideLongWords) {
     EXPECT_NEAR(text->preferredHeight(), lineHeight * 2.5f, 1e-3f);
 }
 
+TEST_F(TextLayout, InlineBoxesTakeTheirWidthInTheLineAndBreakLikeWords) {
+    const std::string box = "\xEF\xBF\xBC";
+    auto* rt = text->rectTransform();
+    rt->setSizeDelta({advance * 20.0f, 1000});
+    text->setText("abcd");
+    const float cPlain = text->mesh().vertex(2 * 4).position.x;
+    text->setInlineBoxes({{2.0f, 0.0f}});
+    text->setText("ab" + box + "cd");
+    ASSERT_EQ(quads(), 4) << "the box draws no quad";
+    ASSERT_EQ(text->placedInlineBoxes().size(), 1u);
+    const eng::Rect placed = text->placedInlineBoxes()[0].rect;
+    EXPECT_NEAR(placed.height, lineHeight, 1e-3f) << "a line high";
+    EXPECT_NEAR(placed.width, 2.0f * lineHeight, 1e-3f);
+    EXPECT_NEAR(placed.x, text->rectTransform()->rect().xMin() + 2 * advance, 1e-3f);
+    EXPECT_NEAR(text->mesh().vertex(2 * 4).position.x, cPlain + placed.width, 1e-3f);
+    EXPECT_NEAR(text->preferredWidth(), 4 * advance + placed.width, 1e-3f);
+
+    // A box that does not fit after the word starts the next line; with a height it is that high.
+    rt->setSizeDelta({advance * 6.5f, 1000});
+    text->setInlineBoxes({{4.0f * advance / 20.0f, 20.0f}});
+    text->setText("abc" + box + "d");
+    EXPECT_EQ(text->lineCount(), 2);
+    ASSERT_EQ(text->placedInlineBoxes().size(), 1u);
+    EXPECT_NEAR(text->placedInlineBoxes()[0].rect.x, text->rectTransform()->rect().xMin(), 1e-3f);
+    EXPECT_NEAR(text->placedInlineBoxes()[0].rect.height, 20.0f, 1e-3f);
+    // Placeholders beyond the boxes given are ordinary characters.
+    text->setText(box + box);
+    EXPECT_EQ(text->placedInlineBoxes().size(), 1u);
+}
+
 TEST_F(TextLayout, AlignmentAndTruncation) {
     auto* rt = text->rectTransform();
     rt->setSizeDelta({600, lineHeight * 1.5f});

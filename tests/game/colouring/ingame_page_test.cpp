@@ -5,7 +5,9 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "game/colouring/ControlManager.h"
@@ -266,6 +268,44 @@ TEST_F(PageTest, TheFirstGameShowsHelpOnceAndClosingItResumesTheGame) {
     Settle();
     EXPECT_TRUE(pages().CheckIsActive("UGUI_Help")) << "the help button opens it again";
     EXPECT_TRUE(page->CheckIsLock());
+}
+
+// The page's own local layout: positions and sizes the screen shape decides.
+struct PageShape {
+    float viewRight, backY, bottomY, boardHeight;
+};
+
+class ResizePageTest : public PageTest {
+protected:
+    PageShape Shape() const {
+        auto rect = [this](const char* path) { return dynamic_cast<eng::RectTransform*>(At(path)->transform()); };
+        return {rect("board/sr")->offsetMax().x, At("top/back")->transform()->localPosition().y,
+                At("board/bottom")->transform()->localPosition().y, rect("board")->sizeDelta().y};
+    }
+};
+
+TEST_F(ResizePageTest, AResizeLaysThePageOutForTheNewShapeAndBackAgain) {
+    AddPicture(1901, kTwo);
+    Open(1901);
+    const PageShape first = Shape();
+    // 216 x 480 is a fifth narrower than 9:16 and taller than 1125 x 2436: the view's right edge comes
+    // in, the top buttons and the bottom board move down and the board grows, as on such a phone.
+    ASSERT_TRUE(eng::Screen::setSize(216, 480));
+    Frames(2);
+    const PageShape narrow = Shape();
+    EXPECT_NEAR(narrow.viewRight, first.viewRight - 0.2f * 1080.0f, 0.01f);
+    EXPECT_NEAR(narrow.backY, first.backY - 50.0f, 0.01f);
+    EXPECT_NEAR(narrow.bottomY, first.bottomY - 25.0f, 0.01f);
+    EXPECT_NEAR(narrow.boardHeight, first.boardHeight + 50.0f, 0.01f);
+    EXPECT_NEAR(At("board/tool/sv")->transform()->localScale().x, 0.8f, 1e-5f);
+    ASSERT_TRUE(eng::Screen::setSize(270, 480));
+    Frames(2);
+    const PageShape back = Shape();
+    EXPECT_NEAR(back.viewRight, first.viewRight, 0.01f);
+    EXPECT_NEAR(back.backY, first.backY, 0.01f);
+    EXPECT_NEAR(back.bottomY, first.bottomY, 0.01f);
+    EXPECT_NEAR(back.boardHeight, first.boardHeight, 0.01f);
+    EXPECT_NEAR(At("board/tool/sv")->transform()->localScale().x, 1.0f, 1e-5f);
 }
 
 }  // namespace

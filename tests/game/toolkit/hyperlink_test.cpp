@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/assets/resources.h"
 #include "engine/platform/url_opener.h"
+#include "engine/render/render_pipeline.h"
+#include "support/log_capture.h"
 #include "font_canvas.h"
 #include "game/toolkit/LinkImageText.h"
 #include "game/toolkit/UIHyperlinkText.h"
@@ -186,6 +191,96 @@ INSTANTIATE_TEST_SUITE_P(
                 {{8, 12, "mailto:help@x.example", "mail", {}}}},
         TagCase{"Open <a href=https://o.example>no end", "Open <a href=https://o.example>no end", {}}),
     [](const ::testing::TestParamInfo<TagCase>& info) { return "case" + std::to_string(info.index); });
+
+// Image tags, with a sprite of the built-in resources folder.
+class ImageTags : public HyperlinkTest {
+protected:
+    void SetUp() override {
+        HyperlinkTest::SetUp();
+        eng::registerRenderAssetLoaders();
+        eng::Resources::setRoot((std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path() / "resources").string());
+    }
+    LinkImageText* Make(const std::string& marked) {
+        eng::GameObject* obj = eng::GameObject::Create("image text", rt->gameObject()->parent());
+        obj->AddComponent<eng::RectTransform>()->setSizeDelta({900, 300});
+        auto* text = obj->AddComponent<LinkImageText>();
+        text->setFontSize(40);
+        text->setText(marked);
+        return text;
+    }
+    static eng::Rect Quad(const eng::VertexHelper& vh, int q) {
+        const eng::Vec2 a = vh.vertex(4 * q).position, b = vh.vertex(4 * q + 2).position;
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    static constexpr const char* kSprite = "Texture/UI/main/CHALLENGES";
+};
+
+TEST_F(ImageTags, AreReadWithTheirNameAndSize) {
+    const auto tags = LinkImageText::ImageTags("a <img name=x/y> b <img name=z size=24.5>c <img size=3> <img name=>");
+    ASSERT_EQ(tags.size(), 2u);
+    EXPECT_EQ(tags[0].name, "x/y");
+    EXPECT_EQ(tags[0].position, 2u);
+    EXPECT_EQ(tags[0].length, 14u);
+    EXPECT_EQ(tags[0].size, 0.0f);
+    EXPECT_EQ(tags[1].name, "z");
+    EXPECT_EQ(tags[1].size, 24.5f);
+}
+
+TEST_F(ImageTags, AnImageSitsInItsLineAndMovesTheGlyphsAfterItOn) {
+    LinkImageText* plain = Make("Go now");
+    LinkImageText* image = Make(std::string("Go <img name=") + kSprite + ">now");
+    LinkImageText* sized = Make(std::string("Go <img name=") + kSprite + " size=20>now");
+    const eng::VertexHelper& p = plain->mesh();
+    const eng::VertexHelper& m = image->mesh();
+    ASSERT_EQ(p.quadCount(), 5);
+    ASSERT_EQ(m.quadCount(), 6) << "five glyphs and the image";
+    ASSERT_EQ(image->Images().size(), 1u);
+    const eng::Rect sprite = image->Images()[0]->rect();
+    const eng::Rect box = Quad(m, 5);
+    EXPECT_EQ(m.quadTexture(5), image->Images()[0]->texture());
+    EXPECT_NEAR(box.width / box.height, sprite.width / sprite.height, 1e-3f);
+    // Centred on the line, as high as it: the glyphs' middle lies inside it.
+    const eng::Rect g = Quad(m, 0);
+    EXPECT_LT(box.yMin(), g.center().y);
+    EXPECT_GT(box.yMax(), g.center().y);
+    for (int q = 0; q < 2; ++q)
+        EXPECT_NEAR(Quad(m, q).x, Quad(p, q).x, 1e-3f) << "glyph " << q << " before the image";
+    for (int q = 2; q < 5; ++q)
+        EXPECT_NEAR(Quad(m, q).x, Quad(p, q).x + box.width, 1e-3f) << "glyph " << q << " after the image";
+    // A size sets the height; the width follows the sprite's aspect.
+    const eng::Rect small = Quad(sized->mesh(), 5);
+    EXPECT_NEAR(small.height, 20.0f, 1e-3f);
+    EXPECT_NEAR(small.width, 20.0f * sprite.width / sprite.height, 1e-3f);
+}
+
+TEST_F(ImageTags, AMissingSpriteLeavesNoGapAndIsLoggedOnce) {
+    testing_support::LogCapture log;
+    LinkImageText* plain = Make("Go <a href=https://g.example>now</a>");
+    LinkImageText* missing = Make("Go <img name=no/such/sprite><a href=https://g.example>now</a>");
+    missing->setText("Go <img name=no/such/sprite><a href=https://g.example>now</a>!");
+    missing->setText("Go <img name=no/such/sprite><a href=https://g.example>now</a>");
+    EXPECT_EQ(missing->text(), "Go now");
+    const eng::VertexHelper& p = plain->mesh();
+    const eng::VertexHelper& m = missing->mesh();
+    ASSERT_EQ(m.quadCount(), p.quadCount());
+    for (int q = 0; q < p.quadCount(); ++q) EXPECT_EQ(Quad(m, q).x, Quad(p, q).x) << q;
+    ASSERT_EQ(missing->hyperlinkInfoList.size(), 1u);
+    EXPECT_EQ(missing->hyperlinkInfoList[0].StartIndex, 2);
+    int lines = 0;
+    for (const std::string& l : log.lines()) lines += l.find("no/such/sprite") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(ImageTags, ALinkAfterAnImageCoversItsOwnLabel) {
+    LinkImageText* text = Make(std::string("<img name=") + kSprite + ">Go <a href=https://g.example>now</a>");
+    const eng::VertexHelper& m = text->mesh();
+    ASSERT_EQ(text->hyperlinkInfoList.size(), 1u);
+    EXPECT_EQ(text->hyperlinkInfoList[0].StartIndex, 2);
+    ASSERT_EQ(text->hyperlinkInfoList[0].BoxList.size(), 1u);
+    const eng::Rect label = text->hyperlinkInfoList[0].BoxList[0];
+    EXPECT_NEAR(label.xMin(), Quad(m, 2).xMin(), 1e-3f);
+    EXPECT_NEAR(label.xMax(), Quad(m, 4).xMax(), 1e-3f);
+}
 
 TEST_F(HyperlinkTest, BeforeInitItIsAPlainText) {
     link->setText("Read our Policy.");

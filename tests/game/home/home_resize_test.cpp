@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "game/frame/Global.h"
+#include "game/home/ImportRowItem.h"
+#include "home_fixture.h"
+
+namespace home_test {
+namespace {
+
+struct Size {
+    int w, h;
+};
+
+struct ResizeCase {
+    Size other;
+    bool builtThere;  // the Import page is first opened at the other size
+};
+
+class ResizeTest : public HomeTest, public ::testing::WithParamInterface<ResizeCase> {
+protected:
+    static void Resize(Size s) {
+        ASSERT_TRUE(eng::Screen::setSize(s.w, s.h));
+        Frames(4);
+    }
+    // Photos started on the phone, so that the Import page holds cells behind its add cell.
+    void AddPhotos(int n) {
+        for (int i = 1; i <= n; ++i) {
+            const int id = Global::m_Instance()->impPicIdBoard + i;
+            ASSERT_TRUE(store().InternetImpPNGCreate(id, ingame_test::GridTexture(ingame_test::Bands(8, 2))));
+            store().CreateImpPacket(id);
+            store().PNGImportDraingList.push_back(id);
+        }
+    }
+    // The add cell, then the picture cells, as screen rectangles.
+    static std::vector<eng::Rect> Cells() {
+        std::vector<eng::Rect> out;
+        ImportRowItem* page = Home()->mRowImpBigPage.get();
+        if (!page) return out;
+        std::vector<eng::GameObject*> objs{page->addCell.get()};
+        for (int i = 1; i < static_cast<int>(page->mItemList.size()); ++i)
+            objs.push_back(page->CellAt(i) ? page->CellAt(i)->mMainObj.get() : nullptr);
+        for (eng::GameObject* obj : objs) {
+            auto* rt = obj ? dynamic_cast<eng::RectTransform*>(obj->transform()) : nullptr;
+            if (!rt) {
+                ADD_FAILURE() << "a cell without its object";
+                continue;
+            }
+            eng::Vec3 c[4];
+            rt->GetWorldCorners(c);
+            out.push_back(eng::Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y));
+        }
+        return out;
+    }
+    // Every cell inside the screen's width and sized for it; the first line in the view.
+    static void ExpectOnScreen(const std::vector<eng::Rect>& cells, const char* when) {
+        const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+        ASSERT_FALSE(cells.empty());
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            SCOPED_TRACE(std::string(when) + ", cell " + std::to_string(i));
+            EXPECT_GE(cells[i].xMin(), 0.0f);
+            EXPECT_LE(cells[i].xMax(), w);
+            // Laid out for this width: two columns of 470 of the 1080 reference units across.
+            EXPECT_NEAR(cells[i].width, 470.0f * w / 1080.0f, 1.0f);
+        }
+        // The first line (the add cell) stands in the view.
+        EXPECT_GE(cells[0].yMin(), 0.0f) << when;
+        EXPECT_LE(cells[0].yMax(), h) << when;
+    }
+};
+
+TEST_P(ResizeTest, TheImportPageKeepsEveryCellOnScreenAcrossResizes) {
+    const Size home{540, 960};
+    ASSERT_TRUE(eng::Screen::setSize(home.w, home.h));
+    BootGame();
+    // Nothing here reads pixels: the cameras draw nothing, for quicker frames.
+    for (eng::Camera* c : eng::Camera::allCameras()) c->setEnabled(false);
+    // Seven lines: the masking hides those below the view.
+    AddPhotos(13);
+    if (GetParam().builtThere) Resize(GetParam().other);
+    TapTab(2);
+    Frames(4);
+    ASSERT_TRUE(Home()->mRowImpBigPage);
+    ASSERT_EQ(Home()->mRowImpBigPage->mItemList.size(), 14u);
+    const std::vector<eng::Rect> first = Cells();
+    ExpectOnScreen(first, "opened");
+
+    Resize(GetParam().builtThere ? home : GetParam().other);
+    ExpectOnScreen(Cells(), "after the first resize");
+    Resize(GetParam().builtThere ? GetParam().other : home);
+    const std::vector<eng::Rect> back = Cells();
+    ExpectOnScreen(back, "back");
+    // Back at the size it was opened at, the page stands as it was.
+    ASSERT_EQ(back.size(), first.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        EXPECT_NEAR(back[i].x, first[i].x, 0.5f) << "cell " << i;
+        EXPECT_NEAR(back[i].y, first[i].y, 0.5f) << "cell " << i;
+        EXPECT_NEAR(back[i].width, first[i].width, 0.5f) << "cell " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ResizeTest,
+                         ::testing::Values(ResizeCase{{800, 800}, false}, ResizeCase{{1200, 900}, false},
+                                           ResizeCase{{800, 800}, true}, ResizeCase{{1200, 900}, true}));
+
+}  // namespace
+}  // namespace home_test
