@@ -1,6 +1,7 @@
 #include "game/home/RowItem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/image.h"
@@ -115,6 +116,21 @@ void RowItem::FollowScreenWidth(float widen) {
         Extension::ExpandRightBoard(dynamic_cast<eng::RectTransform*>(sv->transform()), widen);
     if (mMore) Extension::AddLocalPosX(mMore->gameObject(), widen);
     if (mSrEasy) mSrEasy->SetMaskWidth(Global::m_Instance()->realWidthInUI);
+    // Cells the wider view now shows get their thumbnails: a row that scrolls through its load
+    // window, one that holds all its cells by asking for them.
+    if (isfull)
+        NoReturnUpdate();
+    else
+        LoadInFront(CellsInView());
+}
+
+int RowItem::CellsInView() const {
+    const int count = static_cast<int>(mItemList.size());
+    const eng::GridLayoutGroup* grid = mGrid.get();
+    const float pitch = grid ? grid->cellSize.x + grid->spacing.x : 0.0f;
+    if (pitch <= 0.0f) return count;
+    const float width = Global::m_Instance()->realWidthInUI - static_cast<float>(grid->padding.left);
+    return std::clamp(static_cast<int>(std::ceil(width / pitch)), 0, count);
 }
 
 void RowItem::InitChilds() {

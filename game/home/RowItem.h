@@ -81,6 +81,8 @@ public:
     // The screen is `widen` UI units wider than the row was laid out for: the row's view and its "more"
     // label follow the right edge, and the column band the new width.
     void FollowScreenWidth(float widen);
+    // How many of the first cells the view holds across the screen's width (at most every cell).
+    int CellsInView() const;
 
 protected:
     // The big pages build themselves after this (no row object).

@@ -240,8 +240,11 @@ void UGUI_Home::FirstDownLoadSet() {
 }
 
 void UGUI_Home::FirstEnterSet(int num) {
-    for (int kind : rowOrder_)
-        mRowsMap[kind]->LoadInFront(num);
+    // A screen wider than a phone's shows more than `num` cells of a row; those get theirs too.
+    for (int kind : rowOrder_) {
+        RowItem& row = *mRowsMap[kind];
+        row.LoadInFront(std::max(num, row.CellsInView()));
+    }
 }
 
 void UGUI_Home::LocalSet() {

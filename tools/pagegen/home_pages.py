@@ -176,7 +176,8 @@ def home():
                     obj("timer", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 40), size=(900, 100)),
                                   text("", 56, "#ffffff")]),
                 ], active=face == "free") for face in ("free", "wait")]),
-            obj("board", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -380), size=(1080, 1500)),
+            # The rows stand on the screen's left edge; on wider screens they reach further right.
+            obj("board", [rect((0, 1), pivot=(0, 1), pos=(0, -380), size=(1080, 1500)),
                           {"type": "GridLayoutGroup", "cellSize": [1080, 430], "spacing": [0, 0],
                            "constraint": 1, "constraintCount": 1, "childAlignment": 1,
                            "padding": [0, 0, 0, 0]}]),

@@ -4,6 +4,9 @@
 #include "engine/render/screen.h"
 #include "game/frame/Global.h"
 #include "game/home/ImportRowItem.h"
+#include "game/home/RowItem.h"
+#include "game/home/unitItem.h"
+#include "game/model3d/ThreadLoad3DManager.h"
 #include "home_fixture.h"
 
 namespace home_test {
@@ -103,6 +106,56 @@ TEST_P(ResizeTest, TheImportPageKeepsEveryCellOnScreenAcrossResizes) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ResizeTest,
                          ::testing::Values(ResizeCase{{800, 800}, false}, ResizeCase{{1200, 900}, false},
                                            ResizeCase{{800, 800}, true}, ResizeCase{{1200, 900}, true}));
+
+eng::Rect ScreenRect(eng::GameObject* obj) {
+    auto* rt = obj ? dynamic_cast<eng::RectTransform*>(obj->transform()) : nullptr;
+    if (!rt) return {};
+    eng::Vec3 c[4];
+    rt->GetWorldCorners(c);
+    return eng::Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
+}
+
+class WideRowsTest : public HomeTest, public ::testing::WithParamInterface<Size> {};
+
+// On a screen wider than a phone's the rows start at its left edge, their "more" labels stay on it,
+// and every cell the screen shows gets its thumbnail without a drag.
+TEST_P(WideRowsTest, TheRowsFillTheWidthAndEveryCellInViewGetsItsThumbnail) {
+    const Size size = GetParam();
+    ASSERT_TRUE(eng::Screen::setSize(size.w, size.h));
+    BootGame();
+    for (eng::Camera* c : eng::Camera::allCameras()) c->setEnabled(false);
+    LoadAll();
+    Until([] { return ThreadLoad3DManager::m_Instance()->GetCurLoadQueueCount() == 0; }, 20.0f);
+    Frames(2);
+    const float w = static_cast<float>(size.w), h = static_cast<float>(size.h);
+    int rowsShown = 0;
+    for (const auto& [kind, row] : Home()->mRowsMap) {
+        SCOPED_TRACE("row of kind " + std::to_string(kind));
+        const eng::Rect rowRect = ScreenRect(row->mainObj.get());
+        EXPECT_NEAR(rowRect.xMin(), 0.0f, 1.0f);
+        ASSERT_TRUE(row->mMore);
+        const eng::Rect more = ScreenRect(row->mMore->gameObject());
+        EXPECT_LE(more.xMax(), w);
+        EXPECT_GT(more.xMin(), w * 0.6f) << "the label stands at the right edge";
+        int shown = 0;
+        for (std::size_t i = 0; i < row->mItemList.size(); ++i) {
+            unitItem* cell = row->mItemList[i].get();
+            const eng::Rect at = ScreenRect(cell->mMainObj.get());
+            if (at.xMin() >= w) break;
+            if (at.yMin() < 0.0f || at.yMax() > h) break;  // the rows below the screen load as they come in
+            // Pictures still to come and days still locked show their own looks.
+            if (cell->mAimPacket && !cell->mAimPacket->isFinish) continue;
+            if (cell->mLockIcon && cell->mLockIcon->activeSelf()) continue;
+            EXPECT_TRUE(cell->isLoaded) << "cell " << i << " is on the screen";
+            ++shown;
+        }
+        if (shown > 0) ++rowsShown;
+    }
+    EXPECT_GE(rowsShown, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WideRowsTest,
+                         ::testing::Values(Size{540, 960}, Size{800, 800}, Size{1200, 900}, Size{1920, 1080}));
 
 }  // namespace
 }  // namespace home_test
