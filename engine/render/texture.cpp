@@ -369,6 +369,8 @@ TexelView Texture2D::texels() const {
     v.height = height_;
     v.filter = filter_;
     v.wrap = wrap_;
+    v.source = source_;
+    v.version = appliedVersion_;
     if (opaqueVersion_ != appliedVersion_) {
         opaqueVersion_ = appliedVersion_;
         opaque_ = true;
