@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -232,14 +233,24 @@ BENCHMARK(BM_GalleryPageFrameFontTextOneThread)->Apply(galleryRuns);
 
 // The band threads' own cost: a run of 48 jobs that do nothing, back to back as frames come when drawing
 // is busy, and after an idle gap longer than the workers stay awake (timed from the run's start).
+// cpu_us: the process's CPU time per run on all threads, workers waiting awake included.
 void BM_BandPoolEmptyRun(benchmark::State& state) {
     const bool idle = state.range(0) != 0;
+    const auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    const double cpuStart = cpu();
     for (auto _ : state) {
         if (idle) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const auto start = std::chrono::steady_clock::now();
         eng::raster::runJobs(48, [](int) {});
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    // The workers' wait after the last run ends within the pause.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    state.counters["cpu_us"] = (cpu() - cpuStart) * 1e6 / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BandPoolEmptyRun)->ArgName("afterIdle")->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)->ReportAggregatesOnly(true);

@@ -3,13 +3,18 @@
 // whole frame with rendering (goal under 4 ms) and the game's own work apart (goal under 0.5 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "engine/assets/prefab_document.h"
+#include "engine/core/application.h"
 #include "engine/core/core.h"
 #include "engine/platform/platform.h"
+#include "engine/render/render_pipeline.h"
 #include "engine/runtime/runtime.h"
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/frame/GameBoot.h"
@@ -30,8 +35,12 @@ double cpuSeconds() {
 }
 
 int gLaunchFrames = 0;
+int gLaunchDrawn = 0;
 
-// Boots the game once and runs it to the home with its first thumbnails; the CPU time it took.
+// Boots the game once and runs it to the home with its first thumbnails, as the window runner runs it
+// (frames paced to the target frame rate, a frame drawn only when it may look different); the CPU time it
+// took. Unpaced, the loop would spin through frames while the thumbnail thread sleeps between its reads,
+// and the figure would count that spinning rather than the launch's work.
 double launch() {
     static double seconds = -1.0;
     static bool done = false;
@@ -48,15 +57,26 @@ double launch() {
     LoadGameFonts();
     if (eng::PrefabDocument::loadSceneFile((content / "scenes" / "main.scene.json").string()).empty()) return seconds;
     ThreadLoadManager* loader = ThreadLoadManager::m_Instance();
+    eng::RenderPipeline::setDrawOnlyChanges(true);
+    auto next = std::chrono::steady_clock::now();
     for (int i = 0; i < 3000; ++i) {
         eng::World::current().frame(kFrame);
+        if (eng::RenderPipeline::frameDrawn()) ++gLaunchDrawn;
         if (Global::HaveEnterGame && ABUIManagerDepend::m_Instance()->CheckIsActive("UGUI_Home") &&
             loader->GetCurLoadQueueCount() == 0) {
             seconds = cpuSeconds() - start;
             gLaunchFrames = i + 1;
             break;
         }
+        // Global::Init sets the rate in the first frame.
+        if (eng::Application::targetFrameRate > 0) {
+            next += std::chrono::nanoseconds(1'000'000'000 / eng::Application::targetFrameRate);
+            std::this_thread::sleep_until(next);
+        } else {
+            next = std::chrono::steady_clock::now();
+        }
     }
+    eng::RenderPipeline::setDrawOnlyChanges(false);
     // The enter animation ends before the frames are measured.
     for (int i = 0; i < 30; ++i)
         eng::World::current().frame(kFrame);
@@ -73,6 +93,7 @@ void BM_FirstLaunchToHome(benchmark::State& state) {
         state.SetIterationTime(seconds);
     state.counters["cpu_s"] = seconds;
     state.counters["frames"] = gLaunchFrames;
+    state.counters["drawn"] = gLaunchDrawn;
 }
 BENCHMARK(BM_FirstLaunchToHome)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

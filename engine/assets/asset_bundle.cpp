@@ -177,6 +177,7 @@ void AssetBundle::loadFile(const std::string& fileName) {
 std::vector<LoadedAsset> AssetBundle::LoadAllAssets() {
     std::vector<LoadedAsset> all;
     if (unloaded_) return all;
+    const LoaderMemo memo;
     for (const auto& [fileName, _] : files_) loadFile(fileName);
     for (const auto& [fileName, list] : made_)
         for (const auto& [name, obj] : list) all.push_back({name, obj});
@@ -185,6 +186,7 @@ std::vector<LoadedAsset> AssetBundle::LoadAllAssets() {
 
 std::shared_ptr<Object> AssetBundle::LoadAsset(const std::string& name, const std::function<bool(const Object&)>& accept) {
     if (unloaded_) return nullptr;
+    const LoaderMemo memo;
     // Files whose stem matches come first; atlases hold sprites of other names, so the rest follow.
     std::vector<std::string> order;
     for (const auto& [fileName, _] : files_)

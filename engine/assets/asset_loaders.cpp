@@ -1,5 +1,6 @@
 #include "engine/assets/asset_loaders.h"
 
+#include <algorithm>
 #include <map>
 
 namespace eng {
@@ -8,7 +9,36 @@ std::map<std::string, AssetLoader>& table() {
     static std::map<std::string, AssetLoader> t;
     return t;
 }
+
+struct Memo {
+    struct Entry {
+        std::vector<uint8_t> bytes;
+        std::shared_ptr<const void> value;
+    };
+    int depth = 0;
+    std::vector<Entry> entries;
+};
+thread_local Memo memo;
 }  // namespace
+
+LoaderMemo::LoaderMemo() {
+    ++memo.depth;
+}
+
+LoaderMemo::~LoaderMemo() {
+    if (--memo.depth == 0) memo.entries.clear();
+}
+
+std::shared_ptr<const void> LoaderMemo::find(std::span<const uint8_t> bytes) {
+    for (const Memo::Entry& e : memo.entries)
+        if (e.bytes.size() == bytes.size() && std::equal(e.bytes.begin(), e.bytes.end(), bytes.begin())) return e.value;
+    return nullptr;
+}
+
+void LoaderMemo::keep(std::span<const uint8_t> bytes, std::shared_ptr<const void> value) {
+    if (memo.depth == 0 || !value) return;
+    memo.entries.push_back({std::vector<uint8_t>(bytes.begin(), bytes.end()), std::move(value)});
+}
 
 void AssetLoaders::add(const std::string& ending, AssetLoader loader) { table()[ending] = std::move(loader); }
 

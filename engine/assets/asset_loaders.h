@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,21 @@ struct LoadedAsset {
 using SiblingReader = std::function<const std::vector<uint8_t>*(const std::string& fileName)>;
 using AssetLoader = std::function<std::vector<LoadedAsset>(const std::vector<uint8_t>& bytes, const std::string& name,
                                                            const SiblingReader& siblings)>;
+
+// Work kept while a bundle's files load, so that the loaders of several files over the same sibling bytes
+// (a .png under its texture, its atlas, a material, skeleton pages) do it once. Kept only while a
+// LoaderMemo lives on the thread (the outermost, when they nest); a lookup compares the bytes in full, so
+// other bytes that come to lie at the same place are never taken for them.
+class LoaderMemo {
+public:
+    LoaderMemo();
+    ~LoaderMemo();
+    LoaderMemo(const LoaderMemo&) = delete;
+    LoaderMemo& operator=(const LoaderMemo&) = delete;
+    // What was kept for these bytes, or null (also when no memo lives on the thread).
+    static std::shared_ptr<const void> find(std::span<const uint8_t> bytes);
+    static void keep(std::span<const uint8_t> bytes, std::shared_ptr<const void> value);
+};
 
 class AssetLoaders {
 public:

@@ -1,6 +1,7 @@
 #include "engine/render/frame_buffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -10,6 +11,11 @@
 #include "engine/render/raster_queue.h"
 
 namespace eng {
+
+uint64_t FrameBuffer::newStoreId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 FrameBuffer::FrameBuffer(const FrameBuffer& other) {
     adopt(other);
@@ -40,6 +46,8 @@ FrameBuffer& FrameBuffer::operator=(FrameBuffer&& other) noexcept {
     view_ = false;
     depthDirty_ = other.depthDirty_;
     version_ = other.version_ + 1;
+    storeId_ = newStoreId();
+    other.storeId_ = newStoreId();
     other.width_ = other.height_ = 0;
     other.colorStore_.clear();
     other.depthStore_.clear();
@@ -70,6 +78,7 @@ void FrameBuffer::adopt(const FrameBuffer& other) {
     view_ = false;
     depthDirty_ = other.depthDirty_;
     ++version_;
+    storeId_ = newStoreId();
 }
 
 FrameBuffer FrameBuffer::viewOf(FrameBuffer& of) {
@@ -109,6 +118,7 @@ bool FrameBuffer::resize(int width, int height, bool withDepth) {
     view_ = false;
     depthDirty_ = false;
     ++version_;
+    storeId_ = newStoreId();
     return true;
 }
 

@@ -48,8 +48,10 @@ public:
     Color32 pixel(int x, int y) const;
     void setPixel(int x, int y, Color32 c);
 
+    // Mutable access counts as a write (version moves on).
     uint8_t* data() {
         settleForWrite();
+        ++version_;
         return color_;
     }
     const uint8_t* data() const {
@@ -61,6 +63,7 @@ public:
         if (!depth_) return nullptr;
         settleForWrite();
         depthDirty_ = true;
+        ++version_;
         return depth_;
     }
     const float* depth() const {
@@ -68,9 +71,15 @@ public:
         return depth_;
     }
 
-    // Bumped by every draw or clear, so that a render texture sampled as a texture can tell it changed.
+    // Bumped by every draw, clear or other write, so that a render texture sampled as a texture can tell
+    // it changed.
     uint64_t version() const { return version_; }
     void touch() { ++version_; }
+    // Names the pixel store: new with every allocation, copy or move, never the same for two stores, so
+    // that (storeId, version) tells one picture from any other.
+    uint64_t storeId() const { return storeId_; }
+    // A number never handed out before in this process (never 0).
+    static uint64_t newStoreId();
 
     // True while draws into this buffer wait to be run.
     bool pending() const { return pending_; }
@@ -105,6 +114,7 @@ private:
     bool depthDirty_ = false;
     mutable bool pending_ = false;
     uint64_t version_ = 0;
+    uint64_t storeId_ = newStoreId();
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <cstddef>
 #include <cwchar>
 #include <functional>
 #include <memory>
@@ -60,10 +61,15 @@ private:
     unsigned turns_ = 0;
 };
 
-constexpr std::chrono::microseconds kAwake{100};  // workers after a run
+constexpr std::chrono::microseconds kAwake{100};  // workers after a run that came right after another
 constexpr std::chrono::microseconds kFinish{50};  // the caller, for the last jobs of a run
 
 // A persistent pool: `threads - 1` workers and the calling thread take jobs 0..count-1 in turn.
+//
+// Workers stay awake for a moment after a run only while runs come back to back (the run began less
+// than kAwake after the one before it ended: several targets or passes of one frame); after the last
+// run of a frame they sleep at once, since the next frame is far off. A run wakes only as many sleeping
+// workers as it has jobs to share.
 class BandPool {
 public:
     explicit BandPool(int threads) {
@@ -87,14 +93,22 @@ public:
     // Returns when every job has run. Workers that come too late to help are not waited for: they find
     // the run over and go back to waiting.
     void run(int count, const std::function<void(int)>& job) {
+        const auto start = std::chrono::steady_clock::now();
         {
             std::lock_guard<std::mutex> l(m_);
             job_ = &job;
             count_ = count;
             next_.store(0, std::memory_order_relaxed);
+            linger_.store(start - lastEnd_ < kAwake, std::memory_order_relaxed);
             generation_.fetch_add(1, std::memory_order_release);
         }
-        if (sleepers_.load(std::memory_order_relaxed) > 0) wake_.notify_all();
+        const int sleeping = sleepers_.load(std::memory_order_relaxed);
+        if (sleeping >= count - 1) {
+            for (int i = 1; i < count; ++i)
+                wake_.notify_one();
+        } else if (sleeping > 0) {
+            wake_.notify_all();
+        }
         take(job, count);
         std::unique_lock<std::mutex> l(m_);
         // Workers join a run under the lock, so no one is inside once the count reads 0 under it.
@@ -108,6 +122,7 @@ public:
         }
         job_ = nullptr;
         count_ = 0;
+        lastEnd_ = std::chrono::steady_clock::now();
     }
 
 private:
@@ -126,12 +141,14 @@ private:
                        generation_.load(std::memory_order_acquire) != seen;
             };
             if (!called()) {
-                // Awake for a moment after a run, then asleep until the next.
-                l.unlock();
-                Spin spin(kAwake);
-                while (!called() && spin.next()) {
+                // Awake for a moment after a run while runs come back to back, then asleep until the next.
+                if (linger_.load(std::memory_order_relaxed)) {
+                    l.unlock();
+                    Spin spin(kAwake);
+                    while (!called() && spin.next()) {
+                    }
+                    l.lock();
                 }
-                l.lock();
                 sleepers_.fetch_add(1, std::memory_order_relaxed);
                 wake_.wait(l, called);
                 sleepers_.fetch_sub(1, std::memory_order_relaxed);
@@ -149,7 +166,7 @@ private:
         }
     }
 
-    std::vector<std::thread> workers_;
+std::vector<std::thread> workers_;
     std::mutex m_;
     std::condition_variable wake_, done_;
     const std::function<void(int)>* job_ = nullptr;
@@ -159,6 +176,8 @@ private:
     std::atomic<int> sleepers_{0};
     std::atomic<uint64_t> generation_{0};
     std::atomic<bool> stop_{false};
+    std::atomic<bool> linger_{false};  // whether workers spin after the current run
+    std::chrono::steady_clock::time_point lastEnd_{};  // the caller's (runs are one at a time)
 };
 
 // One pool for the process, shared by every thread's lists one run at a time; never torn down at exit,
@@ -211,6 +230,37 @@ bool rowSpan(float lo, float hi, int margin, const Clip& clip, int& first, int& 
         last = std::min(last, static_cast<int>(std::ceil(std::clamp(hi, -big, big))) + margin);
     }
     return first <= last;
+}
+
+// Columns [first, last) inside `clip` that a shape spanning lo..hi in x may touch, `margin` columns wider
+// (the whole clip when not finite).
+void columnBounds(float lo, float hi, int margin, const Clip& clip, int& first, int& last) {
+    first = clip.x0;
+    last = clip.x1;
+    if (std::isfinite(lo) && std::isfinite(hi)) {
+        const float big = kMaxCoord * 4;
+        first = std::max(first, static_cast<int>(std::floor(std::clamp(lo, -big, big))) - margin);
+        last = std::min(last, static_cast<int>(std::ceil(std::clamp(hi, -big, big))) + margin + 1);
+    }
+    if (last < first) last = first;
+}
+
+// The same pixels sampled: the same paint over the same version of the same texture store.
+bool samePicture(const Paint& a, const Paint& b) {
+    if (!samePaint(a, b)) return false;
+    return !a.texture.valid() ||
+           (a.texture.source != 0 && a.texture.source == b.texture.source && a.texture.version == b.texture.version);
+}
+
+template <class T>
+bool sameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+Clip unite(const Clip& a, const Clip& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
 // Registry of every thread's recording, reachable for as long as the process runs.
@@ -276,6 +326,7 @@ struct Recording::Lists {
         Color32 color;
         uint32_t paint;
     };
+    static_assert(offsetof(RectDraw, paint) == 9 * sizeof(float));
     struct LineDraw {
         Vec2 a, b;
         Color32 color;
@@ -292,24 +343,44 @@ struct Recording::Lists {
     std::vector<Paint> paints;
     // Items reaching each band, in drawing order.
     std::vector<std::vector<uint32_t>> bands;
+    // The pixels each item may touch, conservatively, inside its clip.
+    std::vector<Clip> boxes;
     FrameBuffer* target = nullptr;
     // Some recorded draw writes depth: a cover of the whole target does not make it disappear.
     bool writesDepth = false;
+    // Some recorded draw tests or writes depth, so pixels may depend on depth from before the list.
+    bool usesDepth = false;
+    // The first item sets every pixel whatever the target held: the list alone decides the picture.
+    bool fromScratch = false;
+    // The target holds exactly what the recording's previous list drew, untouched since.
+    bool continues = false;
+    // Per band, the pixels to draw again when only what changed is drawn (runChanged).
+    std::vector<Clip> damage;
+    std::vector<int> changedBands;
     int64_t work = 0;  // pixels the draws reach, roughly
     int threads = 1;
     int bandRows = 1;
     int bandCount = 0;
+
+    void noteDepth(const Paint& p, FrameBuffer& fb) {
+        if (!fb.depth_ || !(p.depthTest || p.depthWrite)) return;
+        fb.depthDirty_ = true;
+        usesDepth = true;
+        if (p.depthWrite) writesDepth = true;
+    }
 
     uint32_t paintIndex(const Paint& p) {
         if (paints.empty() || !samePaint(paints.back(), p)) paints.push_back(p);
         return static_cast<uint32_t>(paints.size() - 1);
     }
 
-    // `columns`: how wide the draw is, for the estimate of the list's work.
-    void add(Kind kind, bool perspective, uint32_t index, int firstRow, int lastRow, int64_t columns) {
+    // `columns`: how wide the draw is, for the estimate of the list's work; `x0`..`x1`: the columns it
+    // may touch.
+    void add(Kind kind, bool perspective, uint32_t index, int firstRow, int lastRow, int64_t columns, int x0, int x1) {
         work += columns * (lastRow - firstRow + 1);
         const auto id = static_cast<uint32_t>(items.size());
         items.push_back({kind, perspective, index});
+        boxes.push_back({x0, std::max(firstRow, 0), x1, lastRow + 1});
         const int b0 = std::max(firstRow, 0) / bandRows;
         const int b1 = std::min(lastRow / bandRows, bandCount - 1);
         for (int b = b0; b <= b1; ++b)
@@ -328,19 +399,53 @@ struct Recording::Lists {
         paints.clear();
         for (auto& b : bands)
             b.clear();
+        boxes.clear();
         writesDepth = false;
+        usesDepth = false;
+        fromScratch = false;
         work = 0;
     }
 
     void reset() {
         dropDraws();
         target = nullptr;
+        continues = false;
     }
 
     // Called before recording something that sets every pixel of the target whatever it held: the
     // colour-only draws before it cannot show, so they are not run at all.
     void coverWhole() {
-        if (!writesDepth) dropDraws();
+        if (writesDepth) return;
+        dropDraws();
+        fromScratch = true;
+    }
+
+    // Whether item i here draws exactly what item j of `o` drew.
+    bool sameItem(uint32_t i, const Lists& o, uint32_t j) const {
+        const Item &a = items[i], &b = o.items[j];
+        if (a.kind != b.kind || a.perspective != b.perspective || !sameBytes(boxes[i], o.boxes[j])) return false;
+        switch (a.kind) {
+            case Kind::Triangle: {
+                const Tri &x = tris[a.index], &y = o.tris[b.index];
+                return sameBytes(x.a, y.a) && sameBytes(x.b, y.b) && sameBytes(x.c, y.c) &&
+                       samePicture(paints[x.paint], o.paints[y.paint]);
+            }
+            case Kind::Triangles: {
+                const TriangleRun &x = runs[a.index], &y = o.runs[b.index];
+                return x.count == y.count && samePicture(paints[x.paint], o.paints[y.paint]) &&
+                       std::memcmp(runVertices.data() + x.first, o.runVertices.data() + y.first,
+                                   sizeof(ScreenVertex) * 3 * x.count) == 0;
+            }
+            case Kind::Rect: {
+                const RectDraw &x = rects[a.index], &y = o.rects[b.index];
+                return std::memcmp(&x, &y, offsetof(RectDraw, paint)) == 0 &&
+                       samePicture(paints[x.paint], o.paints[y.paint]);
+            }
+            case Kind::Line: return sameBytes(lines[a.index], o.lines[b.index]);
+            case Kind::Clear: return sameBytes(clears[a.index], o.clears[b.index]);
+            case Kind::ClearDepth: return true;
+        }
+        return false;
     }
 };
 
@@ -404,6 +509,7 @@ void Recording::begin(FrameBuffer& fb) {
     l.bandRows = (h + wanted - 1) / wanted;
     l.bandCount = (h + l.bandRows - 1) / l.bandRows;
     if (l.bands.size() < static_cast<size_t>(l.bandCount)) l.bands.resize(static_cast<size_t>(l.bandCount));
+    l.continues = previousTarget_ == &fb && previousStore_ == fb.storeId_ && previousVersion_ == fb.version_;
     target_ = &fb;
     fb.pending_ = true;
 }
@@ -413,12 +519,14 @@ void Recording::addTriangle(const ScreenVertex& a, const ScreenVertex& b, const 
     int first, last;
     if (!rowSpan(std::min({a.y, b.y, c.y}), std::max({a.y, b.y, c.y}), 0, p.clip, first, last)) return;
     Lists& l = *lists_;
-    if ((p.depthTest || p.depthWrite) && target_->depth_) target_->depthDirty_ = true;
-    if (p.depthWrite && target_->depth_) l.writesDepth = true;
+    l.noteDepth(p, *target_);
     l.tris.push_back({a, b, c, l.paintIndex(p)});
+    const float left = std::min({a.x, b.x, c.x}), right = std::max({a.x, b.x, c.x});
+    int x0, x1;
+    columnBounds(left, right, 1, p.clip, x0, x1);
     // Half its bounds, roughly.
-    const int64_t columns = columnSpan(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), p.clip) / 2;
-    l.add(Lists::Kind::Triangle, perspective, static_cast<uint32_t>(l.tris.size() - 1), first, last, columns);
+    const int64_t columns = columnSpan(left, right, p.clip) / 2;
+    l.add(Lists::Kind::Triangle, perspective, static_cast<uint32_t>(l.tris.size() - 1), first, last, columns, x0, x1);
     target_->touch();
 }
 
@@ -438,12 +546,13 @@ void Recording::addTriangles(const ScreenVertex* v, size_t count, const Paint& p
     int first, last;
     if (!rowSpan(lo, hi, 0, p.clip, first, last)) return;
     Lists& l = *lists_;
-    if ((p.depthTest || p.depthWrite) && target_->depth_) target_->depthDirty_ = true;
-    if (p.depthWrite && target_->depth_) l.writesDepth = true;
+    l.noteDepth(p, *target_);
     l.runs.push_back({static_cast<uint32_t>(l.runVertices.size()), static_cast<uint32_t>(count), l.paintIndex(p)});
     l.runVertices.insert(l.runVertices.end(), v, v + count * 3);
+    int x0, x1;
+    columnBounds(left, right, 1, p.clip, x0, x1);
     l.add(Lists::Kind::Triangles, perspective, static_cast<uint32_t>(l.runs.size() - 1), first, last,
-          columnSpan(left, right, p.clip));
+          columnSpan(left, right, p.clip), x0, x1);
     target_->touch();
 }
 
@@ -460,9 +569,12 @@ void Recording::addRect(float x0, float y0, float x1, float y1, float u0, float 
     const bool opaque = p.blend == BlendMode::Opaque ||
                         (p.shade == Shade::Modulate && color.a == 255 && (!p.texture.valid() || p.texture.opaque));
     if (covers && opaque) l.coverWhole();
+    if (target_->depth_ && (p.depthTest || p.depthWrite)) l.usesDepth = true;
     l.rects.push_back({x0, y0, x1, y1, u0, v0, u1, v1, color, l.paintIndex(p)});
+    int c0, c1;
+    columnBounds(x0, x1, 1, p.clip, c0, c1);
     l.add(Lists::Kind::Rect, false, static_cast<uint32_t>(l.rects.size() - 1), first, last,
-          columnSpan(x0, x1, p.clip));
+          columnSpan(x0, x1, p.clip), c0, c1);
     target_->touch();
 }
 
@@ -471,7 +583,9 @@ void Recording::addLine(Vec2 a, Vec2 b, Color32 color, const Clip& clip) {
     if (!rowSpan(std::min(a.y, b.y), std::max(a.y, b.y), 2, clip, first, last)) return;
     Lists& l = *lists_;
     l.lines.push_back({a, b, color, clip});
-    l.add(Lists::Kind::Line, false, static_cast<uint32_t>(l.lines.size() - 1), first, last, 1);
+    int x0, x1;
+    columnBounds(std::min(a.x, b.x), std::max(a.x, b.x), 2, clip, x0, x1);
+    l.add(Lists::Kind::Line, false, static_cast<uint32_t>(l.lines.size() - 1), first, last, 1, x0, x1);
     target_->touch();
 }
 
@@ -480,12 +594,12 @@ void Recording::addClear(Color32 color) {
     l.coverWhole();
     l.clears.push_back(color);
     l.add(Lists::Kind::Clear, false, static_cast<uint32_t>(l.clears.size() - 1), 0, target_->height_ - 1,
-          target_->width_ / 4);  // a fill costs little a pixel
+          target_->width_ / 4, 0, target_->width_);  // a fill costs little a pixel
 }
 
 void Recording::addClearDepth() {
     lists_->writesDepth = true;
-    lists_->add(Lists::Kind::ClearDepth, false, 0, 0, target_->height_ - 1, target_->width_ / 4);
+    lists_->add(Lists::Kind::ClearDepth, false, 0, 0, target_->height_ - 1, target_->width_ / 4, 0, target_->width_);
 }
 
 void Recording::run() {
@@ -493,35 +607,110 @@ void Recording::run() {
     target_ = nullptr;
     fb.pending_ = false;
     Lists& l = *lists_;
+    // A list that alone decides the picture, over the picture its previous list drew: only the pixels
+    // that some differing draw reaches are drawn again.
+    const bool whole = l.fromScratch && !l.usesDepth;
     if (!l.items.empty()) {
-        // Bands sized to the work: a band thread's share is at least kMinJobWork, and a list with less
-        // than two shares runs on the calling thread, where waking the workers would cost more than it gains.
-        const int64_t shares = l.work / kMinJobWork;
-        const int jobs = static_cast<int>(std::min<int64_t>(l.bandCount, shares));
-        if (jobs < 2 || l.threads <= 1) {
-            for (int b = 0; b < l.bandCount; ++b)
-                runBand(b);
-        } else {
-            // Job j runs bands bandCount x j / jobs up to the next job's first, in order.
-            const std::function<void(int)> job = [this, &l, jobs](int j) {
-                const int end = static_cast<int>(int64_t{l.bandCount} * (j + 1) / jobs);
-                for (int b = static_cast<int>(int64_t{l.bandCount} * j / jobs); b < end; ++b)
-                    runBand(b);
-            };
-            runOnPool(l.threads, jobs, job);
-        }
+        if (whole && l.continues && previous_)
+            runChanged(*previous_);
+        else
+            runAll();
     }
-    l.reset();
+    if (whole) {
+        previousTarget_ = &fb;
+        previousStore_ = fb.storeId_;
+        previousVersion_ = fb.version_;
+        if (!previous_) previous_ = new Lists;
+        std::swap(lists_, previous_);
+    } else if (previousTarget_ == &fb) {
+        previousTarget_ = nullptr;
+    }
+    lists_->reset();
 }
 
-void Recording::runBand(int band) {
+void Recording::runAll() {
+    Lists& l = *lists_;
+    shareOut(l.bandCount, l.work, [this](int b) { runBand(b, nullptr); });
+}
+
+// Bands sized to the work: a band thread's share is at least kMinJobWork, and work of less than two
+// shares runs on the calling thread, where waking the workers would cost more than it gains. Job j runs
+// steps count x j / jobs up to the next job's first, in order.
+void Recording::shareOut(int count, int64_t work, const std::function<void(int)>& step) {
+    const int jobs = static_cast<int>(std::min<int64_t>(count, work / kMinJobWork));
+    if (jobs < 2 || lists_->threads <= 1) {
+        for (int k = 0; k < count; ++k)
+            step(k);
+        return;
+    }
+    const std::function<void(int)> job = [&step, count, jobs](int j) {
+        const int end = static_cast<int>(int64_t{count} * (j + 1) / jobs);
+        for (int k = static_cast<int>(int64_t{count} * j / jobs); k < end; ++k)
+            step(k);
+    };
+    runOnPool(lists_->threads, jobs, job);
+}
+
+// Items are matched in order: the common head and tail of the two lists, and between them pair by pair
+// when both middles are as long, else all of both middles count as changed. Every pixel outside the
+// boxes of the changed items is reached by the same draws in the same order as before, so it keeps its
+// bytes; the changed boxes are drawn again with every draw that reaches them.
+void Recording::runChanged(const Lists& before) {
+    Lists& l = *lists_;
+    std::vector<Clip>& damage = l.damage;
+    damage.assign(static_cast<size_t>(l.bandCount), Clip{});
+    const auto mark = [&](const Clip& box) {
+        if (box.empty()) return;
+        const int b0 = std::max(box.y0, 0) / l.bandRows, b1 = std::min((box.y1 - 1) / l.bandRows, l.bandCount - 1);
+        for (int b = b0; b <= b1; ++b) {
+            const Clip rows{0, b * l.bandRows, l.target->width_, std::min(l.target->height_, (b + 1) * l.bandRows)};
+            damage[static_cast<size_t>(b)] = unite(damage[static_cast<size_t>(b)], intersect(box, rows));
+        }
+    };
+    const size_t n = l.items.size(), m = before.items.size();
+    size_t head = 0;
+    while (head < n && head < m && l.sameItem(static_cast<uint32_t>(head), before, static_cast<uint32_t>(head)))
+        ++head;
+    size_t tail = 0;
+    while (tail < n - head && tail < m - head &&
+           l.sameItem(static_cast<uint32_t>(n - 1 - tail), before, static_cast<uint32_t>(m - 1 - tail)))
+        ++tail;
+    if (n - tail - head == m - tail - head) {
+        for (size_t i = head; i < n - tail; ++i)
+            if (!l.sameItem(static_cast<uint32_t>(i), before, static_cast<uint32_t>(i))) {
+                mark(l.boxes[i]);
+                mark(before.boxes[i]);
+            }
+    } else {
+        for (size_t i = head; i < n - tail; ++i)
+            mark(l.boxes[i]);
+        for (size_t i = head; i < m - tail; ++i)
+            mark(before.boxes[i]);
+    }
+    // The work left, for sharing it out as a whole run does.
+    std::vector<int>& changed = l.changedBands;
+    changed.clear();
+    int64_t work = 0;
+    for (int b = 0; b < l.bandCount; ++b) {
+        const Clip& d = damage[static_cast<size_t>(b)];
+        if (d.empty()) continue;
+        changed.push_back(b);
+        for (uint32_t id : l.bands[static_cast<size_t>(b)]) {
+            const Clip c = intersect(l.boxes[id], d);
+            work += int64_t{c.x1 - c.x0} * (c.y1 - c.y0);
+        }
+    }
+    shareOut(static_cast<int>(changed.size()), work, [this, &changed, &damage](int k) {
+        const int b = changed[static_cast<size_t>(k)];
+        runBand(b, &damage[static_cast<size_t>(b)]);
+    });
+}
+
+void Recording::runBand(int band, const Clip* only) {
     const Lists& l = *lists_;
     FrameBuffer view = FrameBuffer::viewOf(*l.target);
     const int y0 = band * l.bandRows;
-    const int y1 = std::min(view.height_, y0 + l.bandRows);
-    const Clip rows{0, y0, view.width_, y1};
-    const size_t rowStart = static_cast<size_t>(y0) * view.width_;
-    const size_t rowCount = static_cast<size_t>(y1 - y0) * view.width_;
+    const Clip rows = only ? *only : Clip{0, y0, view.width_, std::min(view.height_, y0 + l.bandRows)};
     uint32_t lastPaint = UINT32_MAX;
     Paint paint;
     const auto narrowed = [&](uint32_t index) -> const Paint& {
@@ -532,7 +721,18 @@ void Recording::runBand(int band) {
         }
         return paint;
     };
+    // Fills the rows' rectangle of a colour or depth plane, a row at a time unless it spans whole rows.
+    const auto fill = [&](auto* plane, auto value, auto&& fillRun) {
+        const size_t width = static_cast<size_t>(rows.x1 - rows.x0);
+        if (rows.x0 == 0 && rows.x1 == view.width_) {
+            fillRun(plane + static_cast<size_t>(rows.y0) * view.width_, value, width * (rows.y1 - rows.y0));
+            return;
+        }
+        for (int y = rows.y0; y < rows.y1; ++y)
+            fillRun(plane + static_cast<size_t>(y) * view.width_ + rows.x0, value, width);
+    };
     for (uint32_t id : l.bands[static_cast<size_t>(band)]) {
+        if (only && intersect(l.boxes[id], rows).empty()) continue;
         const Lists::Item& it = l.items[id];
         switch (it.kind) {
             case Lists::Kind::Triangle: {
@@ -564,11 +764,13 @@ void Recording::runBand(int band) {
                 uint32_t word;
                 std::memcpy(&word, px, 4);
                 static_assert(sizeof(wchar_t) == 4);
-                std::wmemset(reinterpret_cast<wchar_t*>(view.color_) + rowStart, static_cast<wchar_t>(word), rowCount);
+                fill(reinterpret_cast<wchar_t*>(view.color_), static_cast<wchar_t>(word),
+                     [](wchar_t* at, wchar_t w, size_t count) { std::wmemset(at, w, count); });
                 break;
             }
             case Lists::Kind::ClearDepth:
-                if (view.depth_) std::fill(view.depth_ + rowStart, view.depth_ + rowStart + rowCount, 1.0f);
+                if (view.depth_)
+                    fill(view.depth_, 1.0f, [](float* at, float d, size_t count) { std::fill(at, at + count, d); });
                 break;
         }
     }

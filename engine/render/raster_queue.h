@@ -14,6 +14,11 @@
 // One recording per thread, for one target at a time: drawing into another buffer, or writing to any
 // buffer by other means, runs the recorded list first, so a later draw never changes what an earlier one
 // sampled.
+//
+// Frames drawn over the last one: each thread keeps the last list whose first draw set every pixel of its
+// target (a clear or an opaque cover) and that used no depth. When the next such list runs on the same
+// target, untouched since (same store, same version), only the boxes that the differing draws reach are
+// drawn again, with every draw that reaches them; the other pixels already hold those bytes.
 #include <cstdint>
 #include <functional>
 
@@ -57,10 +62,20 @@ public:
 private:
     void begin(FrameBuffer& fb);
     void run();
-    void runBand(int band);
+    void runAll();
+    void runChanged(const Lists& before);
+    void shareOut(int count, int64_t work, const std::function<void(int)>& step);
+    // One band; with `only`, just that rectangle of it.
+    void runBand(int band, const Clip* only);
 
     Lists* lists_ = nullptr;
     FrameBuffer* target_ = nullptr;
+    // The last list that alone decided its target's picture, and what the target was when it ran
+    // (compared, never followed: the store id tells a buffer that took its place).
+    Lists* previous_ = nullptr;
+    const FrameBuffer* previousTarget_ = nullptr;
+    uint64_t previousStore_ = 0;
+    uint64_t previousVersion_ = 0;
 };
 
 // The calling thread's recording into `fb`, or null when `fb` is drawn at once. Either way any list

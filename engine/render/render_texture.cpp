@@ -94,6 +94,8 @@ TexelView RenderTexture::texels() const {
     v.height = buffer_.height();
     v.filter = filter_;
     v.wrap = wrap_;
+    v.source = buffer_.storeId();
+    v.version = buffer_.version();
     return v;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/assets/asset_loaders.h"
 #include "engine/codec/image_file.h"
 #include "engine/codec/png.h"
 #include "engine/core/log.h"
@@ -276,7 +277,14 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format) {
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
-    std::optional<codec::Image> img = codec::decodeImage(bytes, textureLimits());
+    // A bundle's .png decoded once for its texture, its atlas, materials and skeleton pages.
+    std::optional<codec::Image> img;
+    if (auto kept = std::static_pointer_cast<const codec::Image>(LoaderMemo::find(bytes))) {
+        img = *kept;
+    } else {
+        img = codec::decodeImage(bytes, textureLimits());
+        if (img && img->valid()) LoaderMemo::keep(bytes, std::make_shared<const codec::Image>(*img));
+    }
     if (!img || !img->valid()) {
         Log::error("Texture2D::LoadImage: the bytes are not a PNG or JPEG picture" +
                    (name().empty() ? std::string() : " (" + name() + ")"));
@@ -369,6 +377,8 @@ TexelView Texture2D::texels() const {
     v.height = height_;
     v.filter = filter_;
     v.wrap = wrap_;
+    v.source = source_;
+    v.version = appliedVersion_;
     if (opaqueVersion_ != appliedVersion_) {
         opaqueVersion_ = appliedVersion_;
         opaque_ = true;

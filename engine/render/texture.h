@@ -19,10 +19,9 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/redraw.h"
+#include "engine/render/frame_buffer.h"
 
 namespace eng {
-
-class FrameBuffer;
 
 enum class FilterMode { Point, Bilinear };
 enum class WrapMode { Clamp, Repeat };
@@ -38,6 +37,10 @@ struct TexelView {
     bool white = false;   // every colour is white: a coverage mask in alpha (glyph atlases)
     FilterMode filter = FilterMode::Point;
     WrapMode wrap = WrapMode::Clamp;
+    // Which pixels these are: the store (unique in the process, never reused; 0: unknown) and the
+    // version of its contents, so that a draw can tell it samples the same picture as an earlier one.
+    uint64_t source = 0;
+    uint64_t version = 0;
     bool valid() const { return data && width > 0 && height > 0; }
 };
 
@@ -136,6 +139,7 @@ private:
     std::shared_ptr<std::vector<uint8_t>> cpu_;
     std::shared_ptr<const std::vector<uint8_t>> applied_;
     uint64_t appliedVersion_ = 0;
+    const uint64_t source_ = FrameBuffer::newStoreId();
     mutable uint64_t opaqueVersion_ = ~uint64_t{0};
     mutable bool opaque_ = false;
     // Kept up to date by block writes while it holds (atlases grow glyph by glyph), else found by a scan.

@@ -535,4 +535,91 @@ TEST_F(BandRender, SmallTargetsAndOneThreadDrawAtOnce) {
     EXPECT_FALSE(large.pending());
 }
 
+// A target whose every frame starts with a whole opaque cover keeps its last picture, and the next frame
+// draws again only what reaches the draws that differ: each frame must still be what a fresh target
+// drawn at once holds, whatever changed in between.
+TEST_F(BandRender, FramesDrawnOverTheLastOneMatchAFreshDraw) {
+    auto photo = noiseTexture(37, 23, 21, true);
+    auto decal = noiseTexture(16, 16, 22, false);
+    auto glyphs = coverageTexture(64, 32, 23);
+    auto rt = eng::RenderTexture::Create(64, 64, 0);
+    std::mt19937 rng(5);
+    struct Box {
+        Rect r;
+        int texture;  // 0 none, 1 photo, 2 decal, 3 glyphs, 4 render texture
+        eng::Color tint;
+    };
+    std::vector<Box> boxes;
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const auto someBox = [&] {
+        return Box{{unit(rng) * kW - 20, unit(rng) * kH - 20, 4 + unit(rng) * 120, 4 + unit(rng) * 160},
+                   static_cast<int>(rng() % 5), {unit(rng), unit(rng), unit(rng), rng() % 2 ? 1.0f : unit(rng)}};
+    };
+    for (int i = 0; i < 40; ++i)
+        boxes.push_back(someBox());
+    const auto texture = [&](int k) -> const eng::Texture* {
+        const eng::Texture* all[] = {nullptr, photo.get(), decal.get(), glyphs.get(), rt.get()};
+        return all[k];
+    };
+    const auto frame = [&](FrameBuffer& fb) {
+        Renderer2D::fillRect(fb, {0, 0, kW, kH}, {0.9f, 0.85f, 0.8f, 1});
+        for (const Box& b : boxes)
+            Renderer2D::drawRect(fb, b.r, {0, 0, 1, 1}, texture(b.texture), b.tint);
+        const Vec2 a{10, 10}, c{kW - 10.0f, kH - 30.0f};
+        Renderer2D::drawLine(fb, a, c, {0, 0, 0, 1}, 1.0f);
+    };
+    struct Change {
+        const char* name;
+        std::function<void(FrameBuffer&)> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [](FrameBuffer&) {}},
+        {"one box moved", [&](FrameBuffer&) { boxes[7].r.x += 3.5f; }},
+        {"one box recoloured", [&](FrameBuffer&) { boxes[30].tint.g = 0.1f; }},
+        {"a box added in the middle", [&](FrameBuffer&) { boxes.insert(boxes.begin() + 12, someBox()); }},
+        {"a box taken away", [&](FrameBuffer&) { boxes.erase(boxes.begin() + 3); }},
+        {"two far apart moved", [&](FrameBuffer&) {
+             boxes[1].r.y += 40;
+             boxes[35].r.x -= 25;
+         }},
+        {"every box moved", [&](FrameBuffer&) {
+             for (Box& b : boxes)
+                 b.r.y += 1.25f;
+         }},
+        {"a texture's pixels applied", [&](FrameBuffer&) {
+             photo->SetPixel32(3, 3, {1, 2, 3, 255});
+             photo->Apply();
+         }},
+        {"a block written in place", [&](FrameBuffer&) {
+             glyphs->SetPixels32AndApply(0, 0, 8, 8, std::vector<Color32>(64, {255, 255, 255, 77}));
+         }},
+        {"a texture freed and another made", [&](FrameBuffer&) {
+             decal.reset();
+             decal = noiseTexture(16, 16, 99, false);
+         }},
+        {"a render texture drawn", [&](FrameBuffer&) {
+             FrameBuffer& b = rt->frameBuffer();
+             Renderer2D::fillRect(b, {5, 5, 20, 20}, {0, 1, 0, 1});
+         }},
+        {"the target written between frames", [](FrameBuffer& fb) { fb.setPixel(150, 200, {255, 0, 255, 255}); }},
+        {"the target's pixels taken for writing", [](FrameBuffer& fb) { fb.data()[4 * (kW * 300 + 40)] = 3; }},
+        {"the target resized", [](FrameBuffer& fb) { fb.resize(kW, kH, false); }},
+    };
+    raster::setBandThreads(4);
+    FrameBuffer target(kW, kH, false);
+    frame(target);
+    for (int round = 0; round < 2; ++round)
+        for (const Change& c : changes) {
+            SCOPED_TRACE(c.name);
+            c.apply(target);
+            raster::setBandThreads(4);
+            frame(target);
+            const Picture kept = capture(target);
+            raster::setBandThreads(1);
+            FrameBuffer fresh(kW, kH, false);
+            frame(fresh);
+            EXPECT_EQ(firstDifference(capture(fresh), kept, kW), "");
+        }
+}
+
 }  // namespace

@@ -86,6 +86,48 @@ TEST_F(RenderAssets, AtlasGivesOneSpritePerGoodEntry) {
     EXPECT_TRUE(load("digits.atlas.json", bytesOf("[1,2"), {{"digits.png", pngOf(32, 16)}}).empty());
 }
 
+// While a bundle loads, a .png decoded for one loader is kept for the others over the same bytes: each
+// still gets a texture of its own with the same pixels, and other bytes, even at the same place, decode
+// afresh.
+TEST_F(RenderAssets, LoadersOverOnePngShareItsDecodeButNotItsTexture) {
+    std::vector<uint8_t> png = pngOf(32, 16);
+    const std::string doc = R"({"sprites": [{"name": "0", "rect": [0, 0, 8, 16]}]})";
+    const eng::LoaderMemo memo;
+    const auto plain = load("digits.png", png);
+    const auto atlas = load("digits.atlas.json", bytesOf(doc), {{"digits.png", png}});
+    ASSERT_EQ(plain.size(), 2u);
+    ASSERT_EQ(atlas.size(), 1u);
+    auto tex = std::dynamic_pointer_cast<eng::Texture2D>(plain[0].object);
+    auto sheet = std::dynamic_pointer_cast<eng::Sprite>(atlas[0].object)->texture();
+    ASSERT_TRUE(tex && sheet);
+    EXPECT_NE(tex.get(), sheet.get());
+    EXPECT_EQ(sheet->GetPixel32(0, 0), (eng::Color32{9, 8, 7, 255}));
+    tex->SetPixel32(0, 0, {1, 1, 1, 255});
+    EXPECT_EQ(sheet->GetPixel32(0, 0), (eng::Color32{9, 8, 7, 255}));
+    EXPECT_NE(eng::LoaderMemo::find(png), nullptr);
+
+    // Other bytes in the same vector are not the ones kept.
+    auto other = eng::Texture2D::Create(32, 16);
+    other->SetPixel32(0, 0, {200, 100, 50, 255});
+    const std::vector<uint8_t> otherPng = other->EncodeToPNG();
+    png = otherPng;
+    const auto again = load("digits.png", png);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(std::dynamic_pointer_cast<eng::Texture2D>(again[0].object)->GetPixel32(0, 0),
+              (eng::Color32{200, 100, 50, 255}));
+}
+
+TEST_F(RenderAssets, NothingIsKeptOutsideABundleLoad) {
+    const std::vector<uint8_t> png = pngOf(4, 4);
+    {
+        const eng::LoaderMemo memo;
+        ASSERT_EQ(load("a.png", png).size(), 2u);
+    }
+    EXPECT_EQ(eng::LoaderMemo::find(png), nullptr);
+    ASSERT_EQ(load("a.png", png).size(), 2u);
+    EXPECT_EQ(eng::LoaderMemo::find(png), nullptr);
+}
+
 TEST_F(RenderAssets, MaterialDocumentSetsShaderPropertiesAndTexture) {
     const std::string doc = R"({"shader": "Unlit/NumberOverlay", "color": [1, 0.5, 0, 1], "floats": {"_NumAlpha": 0.25},
         "colors": {"_Tint": [0, 0, 1, 1]}, "texture": "num1", "transparent": true, "cull": "off", "renderQueue": 3000})";
