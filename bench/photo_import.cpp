@@ -1,12 +1,13 @@
 // The photo import: a photo taken as an album photo for a 176 x 144 camera frame: decoded at a reduced scale,
 // stretched to the frame, pixelated, limited to the popular colours, squared to 100 x 100 and stored as a new
-// imported picture ("true.png" and "gray.png"). Two photos: a 4000 x 3000 photograph-like JPEG (smooth
-// gradients and noise, decoded at 1/8) and the shipped album photo (1200 x 900, decoded at 1/4). Beside each,
+// imported picture ("true.png", its copy and "gray.png", in a folder of the bench's own). Two photos: a
+// 4000 x 3000 photograph-like JPEG (smooth gradients and noise, decoded at 1/8) and the shipped album photo (1200 x 900, decoded at 1/4). Beside each,
 // the bare libjpeg-turbo decode of the same file at the same scale. Goal: the whole import within 1.1 x the bare
 // decode. And the live preview of one camera frame at the feed's size (grey, pixelated, uploaded): under 0.5 ms.
 #include <benchmark/benchmark.h>
 
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -84,10 +85,16 @@ BENCHMARK(BM_PhotoBareDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Re
 
 void BM_PhotoWholeImport(benchmark::State& state) {
     const std::vector<std::uint8_t>& file = PhotoOf(state);
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "dudiruz_bench_import";
+    // The picture folders go to a folder of the bench's own, removed at the end.
+    std::error_code ec;
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("dudiruz_bench_import_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root, ec);
     eng::DataFolders::setRoot(root);
     PngManager* store = PngManager::m_Instance();
-    const int id = 10000000;
+    store->Init({});
+    // Each import stores a new picture, as the game does (a picture id is never given while its folder exists).
+    int id = 10000000;
     for (auto _ : state) {
         std::optional<eng::codec::Image> photo = UGUI_ImpCamera::DecodePhoto(file, kFrameWidth, kFrameHeight);
         if (!photo) {
@@ -96,12 +103,11 @@ void BM_PhotoWholeImport(benchmark::State& state) {
         }
         std::vector<eng::Color> pixels = UGUI_ImpCamera::PhotoColors(*photo);
         auto picture = UGUI_ImpCamera::ConvertShot(pixels, kFrameWidth, kFrameHeight, 10, {});
-        if (!picture || !store->InternetImpPNGCreate(id, picture)) {
+        if (!picture || !store->InternetImpPNGCreate(id++, picture)) {
             state.SkipWithError("the picture was not stored");
             break;
         }
     }
-    std::error_code ec;
     std::filesystem::remove_all(root, ec);
     Label(state);
 }

@@ -32,8 +32,9 @@ std::optional<Image> decodePngSampled(std::span<const std::uint8_t> bytes, const
                                       DecodeStats* stats = nullptr);
 
 enum class PngChannels { Rgba, Rgb };  // Rgb drops the alpha channel
-// Small: small files for the time (pictures, thumbnails, progress). Fast: several times quicker on screens of
-// flat colour, for full-screen captures written at a tap.
+// Small: small files for the time (thumbnails, progress). Fast: several times quicker, for full-screen captures
+// written at a tap and for picture sources (at most 100 x 100, a few dozen colours), whose files come out no
+// larger.
 enum class PngEffort { Small, Fast };
 
 // 8 bits per channel, not interlaced, from a bottom-up image (its row 0 is stored last).

@@ -150,7 +150,9 @@ bool writeTemp(const fs::path& tmp, std::span<const std::uint8_t> bytes, FileFau
 }
 
 // The rename of a synced temporary file over its target, then the folder's sync (or the batch's).
-bool renameOver(const fs::path& tmp, const fs::path& target) {
+// `durable`: the folder entry is synced (or left to the thread's batch); the unsynced replace leaves it to the
+// file system.
+bool renameOver(const fs::path& tmp, const fs::path& target, bool durable = true) {
     Files::ReplaceHook hook;
     {
         std::lock_guard<std::mutex> lock(gHookMutex);
@@ -164,6 +166,7 @@ bool renameOver(const fs::path& tmp, const fs::path& target) {
         logFailure("Files: cannot replace", target);
         return false;
     }
+    if (!durable) return true;
     // The rename is durable only once the folder entry is on disk.
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
@@ -291,11 +294,7 @@ bool Files::writeFileReplacing(const Path& path, std::span<const std::uint8_t> b
     if (!targets) return false;
     const auto& [target, tmp] = *targets;
     if (!writeBytes(tmp, bytes)) return false;
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        logFailure("Files: cannot replace", target);
-        return false;
-    }
-    return true;
+    return renameOver(tmp, target, false);
 }
 
 bool Files::replaceFile(const Path& tmp, const Path& target) {

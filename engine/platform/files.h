@@ -99,8 +99,8 @@ public:
     // Test hook: the next atomic writes stop at this point and report failure, leaving what a crash
     // there would leave.
     static void setFault(FileFault fault);
-    // Test hook: called by every replace after the new file is on disk and before it is renamed over
-    // the target. Returning false stops there as a crash would (the replace reports failure); a test may
+    // Test hook: called by every replace (writeFileReplacing's too) after the new file is written and
+    // before it is renamed over the target. Returning false stops there as a crash would (the replace reports failure); a test may
     // also end its process inside. An empty function removes the hook.
     using ReplaceHook = std::function<bool(const Path& tmp, const Path& target)>;
     static void setReplaceHook(ReplaceHook hook);

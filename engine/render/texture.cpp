@@ -301,17 +301,14 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
     return true;
 }
 
-std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+std::vector<uint8_t> Texture2D::EncodeToPNG(codec::PngEffort effort) const {
     if (width_ == 0) {
         Log::error("Texture2D::EncodeToPNG: empty texture");
         return {};
     }
-    codec::Image img;
-    img.width = width_;
-    img.height = height_;
-    img.pixels = *cpu_;
-    auto bytes =
-        codec::encodePng(img, format_ == TextureFormat::RGB24 ? codec::PngChannels::Rgb : codec::PngChannels::Rgba);
+    auto bytes = codec::encodePng(*cpu_, width_, height_,
+                                  format_ == TextureFormat::RGB24 ? codec::PngChannels::Rgb : codec::PngChannels::Rgba,
+                                  effort);
     return bytes ? std::move(*bytes) : std::vector<uint8_t>{};
 }
 

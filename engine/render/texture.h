@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/codec/png.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/redraw.h"
@@ -118,7 +119,7 @@ public:
     // when the bytes do not decode or exceed the size limit.
     bool LoadImage(std::span<const uint8_t> bytes);
     // PNG of the CPU copy; RGB24 textures are written without alpha. Empty for an empty texture.
-    std::vector<uint8_t> EncodeToPNG() const;
+    std::vector<uint8_t> EncodeToPNG(codec::PngEffort effort = codec::PngEffort::Small) const;
 
     // Copies a rectangle of a frame buffer (pixels, y from the bottom, rounded down to whole pixels) into
     // the CPU copy at (destX, destY); the parts outside either picture are skipped. Call Apply to draw it.

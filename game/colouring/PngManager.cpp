@@ -4,6 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <span>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/codec/nrbf.h"
@@ -74,6 +77,13 @@ void deserializeIds(std::string_view text, std::vector<int>& list, int offset, c
 
 int impPicIdBoard() {
     return Global::m_Instance()->impPicIdBoard;
+}
+
+// An imported picture's copy of its source and its grey image are made again from the source whenever they are
+// found cut short or damaged, so they are replaced in one step without the syncs (files.h): of its files only
+// the source costs a sync. A catalogue picture's grey image is synced: one found damaged is fetched again.
+bool WriteRemadeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, int picClass) {
+    return picClass == 1 ? eng::Files::writeFileReplacing(path, bytes) : eng::Files::writeFileAtomic(path, bytes);
 }
 
 }  // namespace
@@ -420,16 +430,24 @@ bool PngManager::WriteTruePNG(const eng::Texture2D& texture, int id, int picClas
             if (!eng::Files::removeTree(folder / e.name)) return false;
         }
     }
-    return WriteSourceFile(folder, texture, id);
+    return WriteSourceFile(folder, texture, id, picClass);
 }
 
-bool PngManager::WriteSourceFile(const std::filesystem::path& folder, const eng::Texture2D& texture, int id) {
-    const std::vector<std::uint8_t> png = texture.EncodeToPNG();
+bool PngManager::WriteSourceFile(const std::filesystem::path& folder, const eng::Texture2D& texture, int id,
+                                 int picClass) {
+    const std::vector<std::uint8_t> png = texture.EncodeToPNG(eng::codec::PngEffort::Fast);
     if (png.empty()) {
         eng::Log::warning("picture " + std::to_string(id) + ": nothing to write as its source");
         return false;
     }
-    return eng::Files::writeFileAtomic(folder / "true.png", png);
+    if (!eng::Files::writeFileAtomic(folder / "true.png", png)) return false;
+    // An imported picture has no address to be fetched again from: its copy is stored with it, so that a
+    // source damaged even before the first opening can be made again.
+    if (picClass == 1 && !WriteRemadeFile(folder / SourceCopyName, png, picClass)) {
+        eng::Files::removeFile(folder / "true.png");
+        return false;
+    }
+    return true;
 }
 
 int PngManager::RebuildListsFromFolders() {
@@ -498,16 +516,21 @@ std::shared_ptr<eng::Texture2D> PngManager::WriteGrayPNG(const eng::Texture2D& t
                                                          bool* written) {
     auto copy = eng::Texture2D::Create(texture.width(), texture.height());
     if (!copy) return nullptr;
-    copy->SetPixels32(texture.GetPixels32());
-    for (int y = 0; y < copy->height(); ++y) {
-        for (int x = 0; x < copy->width(); ++x) {
-            const eng::Color c = copy->GetPixel(x, y);
-            if (c.a >= 0.5f) copy->SetPixel(x, y, Extension::StandardAddtionalGrayColor(c, 0.0f));
-        }
+    std::vector<eng::Color32> pixels = texture.GetPixels32();
+    // A picture holds a few dozen colours: each one's grey is worked out once, by the grey rule on the
+    // colour as read (byte / 255) and stored as a pixel write rounds it.
+    std::unordered_map<std::uint32_t, std::uint8_t> greyOf;
+    for (eng::Color32& c : pixels) {
+        if (!(c.toColor().a >= 0.5f)) continue;
+        const std::uint32_t rgb = std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16;
+        auto [it, fresh] = greyOf.try_emplace(rgb, 0);
+        if (fresh) it->second = eng::Color32::FromColor(Extension::StandardAddtionalGrayColor(c.toColor(), 0.0f)).r;
+        c.r = c.g = c.b = it->second;
     }
+    copy->SetPixels32(pixels);
     const auto folder = PNGPacket::FolderOf(id, picClass);
-    const bool ok =
-        eng::Files::createDirectories(folder) && eng::Files::writeFileAtomic(folder / "gray.png", copy->EncodeToPNG());
+    const bool ok = eng::Files::createDirectories(folder) &&
+                    WriteRemadeFile(folder / "gray.png", copy->EncodeToPNG(eng::codec::PngEffort::Fast), picClass);
     if (!ok) eng::Log::warning("picture " + std::to_string(id) + ": grey image not written");
     if (written) *written = ok;
     copy->Apply();
@@ -536,13 +559,18 @@ std::vector<std::uint8_t> PngManager::ThreadLoadMaskByte(int id, int picClass) c
 
 namespace {
 
-// A source image that decodes to a square of at most MaxPixelSide a side; null otherwise.
+// A source image that decodes to a playable square of at most MaxPixelSide a side; null otherwise.
 std::shared_ptr<eng::Texture2D> DecodeSource(const std::vector<std::uint8_t>& bytes) {
     // The size is checked from the header, before any pixel is decoded.
     const auto size = eng::codec::readPngSize(bytes);
     if (!size || size->width != size->height || size->width > PNGPacket::MaxPixelSide) return nullptr;
     auto texture = eng::Texture2D::FromImageBytes(bytes, "true");
-    if (texture) texture->setFilterMode(eng::FilterMode::Point);
+    if (!texture) return nullptr;
+    if (!PngManager::IsPlayableSource(*texture)) {
+        eng::Object::DestroyAsset(texture.get());
+        return nullptr;
+    }
+    texture->setFilterMode(eng::FilterMode::Point);
     return texture;
 }
 
@@ -550,12 +578,25 @@ std::shared_ptr<eng::Texture2D> DecodeSource(const std::vector<std::uint8_t>& by
 
 std::shared_ptr<eng::Texture2D> PngManager::LoadSourceTexture(int id, int picClass) {
     const auto folder = PNGPacket::FolderOf(id, picClass);
-    if (auto texture = DecodeSource(ReadWhole(folder / "true.png"))) return texture;
+    const auto copyPath = folder / SourceCopyName;
+    const std::vector<std::uint8_t> source = ReadWhole(folder / "true.png");
+    if (auto texture = DecodeSource(source)) {
+        // The copy is written with the source; only a picture stored by an older build, or one whose copy
+        // was cut short, lacks it. Its size tells that without reading it.
+        if (picClass == 1 && eng::Files::fileSize(copyPath) != std::optional<std::uint64_t>{source.size()}) {
+            if (eng::Files::isFile(copyPath)) {
+                eng::Log::warning("picture " + std::to_string(id) + ": copy of its source damaged; written again");
+                PlayerData::SetAsideDamagedFile(copyPath.string());
+            }
+            WriteRemadeFile(copyPath, source, picClass);
+        }
+        return texture;
+    }
     // An imported picture cannot be fetched again: its copy makes the source again.
-    const std::vector<std::uint8_t> copy = picClass == 1 ? ReadWhole(folder / SourceCopyName) : std::vector<std::uint8_t>{};
+    const std::vector<std::uint8_t> copy = picClass == 1 ? ReadWhole(copyPath) : std::vector<std::uint8_t>{};
     auto texture = DecodeSource(copy);
     if (!texture) {
-        eng::Log::warning("picture " + std::to_string(id) + ": source refused, not a square PNG of at most 100 x 100");
+        eng::Log::warning("picture " + std::to_string(id) + ": source refused, not a playable square PNG of at most 100 x 100");
         return nullptr;
     }
     if (eng::Files::isFile(folder / "true.png")) PlayerData::SetAsideDamagedFile((folder / "true.png").string());
@@ -564,29 +605,17 @@ std::shared_ptr<eng::Texture2D> PngManager::LoadSourceTexture(int id, int picCla
     return texture;
 }
 
-void PngManager::KeepSourceCopy(int id) {
-    const auto folder = PNGPacket::FolderOf(id, 1);
-    const std::vector<std::uint8_t> source = ReadWhole(folder / "true.png");
-    const auto copyPath = folder / SourceCopyName;
-    const std::vector<std::uint8_t> copy = ReadWhole(copyPath);
-    if (source.empty() || copy == source) return;
-    // The source is never made again in place, so a copy that differs is a damaged one.
-    if (eng::Files::isFile(copyPath)) {
-        eng::Log::warning("picture " + std::to_string(id) + ": copy of its source damaged; written again");
-        PlayerData::SetAsideDamagedFile(copyPath.string());
-    }
-    eng::Files::writeFileAtomic(copyPath, source);
-}
-
 bool PngManager::RebuildGrayPNG(int id, int picClass) {
     std::shared_ptr<eng::Texture2D> source = LoadSourceTexture(id, picClass);
     if (!source) return false;
     const auto path = PNGPacket::FolderOf(id, picClass) / "gray.png";
     if (eng::Files::isFile(path)) PlayerData::SetAsideDamagedFile(path.string());
-    std::shared_ptr<eng::Texture2D> gray = WriteGrayPNG(*source, id, picClass);
+    // The source decoded and the grey image was encoded from it in memory: nothing to read back.
+    bool written = false;
+    std::shared_ptr<eng::Texture2D> gray = WriteGrayPNG(*source, id, picClass, &written);
     if (gray) eng::Object::DestroyAsset(gray.get());
     eng::Object::DestroyAsset(source.get());
-    const bool made = gray && PictureFilesIntact(id, picClass);
+    const bool made = gray && written;
     if (made) eng::Log::warning("picture " + std::to_string(id) + ": grey image damaged or lost; made again from its source");
     return made;
 }
@@ -713,7 +742,6 @@ bool PngManager::LoadDrawOrder(int id, int picClass) {
 bool PngManager::InitForPlay(PNGPacket& packet) {
     if (!packet.isParseData) {
         if (!LoadTruePNG(packet.PNGID, packet.PicClass)) return false;
-        if (packet.PicClass == 1) KeepSourceCopy(packet.PNGID);
         const bool layerRepaired = NewLoadMaskPNG(packet.PNGID, packet.PicClass);
         const bool orderRepaired = LoadDrawOrder(packet.PNGID, packet.PicClass);
         packet.isFinish = true;
@@ -974,10 +1002,14 @@ void PngManager::InitDailyList() {
 bool PngManager::IsPlayableSource(const eng::Texture2D& texture) {
     const int side = texture.width();
     if (side != texture.height() || side < 1 || side > PNGPacket::MaxPixelSide) return false;
+    // Each distinct colour's key is worked out once; a picture repeats a few dozen colours.
+    std::unordered_set<std::uint32_t> seen;
     std::set<int> keys;
-    for (const eng::Color& c : texture.GetPixels()) {
-        if (!(c.a > 0.0f)) continue;
-        keys.insert(Extension::GetColorFlagCode(c));
+    for (const eng::Color32& c : texture.GetPixels32()) {
+        if (c.a == 0) continue;
+        const std::uint32_t rgb = std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16;
+        if (!seen.insert(rgb).second) continue;
+        keys.insert(Extension::GetColorFlagCode(c.toColor()));
         if (static_cast<int>(keys.size()) > PNGPacket::MaxColorCount) return false;
     }
     return !keys.empty();
@@ -989,8 +1021,8 @@ bool PngManager::CreateFromTexture(int id, int picClass, std::shared_ptr<eng::Te
         return false;
     }
     bool made = false;
-    // Both files are encoded from memory and written whole, so they are not read back; their folder is
-    // synced once for the pair.
+    // The files (the source, an imported picture's copy of it, the grey image) are encoded from memory and
+    // written whole, so they are not read back; their folder is synced once for them all.
     eng::FolderSyncBatch syncs;
     if (!IsPlayableSource(*texture)) {
         eng::Log::warning("picture " + std::to_string(id) + ": source refused, not a playable picture");
@@ -1000,7 +1032,10 @@ bool PngManager::CreateFromTexture(int id, int picClass, std::shared_ptr<eng::Te
         const auto folder = PNGPacket::FolderOf(id, picClass);
         made = gray && grayWritten;
         // Without its grey image the picture would pass for present: the source goes too.
-        if (!made) eng::Files::removeFile(folder / "true.png");
+        if (!made) {
+            eng::Files::removeFile(folder / "true.png");
+            eng::Files::removeFile(folder / SourceCopyName);
+        }
         if (gray) eng::Object::DestroyAsset(gray.get());
     } else {
         eng::Log::warning("picture " + std::to_string(id) + ": source not written");

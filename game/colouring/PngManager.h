@@ -145,15 +145,14 @@ public:
         return WriteGrayPNG(texture, id, 1);
     }
     bool LoadTruePNG(int id, int picClass);
-    // An imported picture keeps a copy of its source beside it, written when it is opened, since it has
-    // no address to be fetched again from.
+    // An imported picture keeps a copy of its source beside it, written with the source, since it has no
+    // address to be fetched again from.
     static constexpr const char* SourceCopyName = "trueCopy.png";
-    // The decoded source; an imported picture whose "true.png" is damaged or lost gets it made again
-    // from the copy (the damaged file set aside). Null, logged, when neither decodes to a square of at
-    // most MaxPixelSide a side.
+    // The decoded source; an imported picture whose "true.png" is damaged, lost or not a playable source
+    // gets it made again from the copy (the damaged file set aside). One whose copy is missing or not the
+    // size of a sound source (a picture of an older build) gets it written. Null, logged, when neither
+    // is a playable square of at most MaxPixelSide a side.
     std::shared_ptr<eng::Texture2D> LoadSourceTexture(int id, int picClass);
-    // Writes the copy of an imported picture's source when it is missing or differs.
-    void KeepSourceCopy(int id);
     // "gray.png" made again from the source (the damaged one set aside); false when there is no source.
     bool RebuildGrayPNG(int id, int picClass);
     // Both rebuild what the progress bytes say and return true when the file on disk disagreed.
@@ -264,8 +263,10 @@ private:
                     int sortValue);
     void FileUnder(std::map<int, std::vector<int>>& map, int key, int id);
     bool WriteTruePNG(const eng::Texture2D& texture, int id, int picClass);
-    // The texture as the folder's true.png, replaced in one step; false (logged) when it encodes to nothing.
-    static bool WriteSourceFile(const std::filesystem::path& folder, const eng::Texture2D& texture, int id);
+    // The texture as the folder's true.png (and an imported picture's copy), each replaced in one step;
+    // false (logged) when it encodes to nothing or a write failed.
+    static bool WriteSourceFile(const std::filesystem::path& folder, const eng::Texture2D& texture, int id,
+                                int picClass);
     std::shared_ptr<eng::Texture2D> WriteGrayPNG(const eng::Texture2D& texture, int id, int picClass,
                                                  bool* written = nullptr);
     bool InitForPlay(PNGPacket& packet);

@@ -179,7 +179,7 @@ bool PngManager::DailyCreateTruePNG(const eng::Texture2D& texture, int id) {
     const auto folder = PNGPacket::FolderOf(id, 0);
     if (!eng::Files::createDirectories(folder)) return false;
     // The other files of the folder stay.
-    return WriteSourceFile(folder, texture, id);
+    return WriteSourceFile(folder, texture, id, 0);
 }
 
 void PngManager::DownLoadAndSave() {

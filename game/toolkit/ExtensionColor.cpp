@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <unordered_set>
@@ -128,12 +129,11 @@ void PictureQuicklyPixelate(std::span<eng::Color> cols, int width, int height, i
     }
 }
 
-void PictureColorPopularLimit(std::span<eng::Color> cols, int maxColorTypeNum) {
+std::vector<eng::Color> PicturePopularPalette(std::span<const eng::Color> cols, int maxColorTypeNum) {
     if (maxColorTypeNum < 1) {
         eng::Log::warning("PictureColorPopularLimit: the colour count must be at least 1");
-        return;
+        return {};
     }
-    if (cols.empty()) return;
     std::array<int, 4096> counts{};
     std::vector<int> bins;  // in order of first appearance
     for (const eng::Color& c : cols) {
@@ -147,34 +147,73 @@ void PictureColorPopularLimit(std::span<eng::Color> cols, int maxColorTypeNum) {
     palette.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
         palette.push_back(GetColorByHiBitFlagCode(bins[i]));
-    PictureDealByColorPalette(cols, palette);
+    return palette;
 }
 
-void PictureDealByColorPalette(std::span<eng::Color> cols, std::span<const eng::Color> paletteCols) {
+void PictureColorPopularLimit(std::span<eng::Color> cols, int maxColorTypeNum) {
+    if (cols.empty() && maxColorTypeNum >= 1) return;
+    const std::vector<eng::Color> palette = PicturePopularPalette(cols, maxColorTypeNum);
+    if (!palette.empty()) PictureDealByColorPalette(cols, palette);
+}
+
+std::vector<std::uint32_t> PictureNearestPaletteIndices(std::span<const eng::Color> cols,
+                                                        std::span<const eng::Color> paletteCols) {
     if (paletteCols.empty()) {
         eng::Log::warning("PictureDealByColorPalette: the palette is empty");
-        return;
+        return {};
     }
-    // The palette by channel, so that the distances to all of it are worked out side by side; each is
-    // GetColorDisBetween's, and the first nearest colour wins as in a walk in palette order.
+    // Each distance is GetColorDisBetween's, and the first nearest colour wins as in a walk in palette order.
     const std::size_t n = paletteCols.size();
-    std::vector<float> pr(n), pg(n), pb(n), dis(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        pr[i] = paletteCols[i].r;
-        pg[i] = paletteCols[i].g;
-        pb[i] = paletteCols[i].b;
-    }
-    auto nearest = [&](const eng::Color& c) {
-        for (std::size_t i = 0; i < n; ++i) {
-            const float dr = c.r - pr[i];
-            const float dg = c.g - pg[i];
-            const float db = c.b - pb[i];
-            dis[i] = static_cast<float>((static_cast<double>(dr) * dr + static_cast<double>(dg) * dg) +
-                                        static_cast<double>(db) * db);
-        }
+    auto distance = [&](const eng::Color& c, std::size_t i) {
+        const float dr = c.r - paletteCols[i].r;
+        const float dg = c.g - paletteCols[i].g;
+        const float db = c.b - paletteCols[i].b;
+        return static_cast<float>((static_cast<double>(dr) * dr + static_cast<double>(dg) * dg) +
+                                  static_cast<double>(db) * db);
+    };
+    auto finite = [](const eng::Color& c) { return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b); };
+    auto walk = [&](const eng::Color& c) {
         std::size_t best = 0;
+        float bestDis = distance(c, 0);
         for (std::size_t i = 1; i < n; ++i)
-            if (dis[i] < dis[best]) best = i;
+            if (const float d = distance(c, i); d < bestDis) {
+                best = i;
+                bestDis = d;
+            }
+        return best;
+    };
+    // The palette in order of red: going out from a colour's red both ways, the red term alone (a bound of
+    // the whole distance, which only grows with it) soon exceeds the nearest distance found, and every colour
+    // further on that side is further away. Ties go to the first in palette order, as in the walk.
+    std::vector<std::uint32_t> byRed(n);
+    for (std::size_t i = 0; i < n; ++i) byRed[i] = static_cast<std::uint32_t>(i);
+    std::stable_sort(byRed.begin(), byRed.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return paletteCols[a].r < paletteCols[b].r; });
+    const bool finitePalette = std::all_of(paletteCols.begin(), paletteCols.end(), finite);
+    auto nearest = [&](const eng::Color& c) {
+        // Infinities and NaN compare as the walk compares them only in the walk.
+        if (!finitePalette || !finite(c)) return walk(c);
+        const auto from = std::partition_point(byRed.begin(), byRed.end(),
+                                               [&](std::uint32_t i) { return paletteCols[i].r < c.r; });
+        std::size_t best = n;
+        float bestDis = std::numeric_limits<float>::infinity();
+        auto consider = [&](std::uint32_t i) {
+            const float dr = c.r - paletteCols[i].r;
+            if (static_cast<float>(static_cast<double>(dr) * dr) > bestDis) return false;
+            const float d = distance(c, i);
+            if (d < bestDis || (d == bestDis && i < best)) {
+                best = i;
+                bestDis = d;
+            }
+            return true;
+        };
+        auto up = from;
+        auto down = std::make_reverse_iterator(from);
+        bool goUp = up != byRed.end(), goDown = down != byRed.rend();
+        while (goUp || goDown) {
+            if (goUp) goUp = consider(*up) && ++up != byRed.end();
+            if (goDown) goDown = consider(*down) && ++down != byRed.rend();
+        }
         return best;
     };
     // A pixelated picture repeats each block's colour along its rows and down its block: the answer for a
@@ -185,7 +224,9 @@ void PictureDealByColorPalette(std::span<eng::Color> cols, std::span<const eng::
     };
     constexpr std::size_t kSeen = 1024;
     std::vector<Seen> seen(kSeen);
-    for (eng::Color& c : cols) {
+    std::vector<std::uint32_t> out(cols.size());
+    for (std::size_t k = 0; k < cols.size(); ++k) {
+        const eng::Color& c = cols[k];
         std::uint32_t r, g, b;
         std::memcpy(&r, &c.r, 4);
         std::memcpy(&g, &c.g, 4);
@@ -193,8 +234,16 @@ void PictureDealByColorPalette(std::span<eng::Color> cols, std::span<const eng::
         Seen& slot = seen[((r * 0x9E3779B1u) ^ (g * 0x85EBCA77u) ^ (b * 0xC2B2AE3Du)) >> 22];
         if (slot.best == UINT32_MAX || slot.r != r || slot.g != g || slot.b != b)
             slot = {r, g, b, static_cast<std::uint32_t>(nearest(c))};
-        c = paletteCols[slot.best];
+        out[k] = slot.best;
     }
+    return out;
+}
+
+void PictureDealByColorPalette(std::span<eng::Color> cols, std::span<const eng::Color> paletteCols) {
+    const std::vector<std::uint32_t> nearest = PictureNearestPaletteIndices(cols, paletteCols);
+    if (nearest.size() != cols.size()) return;
+    for (std::size_t k = 0; k < cols.size(); ++k)
+        cols[k] = paletteCols[nearest[k]];
 }
 
 void PictureQuicklyPixelateWithColorLimit(std::span<eng::Color> cols, int width, int height, int pixelateLevel,
@@ -203,15 +252,13 @@ void PictureQuicklyPixelateWithColorLimit(std::span<eng::Color> cols, int width,
     PictureColorPopularLimit(cols, maxColorNum);
 }
 
-std::shared_ptr<eng::Texture2D> PictureScaleToTexture2D(std::span<const eng::Color> cols, int width, int height,
-                                                        int AimWidth, int AimHeight) {
+std::vector<eng::Color> PictureScale(std::span<const eng::Color> cols, int width, int height, int AimWidth,
+                                     int AimHeight) {
     if (width < 1 || height < 1 || AimWidth < 1 || AimHeight < 1 ||
         !CheckPicture(cols, width, height, "PictureScaleToTexture2D")) {
         eng::Log::warning("PictureScaleToTexture2D: nothing to scale");
-        return nullptr;
+        return {};
     }
-    auto texture = eng::Texture2D::Create(AimWidth, AimHeight);
-    if (!texture) return nullptr;
     std::vector<eng::Color> pixels(static_cast<std::size_t>(AimWidth) * AimHeight);
     for (int i = 0; i < AimHeight; ++i) {
         const int sy = PictureScaleSourceIndex(i, AimHeight, height);
@@ -220,6 +267,15 @@ std::shared_ptr<eng::Texture2D> PictureScaleToTexture2D(std::span<const eng::Col
             pixels[j + static_cast<std::size_t>(i) * AimWidth] = cols[sx + static_cast<std::size_t>(sy) * width];
         }
     }
+    return pixels;
+}
+
+std::shared_ptr<eng::Texture2D> PictureScaleToTexture2D(std::span<const eng::Color> cols, int width, int height,
+                                                        int AimWidth, int AimHeight) {
+    const std::vector<eng::Color> pixels = PictureScale(cols, width, height, AimWidth, AimHeight);
+    if (pixels.empty()) return nullptr;
+    auto texture = eng::Texture2D::Create(AimWidth, AimHeight);
+    if (!texture) return nullptr;
     texture->SetPixels(pixels);
     texture->Apply();
     return texture;

@@ -6,6 +6,7 @@
 // Every product is taken in single precision and truncated toward zero exactly as written here: keys are
 // stored in files, so keys made at different times must agree bit for bit.
 #include <memory>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -46,6 +47,15 @@ void PictureColorPopularLimit(std::span<eng::Color> cols, int maxColorTypeNum);
 void PictureDealByColorPalette(std::span<eng::Color> cols, std::span<const eng::Color> paletteCols);
 void PictureQuicklyPixelateWithColorLimit(std::span<eng::Color> cols, int width, int height, int pixelateLevel,
                                           int maxColorNum);
+// The two halves of PictureColorPopularLimit, for a caller that keeps only some of the pixels: the palette it
+// limits to (empty when refused), and for each colour the index of the palette colour that
+// PictureDealByColorPalette gives it (empty when refused).
+std::vector<eng::Color> PicturePopularPalette(std::span<const eng::Color> cols, int maxColorTypeNum);
+std::vector<std::uint32_t> PictureNearestPaletteIndices(std::span<const eng::Color> cols,
+                                                        std::span<const eng::Color> paletteCols);
+// The AimWidth x AimHeight picture array of PictureScaleToTexture2D; empty when refused.
+std::vector<eng::Color> PictureScale(std::span<const eng::Color> cols, int width, int height, int AimWidth,
+                                     int AimHeight);
 // A new AimWidth x AimHeight texture sampled by nearest lower pixel, corner to corner; null when refused.
 std::shared_ptr<eng::Texture2D> PictureScaleToTexture2D(std::span<const eng::Color> cols, int width, int height,
                                                         int AimWidth, int AimHeight);

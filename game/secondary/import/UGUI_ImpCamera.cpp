@@ -83,10 +83,21 @@ std::shared_ptr<eng::Texture2D> UGUI_ImpCamera::ConvertShot(std::span<eng::Color
     }
     const Difficulty diff = GetDifficulty(d);
     Extension::PictureQuicklyPixelate(pixels, width, height, diff.pictureBlock);
-    Extension::PictureColorPopularLimit(pixels, diff.colours);
+    // The palette is counted over the whole shot, but only the pixels the square samples are given their
+    // palette colour: each pixel's colour is its own, so the order does not change the picture.
+    const std::vector<eng::Color> palette = Extension::PicturePopularPalette(pixels, diff.colours);
+    const std::vector<eng::Color> square = Extension::PictureScale(pixels, width, height, diff.side, diff.side);
+    const std::vector<std::uint32_t> nearest = Extension::PictureNearestPaletteIndices(square, palette);
     std::shared_ptr<eng::Texture2D> picture =
-        Extension::PictureScaleToTexture2D(pixels, width, height, diff.side, diff.side);
-    if (!picture || !turn.rotate) return picture;
+        nearest.empty() ? nullptr : eng::Texture2D::Create(diff.side, diff.side);
+    if (!picture) return nullptr;
+    std::vector<eng::Color32> paletteBytes;
+    for (const eng::Color& c : palette) paletteBytes.push_back(eng::Color32::FromColor(c));
+    std::vector<eng::Color32> bytes(nearest.size());
+    for (std::size_t k = 0; k < nearest.size(); ++k) bytes[k] = paletteBytes[nearest[k]];
+    picture->SetPixels32(bytes);
+    picture->Apply();
+    if (!turn.rotate) return picture;
     const std::vector<eng::Color> turned = Extension::PictureRotate90(picture->GetPixels(), diff.side, diff.side,
                                                                       turn.isClockWise, turn.isLeftRightChange);
     picture->SetPixels(turned);

@@ -55,7 +55,7 @@ public:
     static ShotTurn GetShotTurn(eng::RuntimePlatform platform, bool isFrontCamera, int imageType);
 
     // The conversion of a shot buffer of width x height into the S x S picture: pixelation, popular-colour
-    // limit, square resize and the turn. `pixels` is worked on in place. Null when the buffer is refused.
+    // limit, square resize and the turn. `pixels` is pixelated in place. Null when the buffer is refused.
     static std::shared_ptr<eng::Texture2D> ConvertShot(std::span<eng::Color> pixels, int width, int height, int d,
                                                       const ShotTurn& turn);
 

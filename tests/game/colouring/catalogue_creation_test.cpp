@@ -77,10 +77,14 @@ TEST_F(PictureCreation, NoUsableSourceWritesNothingAndLeavesTheFolder) {
 TEST_F(PictureCreation, ImportedPicturesLiveInTheirImpFolder) {
     const std::uint64_t syncs = eng::Files::syncCount();
     ASSERT_TRUE(store().InternetImpPNGCreate(10000002, GridTexture(kPicture, picture_fixture::kColours)));
-    // The two files, then their folder once for both.
-    EXPECT_EQ(eng::Files::syncCount() - syncs, 3u);
-    EXPECT_TRUE(eng::Files::isFile(Folder(10000002, 1) / "true.png"));
+    // The source, then the folder once for all three files: the copy and the grey image are made again from
+    // the source whenever they are found short or damaged.
+    EXPECT_EQ(eng::Files::syncCount() - syncs, 2u);
     EXPECT_TRUE(eng::Files::isFile(Folder(10000002, 1) / "gray.png"));
+    const auto source = picture_fixture::ReadFile(Folder(10000002, 1) / "true.png");
+    EXPECT_FALSE(source.empty());
+    EXPECT_EQ(picture_fixture::ReadFile(Folder(10000002, 1) / PngManager::SourceCopyName), source)
+        << "the copy is stored with the source";
     EXPECT_FALSE(eng::Files::exists(Folder(10000002, 0)));
     store().CreateImpPacket(10000002);
     PNGPacket* p = store().GetImpPNGPacket(10000002);
@@ -103,6 +107,7 @@ TEST_F(PictureCreation, AGreyImageThatIsNotWrittenTakesTheSourceWithIt) {
     EXPECT_FALSE(store().InternetImpPNGCreate(10000003, GridTexture(kPicture, picture_fixture::kColours)));
     eng::Files::setReplaceHook({});
     EXPECT_FALSE(eng::Files::exists(Folder(10000003, 1) / "true.png"));
+    EXPECT_FALSE(eng::Files::exists(Folder(10000003, 1) / PngManager::SourceCopyName));
     EXPECT_FALSE(PngManager::PictureFilesIntact(10000003, 1));
     EXPECT_TRUE(log.contains("grey image not written"));
 }

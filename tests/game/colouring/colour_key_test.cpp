@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/toolkit/ExtensionColor.h"
@@ -151,18 +152,27 @@ TEST(PictureOperations, PaletteMappingGivesThePlainWalksColours) {
     for (Color& c : frame) c = {next(), next(), next(), next()};
     std::vector<Color> blocks = frame;
     Extension::PictureQuicklyPixelate(blocks, w, h, 5);
-    std::vector<Color> odd = {{-0.0f, 0, 0, 1}, {0.0f, 0, 0, 1}, {NAN, 0.5f, 0.5f, 1}, {2.0f, -1.0f, 0.5f, 1}};
-    for (std::vector<Color>* cols : {&frame, &blocks, &odd}) {
-        std::vector<Color> want = *cols;
-        for (Color& c : want) {
-            std::size_t best = 0;
-            for (std::size_t i = 1; i < palette.size(); ++i)
-                if (Extension::GetColorDisBetween(c, palette[i]) < Extension::GetColorDisBetween(c, palette[best]))
-                    best = i;
-            c = palette[best];
+    std::vector<Color> odd = {{-0.0f, 0, 0, 1},        {0.0f, 0, 0, 1},        {NAN, 0.5f, 0.5f, 1},
+                              {2.0f, -1.0f, 0.5f, 1},  {INFINITY, 0, 0, 1},    {0.5f, 0.5f, 0.5f, 1},
+                              {0.5f, 0.25f, 0.5f, 1},  {ch(128), ch(64), 0, 1}};
+    // Equal distances on both sides of a colour's red, listed either way round, and a red shared by several.
+    const std::vector<Color> mirrored = {{0.75f, 0.5f, 0.5f, 1}, {0.25f, 0.5f, 0.5f, 1}, {0.5f, 0.0f, 0.5f, 1},
+                                         {0.5f, 0.5f, 0.5f, 0.5f}, {0.25f, 0.5f, 0.5f, 0.5f}, {0.5f, 1.0f, 0.5f, 1}};
+    const std::vector<Color> mirroredBack(mirrored.rbegin(), mirrored.rend());
+    for (const std::vector<Color>* pal : {&std::as_const(palette), &mirrored, &mirroredBack}) {
+        for (const std::vector<Color>* source : {&frame, &blocks, &odd}) {
+            std::vector<Color> cols = *source;
+            std::vector<Color> want = cols;
+            for (Color& c : want) {
+                std::size_t best = 0;
+                for (std::size_t i = 1; i < pal->size(); ++i)
+                    if (Extension::GetColorDisBetween(c, (*pal)[i]) < Extension::GetColorDisBetween(c, (*pal)[best]))
+                        best = i;
+                c = (*pal)[best];
+            }
+            Extension::PictureDealByColorPalette(cols, *pal);
+            EXPECT_EQ(cols, want);
         }
-        Extension::PictureDealByColorPalette(*cols, palette);
-        EXPECT_EQ(*cols, want);
     }
 }
 

@@ -3,6 +3,7 @@
 // kept aside; the second start finds nothing left to mend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -137,6 +138,12 @@ TEST_F(PictureDamage, EachFileOfAnImportedPictureSurvivesEachDamage) {
                 ASSERT_TRUE(now) << name;
                 EXPECT_EQ(now->pixels, eng::codec::decodePng(original)->pixels) << name;
             }
+            if (file == PngManager::SourceCopyName && bad.size() == source.size()) {
+                // While the source is sound its copy is not read: damage that keeps its size waits until
+                // the copy is needed.
+                EXPECT_EQ(ReadFile(folder / file), bad);
+                continue;
+            }
             EXPECT_EQ(ReadFile(folder / PngManager::SourceCopyName), ReadFile(folder / "true.png"));
             const auto layer = eng::codec::decodePng(ReadFile(folder / "mask.png"));
             if (file == "maskData.txt") {
@@ -156,6 +163,58 @@ TEST_F(PictureDamage, EachFileOfAnImportedPictureSurvivesEachDamage) {
             }
         }
     }
+}
+
+TEST_F(PictureDamage, AnImportDamagedBeforeItsFirstOpeningIsMadeAgainFromItsCopy) {
+    const auto folder = Folder(kId, 1);
+    for (const char* damage : {"truncated", "random", "deleted"}) {
+        SCOPED_TRACE(damage);
+        Reset();
+        eng::Files::removeTree(folder);
+        ASSERT_TRUE(store().InternetImpPNGCreate(kId, picture_fixture::GridTexture(picture_fixture::kFourByFour,
+                                                                                   picture_fixture::kColours)));
+        store().CreateImpPacket(kId);
+        const Bytes source = ReadFile(folder / "true.png");
+        if (std::string(damage) == "deleted")
+            eng::Files::removeFile(folder / "true.png");
+        else
+            WriteFile(folder / "true.png", Damaged(source, std::string(damage) == "random" ? Damage::Random
+                                                                                        : Damage::Truncated));
+
+        ASSERT_TRUE(store().NewLocalImpResInitPNG(kId)) << "the first opening";
+        EXPECT_EQ(ReadFile(folder / "true.png"), source) << "the source is made again";
+        PNGPacket& p = *record();
+        EXPECT_EQ(p.PixelWidth, 4);
+        Put(p, 0, 0, 1);
+        EXPECT_EQ(p.CompleteCount, 1) << "it plays";
+    }
+}
+
+TEST_F(PictureDamage, APictureStoredWithoutACopyGainsOneOnceAndIsNotComparedAfter) {
+    Reset();
+    const auto folder = Folder(kId, 1);
+    eng::Files::removeTree(folder);
+    AddImport(kId, picture_fixture::kFourByFour);
+    // As an older build stored it: no copy.
+    eng::Files::removeFile(folder / PngManager::SourceCopyName);
+    std::vector<std::string> replaced;
+    eng::Files::setReplaceHook([&](const std::filesystem::path&, const std::filesystem::path& target) {
+        replaced.push_back(target.filename().string());
+        return true;
+    });
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ReadFile(folder / PngManager::SourceCopyName), ReadFile(folder / "true.png"));
+    EXPECT_EQ(std::count(replaced.begin(), replaced.end(), PngManager::SourceCopyName), 1);
+
+    // A copy of the source's size is taken as it is: later openings neither read nor write it.
+    Bytes copy = ReadFile(folder / PngManager::SourceCopyName);
+    copy[copy.size() / 2] ^= 0xFF;
+    WriteFile(folder / PngManager::SourceCopyName, copy);
+    replaced.clear();
+    ASSERT_TRUE(Start());
+    eng::Files::setReplaceHook({});
+    EXPECT_TRUE(replaced.empty()) << replaced.front();
+    EXPECT_EQ(ReadFile(folder / PngManager::SourceCopyName), copy);
 }
 
 }  // namespace
