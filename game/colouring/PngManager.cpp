@@ -79,13 +79,6 @@ int impPicIdBoard() {
     return Global::m_Instance()->impPicIdBoard;
 }
 
-// An imported picture's copy of its source and its grey image are made again from the source whenever they are
-// found cut short or damaged, so they are replaced in one step without the syncs (files.h): of its files only
-// the source costs a sync. A catalogue picture's grey image is synced: one found damaged is fetched again.
-bool WriteRemadeFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, int picClass) {
-    return picClass == 1 ? eng::Files::writeFileReplacing(path, bytes) : eng::Files::writeFileAtomic(path, bytes);
-}
-
 }  // namespace
 
 PNGPacket* PacketMap::Find(int id) const {
@@ -443,7 +436,7 @@ bool PngManager::WriteSourceFile(const std::filesystem::path& folder, const eng:
     if (!eng::Files::writeFileAtomic(folder / "true.png", png)) return false;
     // An imported picture has no address to be fetched again from: its copy is stored with it, so that a
     // source damaged even before the first opening can be made again.
-    if (picClass == 1 && !WriteRemadeFile(folder / SourceCopyName, png, picClass)) {
+    if (picClass == 1 && !eng::Files::writeFileAtomic(folder / SourceCopyName, png)) {
         eng::Files::removeFile(folder / "true.png");
         return false;
     }
@@ -530,7 +523,7 @@ std::shared_ptr<eng::Texture2D> PngManager::WriteGrayPNG(const eng::Texture2D& t
     copy->SetPixels32(pixels);
     const auto folder = PNGPacket::FolderOf(id, picClass);
     const bool ok = eng::Files::createDirectories(folder) &&
-                    WriteRemadeFile(folder / "gray.png", copy->EncodeToPNG(eng::codec::PngEffort::Fast), picClass);
+                    eng::Files::writeFileAtomic(folder / "gray.png", copy->EncodeToPNG(eng::codec::PngEffort::Fast));
     if (!ok) eng::Log::warning("picture " + std::to_string(id) + ": grey image not written");
     if (written) *written = ok;
     copy->Apply();
@@ -588,7 +581,7 @@ std::shared_ptr<eng::Texture2D> PngManager::LoadSourceTexture(int id, int picCla
                 eng::Log::warning("picture " + std::to_string(id) + ": copy of its source damaged; written again");
                 PlayerData::SetAsideDamagedFile(copyPath.string());
             }
-            WriteRemadeFile(copyPath, source, picClass);
+            eng::Files::writeFileAtomic(copyPath, source);
         }
         return texture;
     }

@@ -77,9 +77,8 @@ TEST_F(PictureCreation, NoUsableSourceWritesNothingAndLeavesTheFolder) {
 TEST_F(PictureCreation, ImportedPicturesLiveInTheirImpFolder) {
     const std::uint64_t syncs = eng::Files::syncCount();
     ASSERT_TRUE(store().InternetImpPNGCreate(10000002, GridTexture(kPicture, picture_fixture::kColours)));
-    // The source, then the folder once for all three files: the copy and the grey image are made again from
-    // the source whenever they are found short or damaged.
-    EXPECT_EQ(eng::Files::syncCount() - syncs, 2u);
+    // One sync per file (the source, its copy, the grey image), then the folder once for all three.
+    EXPECT_EQ(eng::Files::syncCount() - syncs, 4u);
     EXPECT_TRUE(eng::Files::isFile(Folder(10000002, 1) / "gray.png"));
     const auto source = picture_fixture::ReadFile(Folder(10000002, 1) / "true.png");
     EXPECT_FALSE(source.empty());
