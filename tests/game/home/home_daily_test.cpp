@@ -89,7 +89,9 @@ TEST_F(DailyUnlockTest, StepsBackScrollsToTheCellFadesTheLockThenThePictureAndGi
     EXPECT_EQ(Home()->CurBigPageIndex, UGUI_Home::NoBigPage);
     at(1.6f);
     EXPECT_TRUE(cell.mLockIcon->activeSelf()) << "the lock waits for the row to arrive";
-    if (index > 0) EXPECT_GT(Row(p.PicKind).mSr->horizontalNormalizedPosition(), rowStart);
+    if (index > 0) {
+        EXPECT_GT(Row(p.PicKind).mSr->horizontalNormalizedPosition(), rowStart);
+    }
     at(1.95f);
     EXPECT_FALSE(p.homeMoreUI->mLockIcon->activeSelf());
     EXPECT_TRUE(cell.mLockIcon->activeSelf());
