@@ -1,12 +1,16 @@
 // Memory over play: rounds of opening one of three first-day pictures from the home, six taps, back to
 // the home and a scroll of the rows, on a fresh data folder. After 20 rounds to settle, the resident size
 // is read before and after 300 more rounds; goal: it grows by at most 5 MB (counter rss_growth_mb).
-// Minutes long; DUDIRUZ_SOAK_ROUNDS sets fewer rounds for a quick look.
+// heap_growth_mb is the growth of the bytes malloc has handed out and not got back over the same rounds:
+// resident growth well above it is the allocator keeping freed pages, not memory held by the game.
+// Minutes long; DUDIRUZ_SOAK_ROUNDS sets fewer rounds for a quick look, DUDIRUZ_SOAK_TRACE=N prints both
+// sizes every N rounds.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -39,6 +43,12 @@ double residentMb() {
         std::fclose(f);
     }
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Bytes in use in every arena, and the large blocks malloc maps on their own.
+double liveHeapMb() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
 bool bootToHome() {
@@ -119,18 +129,27 @@ void BM_MemoryOverPlayRounds(benchmark::State& state) {
     }
     int rounds = static_cast<int>(state.range(0));
     if (const char* env = std::getenv("DUDIRUZ_SOAK_ROUNDS")) rounds = std::max(1, std::atoi(env));
+    int trace = 0;
+    if (const char* env = std::getenv("DUDIRUZ_SOAK_TRACE")) trace = std::max(0, std::atoi(env));
     int played = 0;
-    double before = 0.0, after = 0.0;
+    double before = 0.0, after = 0.0, heapBefore = 0.0, heapAfter = 0.0;
     for (auto _ : state) {
         for (int i = 0; i < 20; ++i)
             played += round(ids[static_cast<std::size_t>(i) % ids.size()]) ? 1 : 0;
         before = residentMb();
-        for (int i = 0; i < rounds; ++i)
+        heapBefore = liveHeapMb();
+        for (int i = 0; i < rounds; ++i) {
             played += round(ids[static_cast<std::size_t>(i) % ids.size()]) ? 1 : 0;
+            if (trace > 0 && (i + 1) % trace == 0)
+                std::fprintf(stderr, "soak round %d: resident %.3f MB, live heap %.3f MB\n", i + 1, residentMb(),
+                             liveHeapMb());
+        }
         after = residentMb();
+        heapAfter = liveHeapMb();
     }
     state.counters["rss_before_mb"] = before;
     state.counters["rss_growth_mb"] = after - before;
+    state.counters["heap_growth_mb"] = heapAfter - heapBefore;
     state.counters["rounds_played"] = played;
 }
 BENCHMARK(BM_MemoryOverPlayRounds)->Arg(300)->Iterations(1)->Unit(benchmark::kSecond);

@@ -52,6 +52,12 @@ size_t TimeTaskManager::TaskCount(int track) const {
     return it == mTrackList.end() ? 0 : it->second.tasks.size();
 }
 
+size_t TimeTaskManager::TaskCount() const {
+    size_t n = 0;
+    for (const auto& [_, t] : mTrackList) n += t.tasks.size();
+    return n;
+}
+
 void TimeTaskManager::Update(float SecTime) {
     if (!mIsNormalRun) return;
     std::vector<int> tracks;

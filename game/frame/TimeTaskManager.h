@@ -29,6 +29,8 @@ public:
     void NormalPlay(bool isRun) { mIsNormalRun = isRun; }
     bool CheckIsRunning() const { return mIsNormalRun; }
     size_t TaskCount(int track) const;
+    // Tasks waiting on every track.
+    size_t TaskCount() const;
 
 private:
     struct Track {

@@ -240,5 +240,23 @@ TEST_F(RoadTest, LeavingHalfWayKeepsTheProgressAcrossARestart) {
     EXPECT_FALSE(At("order")->activeSelf());
 }
 
+// A long play: open, paint, leave, again and again.
+TEST_F(RoadTest, VisitingThePictureAgainLeavesNothingMoreBehind) {
+    BootGame();
+    const auto visit = [&] {
+        auto page = OpenApple();
+        ASSERT_TRUE(page);
+        for (int number = 1; number <= 6; ++number) {
+            const auto [x, y] = CellsOf(Apple(), number).front();
+            Paint(Apple(), x, y);
+            Frames(2);
+        }
+        Leave();
+        ASSERT_FALSE(board().isGaming);
+        ASSERT_TRUE(page_driver::LoadersDone());
+    };
+    page_driver::ExpectRepeatedVisitsLeaveNothingMore(visit);
+}
+
 }  // namespace
 }  // namespace ingame_test

@@ -5,7 +5,10 @@
 // entering or leaving.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "engine/assets/prefab_document.h"
 #include "engine/core/core.h"
@@ -16,8 +19,12 @@
 #include "game/colouring/BoardComponents.h"
 #include "game/colouring/InGameComponents.h"
 #include "game/frame/ABUIManagerDepend.h"
+#include "game/frame/CoroutineHelper.h"
 #include "game/frame/GameBoot.h"
 #include "game/frame/Global.h"
+#include "game/frame/TimeTaskManager.h"
+#include "game/home/ThreadLoadManager.h"
+#include "game/model3d/ThreadLoad3DManager.h"
 #include "game/state/PlayerData.h"
 
 namespace page_driver {
@@ -118,6 +125,53 @@ inline void BootGame() {
         << "the home page never came";
     Settle();
     SetFirstRunPromptsAside();
+}
+
+// Frames until the home's thumbnails and model pictures are all made, then a second more.
+inline bool LoadersDone() {
+    const bool done = Until([] {
+        return ThreadLoadManager::m_Instance()->GetCurLoadQueueCount() == 0 &&
+               ThreadLoad3DManager::m_Instance()->GetCurLoadQueueCount() == 0;
+    }, 30.0f);
+    Frames(60);
+    return done;
+}
+
+// What the run holds in its long-lived lists: scene objects, components, routines, delayed calls, timer
+// tasks and events. A visit to a picture or a model made again must leave these as the first visit did.
+inline std::map<std::string, std::size_t> Leftovers() {
+    const auto objects = [](const auto& self, const eng::GameObject& o) -> std::size_t {
+        std::size_t n = 1;
+        for (const auto& c : o.children()) n += self(self, *c);
+        return n;
+    };
+    eng::World& world = eng::World::current();
+    std::size_t objectCount = 0;
+    for (const auto& r : world.roots()) objectCount += objects(objects, *r);
+    Global* g = Global::m_Instance();
+    std::size_t keyed = 0;
+    for (const char* key : {"propVideo", "checkBanner", "switchIn", "switchOut", "finish", "resume"})
+        if (const NormalEventContainer* list = g->NE_Map_Container.Find(key)) keyed += list->Count();
+    return {{"objects", objectCount},
+            {"components", world.componentCount()},
+            {"routines", world.routines().count()},
+            {"delayed calls", CoroutineHelper::Instance()->PendingCount()},
+            {"timer tasks", TimeTaskManager::m_Instance()->TaskCount()},
+            {"events", g->NE_Container->Count()},
+            {"keyed events", keyed}};
+}
+
+// Visits twice more after a first visit and expects the lists as the first left them, but for the
+// app-tracking check that each home entry queues and that waits for the rest of the run.
+template <class Visit>
+void ExpectRepeatedVisitsLeaveNothingMore(Visit visit) {
+    visit();
+    if (::testing::Test::HasFatalFailure()) return;
+    const auto first = Leftovers();
+    for (int round = 0; round < 2; ++round) visit();
+    auto after = Leftovers();
+    after["events"] -= 2;
+    EXPECT_EQ(after, first);
 }
 
 }  // namespace page_driver

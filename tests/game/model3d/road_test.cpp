@@ -128,3 +128,24 @@ TEST_F(ModelRoad, PlayTheSmallestModelToTheEndAndFindItAgainAfterARestart) {
     EXPECT_EQ(models().orderList.size(), p->cubeList.size());
     EXPECT_TRUE(At("order")->activeSelf()) << "the finish button shows";
 }
+
+// A long play: open, paint, leave, again and again.
+TEST_F(ModelRoad, VisitingTheModelAgainLeavesNothingMoreBehind) {
+    BootGame();
+    const auto visit = [&] {
+        ASSERT_TRUE(Open(kSmallestModel));
+        for (int t = 0; t < 6; ++t) {
+            DudiRuz3DUnit* c = VisibleCube();
+            if (!c) break;
+            Choose(c->mRightColorIndex);
+            TapCube(c);
+        }
+        Tap(At("top/back/click"));
+        Settle();
+        Frames(3);
+        Settle();
+        ASSERT_FALSE(models().isGaming);
+        ASSERT_TRUE(page_driver::LoadersDone());
+    };
+    page_driver::ExpectRepeatedVisitsLeaveNothingMore(visit);
+}
