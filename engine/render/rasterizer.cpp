@@ -654,24 +654,29 @@ struct Run {
     int start, count, texel;
 };
 
-// The column lookups of a rectangle's rows, with what the row loop needs to know of them.
-struct ColumnTable {
-    // What they are worked out from, bit for bit.
-    float x0, x1, u0, u1;
+// What a rectangle's column lookups are worked out from, compared bit for bit.
+struct ColumnKey {
+    float x0 = 0, x1 = 0, u0 = 0, u1 = 0;
     int cx0 = 0, n = -1, size = 0, step = -1;
     WrapMode wrap{};
     FilterMode filter{};
+
+    bool operator==(const ColumnKey& o) const {
+        const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+        return n == o.n && cx0 == o.cx0 && size == o.size && step == o.step && wrap == o.wrap &&
+               filter == o.filter && bits(x0) == bits(o.x0) && bits(x1) == bits(o.x1) && bits(u0) == bits(o.u0) &&
+               bits(u1) == bits(o.u1);
+    }
+};
+
+// The column lookups of a rectangle's rows, with what the row loop needs to know of them.
+struct ColumnTable {
+    ColumnKey key;
     std::vector<Axis> columns;
     // Magnified without filtering, neighbouring pixels share a texel: the row is drawn as runs of one
     // colour (none when the lookups are mostly single pixels, which rows draw faster).
     std::vector<Run> runs;
     bool consecutive = true, unweighted = true;
-
-    bool same(float a0, float a1, float b0, float b1, int c0, int count, const TexelView& t, int k) const {
-        const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
-        return n == count && cx0 == c0 && size == t.width && step == k && wrap == t.wrap && filter == t.filter &&
-               bits(x0) == bits(a0) && bits(x1) == bits(a1) && bits(u0) == bits(b0) && bits(u1) == bits(b1);
-    }
 };
 
 // The columns of a rectangle over texture `t` (`columnStep`: the first texel when they step one a
@@ -683,20 +688,12 @@ const ColumnTable& columnTable(float x0, float x1, float u0, float u1, int cx0, 
     static thread_local std::vector<ColumnTable> kept(kKept);
     static thread_local size_t next = 0;
     const int k = columnStep.value_or(-1);
+    const ColumnKey key{x0, x1, u0, u1, cx0, n, t.width, k, t.wrap, t.filter};
     for (const ColumnTable& c : kept)
-        if (c.same(x0, x1, u0, u1, cx0, n, t, k)) return c;
+        if (c.key == key) return c;
     ColumnTable& c = kept[next];
     next = (next + 1) % kKept;
-    c.x0 = x0;
-    c.x1 = x1;
-    c.u0 = u0;
-    c.u1 = u1;
-    c.cx0 = cx0;
-    c.n = n;
-    c.size = t.width;
-    c.step = k;
-    c.wrap = t.wrap;
-    c.filter = t.filter;
+    c.key = key;
     c.columns.resize(static_cast<size_t>(n));
     c.consecutive = c.unweighted = true;
     c.runs.clear();
