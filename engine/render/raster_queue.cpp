@@ -20,6 +20,9 @@ namespace {
 // Bands per thread: more bands than threads evens out rows that cost more than others, and a 1080-pixel
 // wide band of 40 rows keeps its colour and depth (about 350 KB) in a core's own cache.
 constexpr int kBandsPerThread = 6;
+// Bands whatever the threads: a frame drawn band by band keeps each band's rows in cache from the first
+// draw to the last, so that even one thread writes the target out to memory once, not once per layer.
+constexpr int kMinBands = 48;
 // Fewer rows than this in a band cost more in repeated set-up than they gain.
 constexpr int kMinBandRows = 32;
 // The least work (pixels drawn, roughly) worth handing to another thread: about what waking one costs.
@@ -468,8 +471,7 @@ int64_t bandMinPixels() {
 }
 
 bool Recording::records(const FrameBuffer& fb) {
-    return !fb.view_ && threadSetting().load() > 1 && !fb.empty() &&
-           int64_t{fb.width_} * fb.height_ >= minPixelSetting().load();
+    return !fb.view_ && !fb.empty() && int64_t{fb.width_} * fb.height_ >= minPixelSetting().load();
 }
 
 void runJobs(int count, const std::function<void(int)>& job) {
@@ -505,7 +507,7 @@ void Recording::begin(FrameBuffer& fb) {
     l.target = &fb;
     l.threads = threadSetting().load();
     const int h = fb.height_;
-    const int wanted = std::max(1, std::min(l.threads * kBandsPerThread, h / kMinBandRows));
+    const int wanted = std::max(1, std::min(std::max(l.threads * kBandsPerThread, kMinBands), h / kMinBandRows));
     l.bandRows = (h + wanted - 1) / wanted;
     l.bandCount = (h + l.bandRows - 1) / l.bandRows;
     if (l.bands.size() < static_cast<size_t>(l.bandCount)) l.bands.resize(static_cast<size_t>(l.bandCount));

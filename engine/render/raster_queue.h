@@ -2,8 +2,7 @@
 // Banded drawing of large targets. The settings are for runners, tests and benches; the rest is internal
 // to engine/render.
 //
-// Drawing into a frame buffer of at least bandMinPixels() pixels, while more than one band thread is set,
-// is recorded rather than run: every primitive with everything it needs (vertices, Paint, clip, texel
+// Drawing into a frame buffer of at least bandMinPixels() pixels is recorded rather than run: every primitive with everything it needs (vertices, Paint, clip, texel
 // views). The list runs when anything needs the pixels (see frame_buffer.h), at the end of the frame's
 // rendering, and when any texture's drawn pixels change or go away (texture.cpp). Running
 // it splits the target into horizontal bands that the band threads take in turn; each band runs every
@@ -27,12 +26,14 @@
 
 namespace eng::raster {
 
-// Threads that run a list (the calling thread counts as one); 1 draws everything at once. Default: the
-// machine's cores, at most 8. Values are clamped to 1..kMaxBandThreads. Runs anything recorded first.
+// Threads that run a list (the calling thread counts as one); with 1 the calling thread runs the bands
+// one after the other (a band's rows stay in cache through all its draws). Default: the machine's cores,
+// at most 8. Values are clamped to 1..kMaxBandThreads. Runs anything recorded first.
 constexpr int kMaxBandThreads = 16;
 void setBandThreads(int threads);
 int bandThreads();
-// Targets below this many pixels draw at once. Runs anything recorded first.
+// Targets below this many pixels draw at once (above every target's size: nothing is recorded). Runs
+// anything recorded first.
 void setBandMinPixels(int64_t pixels);
 int64_t bandMinPixels();
 

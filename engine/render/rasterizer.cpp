@@ -1,6 +1,7 @@
 #include "engine/render/rasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -156,11 +157,11 @@ inline uint32_t fetch(const TexelView& t, const Axis& ax, const Axis& ay) {
     return lerpTexel(lower, upper, ay.w);
 }
 
-// fetch() for a row of columns at one vertical lookup, four pixels at a time where SSE2 is there (the same
-// rounding as lerpTexel: every product and sum fits in 16 bits).
-void fetchRow(uint32_t* out, const TexelView& t, const Axis* columns, int n, const Axis& ay) {
-    const uint8_t* row0 = t.data + static_cast<size_t>(ay.i0) * t.width * 4;
-    const uint8_t* row1 = t.data + static_cast<size_t>(ay.i1) * t.width * 4;
+// Bilinear lookups split by axis, as fetch() works them (lerpTexel's rounding; every product and sum
+// fits in 16 bits, so SSE2 takes four pixels at a time): a texture row filtered along a row of columns,
+// then two such rows mixed by the vertical weight. Rows drawn from the same texture rows, as in any
+// picture magnified upwards, share the first step.
+void filterColumns(uint32_t* out, const uint8_t* row, const Axis* columns, int n) {
     int i = 0;
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
@@ -171,29 +172,71 @@ void fetchRow(uint32_t* out, const TexelView& t, const Axis* columns, int n, con
             _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(k256, w)), _mm_mullo_epi16(b, w)), k128);
         return _mm_srli_epi16(x, 8);
     };
-    const auto texels = [](const uint8_t* row, const Axis* c, bool second) {
+    const auto texels = [&](const Axis* c, bool second) {
         const auto at = [&](int k) { return static_cast<int>(load(row + (second ? c[k].i1 : c[k].i0) * 4)); };
         return _mm_set_epi32(at(3), at(2), at(1), at(0));
     };
-    const __m128i wy = _mm_set1_epi16(static_cast<short>(ay.w));
     for (; i + 4 <= n; i += 4) {
         const Axis* c = columns + i;
         // Each pixel's horizontal weight in its four 16-bit channels.
         const __m128i wlo = _mm_set_epi16(c[1].w, c[1].w, c[1].w, c[1].w, c[0].w, c[0].w, c[0].w, c[0].w);
         const __m128i whi = _mm_set_epi16(c[3].w, c[3].w, c[3].w, c[3].w, c[2].w, c[2].w, c[2].w, c[2].w);
-        const __m128i a0 = texels(row0, c, false), b0 = texels(row0, c, true);
-        const __m128i a1 = texels(row1, c, false), b1 = texels(row1, c, true);
-        const __m128i lowerLo = lerp(_mm_unpacklo_epi8(a0, zero), _mm_unpacklo_epi8(b0, zero), wlo);
-        const __m128i lowerHi = lerp(_mm_unpackhi_epi8(a0, zero), _mm_unpackhi_epi8(b0, zero), whi);
-        const __m128i upperLo = lerp(_mm_unpacklo_epi8(a1, zero), _mm_unpacklo_epi8(b1, zero), wlo);
-        const __m128i upperHi = lerp(_mm_unpackhi_epi8(a1, zero), _mm_unpackhi_epi8(b1, zero), whi);
-        const __m128i r = _mm_packus_epi16(lerp(lowerLo, upperLo, wy), lerp(lowerHi, upperHi, wy));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
+        const __m128i a = texels(c, false), b = texels(c, true);
+        const __m128i lo = lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wlo);
+        const __m128i hi = lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), whi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
     }
 #endif
     for (; i < n; ++i)
-        out[i] = fetch(t, columns[i], ay);
+        out[i] = lerpTexel(load(row + columns[i].i0 * 4), load(row + columns[i].i1 * 4), columns[i].w);
 }
+
+// out[i] = lerpTexel(lower[i], upper[i], w), w 1..255.
+void mixRows(uint32_t* out, const uint32_t* lower, const uint32_t* upper, int n, uint32_t w) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k128 = _mm_set1_epi16(128);
+    const __m128i wv = _mm_set1_epi16(static_cast<short>(w));
+    const __m128i iw = _mm_set1_epi16(static_cast<short>(256 - w));
+    const auto lerp = [&](__m128i a, __m128i b) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, iw), _mm_mullo_epi16(b, wv)), k128), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
+        const __m128i lo = lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i hi = lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = lerpTexel(lower[i], upper[i], w);
+}
+
+// The last two texture rows filterColumns gave for one rectangle, by texture row.
+class FilteredRows {
+public:
+    FilteredRows(const TexelView& t, const Axis* columns, int n) : t_(t), columns_(columns), n_(n) {}
+    // Texture row i filtered; `keep` (a row asked for just before) stays.
+    const uint32_t* row(int i, int keep) {
+        for (int k = 0; k < 2; ++k)
+            if (held_[k] == i) return rows_[k].data();
+        const int k = held_[0] == keep ? 1 : 0;
+        held_[k] = i;
+        rows_[k].resize(static_cast<size_t>(n_));
+        filterColumns(rows_[k].data(), t_.data + static_cast<size_t>(i) * t_.width * 4, columns_, n_);
+        return rows_[k].data();
+    }
+
+private:
+    const TexelView& t_;
+    const Axis* columns_;
+    int n_;
+    int held_[2] = {-1, -1};
+    static thread_local std::vector<uint32_t> rows_[2];
+};
+thread_local std::vector<uint32_t> FilteredRows::rows_[2];
 
 inline uint32_t sample(const TexelView& t, float u, float v) {
     return fetch(t, axisCoord(u, t.width, t.wrap, t.filter), axisCoord(v, t.height, t.wrap, t.filter));
@@ -599,6 +642,86 @@ void clipTriangleTo(const ClipVertex& a, const ClipVertex& b, const ClipVertex& 
     });
 }
 
+namespace {
+
+// The lookup of texel i along an axis of `size` texels, stepped one a pixel: at the texel's centre.
+Axis steppedAxis(int i, int size, const TexelView& t) {
+    return t.filter == FilterMode::Point ? Axis{i, i, 0} : Axis{i, wrapIndex(i + 1, size, t.wrap), 0};
+}
+
+// A run of pixels of a row that look up one texel.
+struct Run {
+    int start, count, texel;
+};
+
+// What a rectangle's column lookups are worked out from, compared bit for bit.
+struct ColumnKey {
+    float x0 = 0, x1 = 0, u0 = 0, u1 = 0;
+    int cx0 = 0, n = -1, size = 0, step = -1;
+    WrapMode wrap{};
+    FilterMode filter{};
+
+    bool operator==(const ColumnKey& o) const {
+        const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+        return n == o.n && cx0 == o.cx0 && size == o.size && step == o.step && wrap == o.wrap &&
+               filter == o.filter && bits(x0) == bits(o.x0) && bits(x1) == bits(o.x1) && bits(u0) == bits(o.u0) &&
+               bits(u1) == bits(o.u1);
+    }
+};
+
+// The column lookups of a rectangle's rows, with what the row loop needs to know of them.
+struct ColumnTable {
+    ColumnKey key;
+    std::vector<Axis> columns;
+    // Magnified without filtering, neighbouring pixels share a texel: the row is drawn as runs of one
+    // colour (none when the lookups are mostly single pixels, which rows draw faster).
+    std::vector<Run> runs;
+    bool consecutive = true, unweighted = true;
+};
+
+// The columns of a rectangle over texture `t` (`columnStep`: the first texel when they step one a
+// pixel). Banded drawing runs one rectangle once per band with the same columns, so each thread keeps
+// the last few tables.
+const ColumnTable& columnTable(float x0, float x1, float u0, float u1, int cx0, int n, const TexelView& t,
+                               std::optional<int> columnStep) {
+    constexpr size_t kKept = 8;
+    static thread_local std::vector<ColumnTable> kept(kKept);
+    static thread_local size_t next = 0;
+    const int k = columnStep.value_or(-1);
+    const ColumnKey key{x0, x1, u0, u1, cx0, n, t.width, k, t.wrap, t.filter};
+    for (const ColumnTable& c : kept)
+        if (c.key == key) return c;
+    ColumnTable& c = kept[next];
+    next = (next + 1) % kKept;
+    c.key = key;
+    c.columns.resize(static_cast<size_t>(n));
+    c.consecutive = c.unweighted = true;
+    c.runs.clear();
+    const float sx = (u1 - u0) / (x1 - x0);
+    for (int i = 0; i < n; ++i) {
+        if (columnStep) {
+            c.columns[i] = steppedAxis(k + i, t.width, t);
+            continue;
+        }
+        const float u = u0 + ((static_cast<float>(cx0 + i) + 0.5f) - x0) * sx;
+        c.columns[i] = axisCoord(u, t.width, t.wrap, t.filter);
+        if (c.columns[i].w != 0) c.unweighted = false;
+        if (c.columns[i].i0 != c.columns[0].i0 + i) c.consecutive = false;
+    }
+    if (c.unweighted && !c.consecutive) {
+        for (int i = 0; i < n; ++i) {
+            if (c.runs.empty() || c.columns[i].i0 != c.runs.back().texel)
+                c.runs.push_back({i, 1, c.columns[i].i0});
+            else
+                ++c.runs.back().count;
+        }
+        if (c.runs.size() * 2 > static_cast<size_t>(n)) c.runs.clear();
+    }
+    return c;
+}
+
+}  // namespace
+
 void rect(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
           Color32 color, const Paint& p) {
     if (!(x0 < x1) || !(y0 < y1) || p.clip.empty()) return;
@@ -676,38 +799,10 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
         fb.touch();
         return;
     }
-    const auto stepped = [&](int i, int size) {
-        return t.filter == FilterMode::Point ? Axis{i, i, 0} : Axis{i, wrapIndex(i + 1, size, t.wrap), 0};
-    };
-    static thread_local std::vector<Axis> columns;
-    columns.resize(static_cast<size_t>(n));
-    bool consecutive = true, unweighted = true;
-    for (int i = 0; i < n; ++i) {
-        if (stepX) {
-            columns[i] = stepped(kx + i, t.width);
-            continue;
-        }
-        const float u = u0 + ((static_cast<float>(cx0 + i) + 0.5f) - x0) * sx;
-        columns[i] = axisCoord(u, t.width, t.wrap, t.filter);
-        if (columns[i].w != 0) unweighted = false;
-        if (columns[i].i0 != columns[0].i0 + i) consecutive = false;
-    }
-    // Magnified without filtering, neighbouring pixels share a texel: the row is drawn as runs of one
-    // colour (filled, blended with the source's share worked out once, or skipped when transparent).
-    struct Run {
-        int start, count, texel;
-    };
-    static thread_local std::vector<Run> runs;
-    runs.clear();
-    if (unweighted && !consecutive) {
-        for (int i = 0; i < n; ++i) {
-            if (runs.empty() || columns[i].i0 != runs.back().texel)
-                runs.push_back({i, 1, columns[i].i0});
-            else
-                ++runs.back().count;
-        }
-        if (runs.size() * 2 > static_cast<size_t>(n)) runs.clear();  // mostly single pixels: rows are faster
-    }
+    const ColumnTable& table = columnTable(x0, x1, u0, u1, cx0, n, t, columnStep);
+    const std::vector<Axis>& columns = table.columns;
+    const std::vector<Run>& runs = table.runs;
+    const bool consecutive = table.consecutive, unweighted = table.unweighted;
     static thread_local std::vector<uint32_t> runColors;
     runColors.resize(runs.size());
 
@@ -716,9 +811,10 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
     bool haveRow = false;
     Axis lastAy;
     const uint32_t* src = row.data();
+    FilteredRows filtered(t, columns.data(), n);
     for (int y = cy0; y <= cy1; ++y) {
         const float v = v0 + ((static_cast<float>(y) + 0.5f) - y0) * sy;
-        const Axis ay = stepY ? stepped(ky + y - cy0, t.height) : axisCoord(v, t.height, t.wrap, t.filter);
+        const Axis ay = stepY ? steppedAxis(ky + y - cy0, t.height, t) : axisCoord(v, t.height, t.wrap, t.filter);
         uint8_t* d = pixels + (static_cast<size_t>(y) * width + cx0) * 4;
         const bool same = haveRow && ay.i0 == lastAy.i0 && ay.i1 == lastAy.i1 && ay.w == lastAy.w;
         haveRow = true;
@@ -746,8 +842,13 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
                     row[i] = load(srow + columns[i].i0 * 4);
                 src = row.data();
             } else {
-                fetchRow(row.data(), t, columns.data(), n, ay);
-                src = row.data();
+                const uint32_t* lower = filtered.row(ay.i0, -1);
+                if (ay.w == 0) {
+                    src = lower;
+                } else {
+                    mixRows(row.data(), lower, filtered.row(ay.i1, ay.i0), n, ay.w);
+                    src = row.data();
+                }
             }
             if (!plain) {
                 shadeRow(row.data(), src, n);
@@ -787,6 +888,21 @@ void lineNow(FrameBuffer& fb, Vec2 a, Vec2 b, Color32 color, const Clip& clip) {
     } else {
         first = std::max(first, clip.y0);
         last = std::min(last, clip.y1 - 1);
+    }
+    // Level and upright lines keep one row or column (the step below adds a zero): a level line is one
+    // span, an upright one a column, with nothing worked out per pixel.
+    if ((dy == 0.0f || dx == 0.0f) && first <= last) {
+        const float across = xMajor ? a.y : a.x;
+        const int k = static_cast<int>(std::floor(std::clamp(across, -kMaxCoord, kMaxCoord)));
+        if (xMajor) {
+            if (k >= clip.y0 && k < clip.y1)
+                writeSpan(pixels + (static_cast<size_t>(k) * width + first) * 4, c, last - first + 1, BlendMode::Alpha);
+        } else if (k >= clip.x0 && k < clip.x1) {
+            for (int y = first; y <= last; ++y)
+                blendPixel(pixels + (static_cast<size_t>(y) * width + k) * 4, c);
+        }
+        fb.touch();
+        return;
     }
     for (int i = first; i <= last; ++i) {
         const float centre = static_cast<float>(i) + 0.5f;

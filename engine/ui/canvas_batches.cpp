@@ -1,6 +1,9 @@
 #include "engine/ui/canvas_batches.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
@@ -34,6 +37,29 @@ Rect boundsOf(const Mat4& m, const Rect& r) {
         y1 = std::max(y1, p.y);
     }
     return Rect::MinMax(x0, y0, x1, y1);
+}
+
+// What a component is to the walk. A failed dynamic_cast compares type names all along the class
+// tree, so the answer is kept per dynamic type (it depends on nothing else).
+enum class Part : uint8_t { Other, Graphic, Group, Canvas, Mask, RectMask };
+
+Part partKind(Component& c) {
+    static thread_local std::unordered_map<const std::type_info*, Part> kinds;
+    const std::type_info* type = &typeid(c);
+    if (auto it = kinds.find(type); it != kinds.end()) return it->second;
+    Part k = Part::Other;
+    if (dynamic_cast<Graphic*>(&c))
+        k = Part::Graphic;
+    else if (dynamic_cast<CanvasGroup*>(&c))
+        k = Part::Group;
+    else if (dynamic_cast<Canvas*>(&c))
+        k = Part::Canvas;
+    else if (dynamic_cast<Mask*>(&c))
+        k = Part::Mask;
+    else if (dynamic_cast<RectMask2D*>(&c))
+        k = Part::RectMask;
+    kinds.emplace(type, k);
+    return k;
 }
 
 struct State {
@@ -77,16 +103,25 @@ public:
         for (const auto& c : go->components()) {
             Component* raw = c.get();
             if (raw->destroyed() || !raw->enabled()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(raw))
-                p.graphics.push_back(g);
-            else if (auto* cg = dynamic_cast<CanvasGroup*>(raw))
-                p.groups.push_back(cg);
-            else if (auto* cv = dynamic_cast<Canvas*>(raw)) {
-                if (cv->overrideSorting && !p.overrideCanvas) p.overrideCanvas = cv;
-            } else if (auto* m = dynamic_cast<Mask*>(raw)) {
-                if (!p.mask) p.mask = m;
-            } else if (dynamic_cast<RectMask2D*>(raw)) {
-                p.rectMask = true;
+            switch (partKind(*raw)) {
+                case Part::Graphic:
+                    p.graphics.push_back(static_cast<Graphic*>(raw));
+                    break;
+                case Part::Group:
+                    p.groups.push_back(static_cast<CanvasGroup*>(raw));
+                    break;
+                case Part::Canvas:
+                    if (auto* cv = static_cast<Canvas*>(raw); cv->overrideSorting && !p.overrideCanvas)
+                        p.overrideCanvas = cv;
+                    break;
+                case Part::Mask:
+                    if (!p.mask) p.mask = static_cast<Mask*>(raw);
+                    break;
+                case Part::RectMask:
+                    p.rectMask = true;
+                    break;
+                case Part::Other:
+                    break;
             }
         }
         return p;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/redraw.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_pipeline.h"
 #include "engine/render/renderer_2d.h"
@@ -25,7 +27,15 @@ struct ByteScale {
     uint8_t operator()(uint8_t c) const { return keeps ? c : scaleByte(c, k); }
 };
 
-void drawItem(FrameBuffer& target, const CanvasItem& item) {
+// What a pass drew, kept for drawing again: one entry per drawQuads call.
+struct KeptDraw {
+    std::shared_ptr<Texture> texture;
+    std::vector<UIVertex> vertices;
+    bool clipped = false;
+    Rect clip;
+};
+
+void drawItem(FrameBuffer& target, const CanvasItem& item, std::vector<KeptDraw>* keep) {
     Graphic* g = item.graphic;
     if (!item.visible || !g->isActiveAndEnabled()) return;
     Color tint = g->tint();
@@ -57,29 +67,71 @@ void drawItem(FrameBuffer& target, const CanvasItem& item) {
     // Consecutive quads on one texture go in one call.
     int quads = mesh.quadCount();
     int start = 0;
-    auto textureOf = [&](int q) -> const Texture* {
+    auto textureOf = [&](int q) -> const std::shared_ptr<Texture>& {
         const auto& t = mesh.quadTexture(q);
-        return t ? t.get() : main.get();
+        return t ? t : main;
     };
     while (start < quads) {
-        const Texture* tex = textureOf(start);
+        const std::shared_ptr<Texture>& tex = textureOf(start);
         int end = start + 1;
         while (end < quads && textureOf(end) == tex)
             ++end;
-        Renderer2D::drawQuads(target,
-                              std::span<const UIVertex>(verts.data() + start * 4, static_cast<size_t>(end - start) * 4),
-                              tex, clip);
+        const std::span<const UIVertex> run(verts.data() + start * 4, static_cast<size_t>(end - start) * 4);
+        Renderer2D::drawQuads(target, run, tex.get(), clip);
+        if (keep) keep->push_back({tex, {run.begin(), run.end()}, clip != nullptr, clip ? *clip : Rect{}});
         start = end;
     }
 }
 
+// A pass's draws are kept while nothing that can show changes (Redraw's count and signature, no fade
+// running, the same target), so that a still page is drawn again without the canvas walk, layout and
+// meshes. Keeping starts with the first frame that finds nothing changed, so moving pages copy nothing.
+struct KeptPass {
+    bool overlay = false;
+    const Camera* camera = nullptr;
+    const FrameBuffer* target = nullptr;
+    int width = 0, height = 0;
+    uint64_t count = 0, signature = 0;
+    bool built = false, kept = false;
+    std::vector<KeptDraw> draws;
+};
+
+KeptPass& keptPass(bool overlay, const Camera* camera) {
+    static std::vector<KeptPass> passes;
+    for (KeptPass& k : passes)
+        if (k.overlay == overlay && k.camera == camera) return k;
+    passes.push_back({});
+    passes.back().overlay = overlay;
+    passes.back().camera = camera;
+    return passes.back();
+}
+
 void drawBatches(RenderContext& ctx, bool overlay) {
+    KeptPass& kept = keptPass(overlay, overlay ? nullptr : ctx.camera);
+    const uint64_t signature = Redraw::signature();
+    const bool still = kept.built && kept.count == Redraw::count() && kept.signature == signature &&
+                       kept.target == &ctx.target && kept.width == ctx.target.width() &&
+                       kept.height == ctx.target.height() && !Redraw::animating(Time::unscaledTime);
+    if (still && kept.kept) {
+        for (const KeptDraw& d : kept.draws)
+            Renderer2D::drawQuads(ctx.target, d.vertices, d.texture.get(), d.clipped ? &d.clip : nullptr);
+        return;
+    }
+    kept.draws.clear();
+    kept.kept = still;
     std::vector<CanvasBatch> batches = CanvasBatches::collect(true);
     for (const auto& b : batches) {
         if (overlay ? !b.overlay : (b.overlay || b.camera != ctx.camera)) continue;
         for (const auto& item : b.items)
-            drawItem(ctx.target, item);
+            drawItem(ctx.target, item, still ? &kept.draws : nullptr);
     }
+    kept.built = true;
+    kept.target = &ctx.target;
+    kept.width = ctx.target.width();
+    kept.height = ctx.target.height();
+    // Meshes built on demand while drawing count as changes already seen.
+    kept.count = Redraw::count();
+    kept.signature = signature;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
@@ -96,19 +97,26 @@ protected:
         raster::setBandMinPixels(minPixels_);
     }
 
+    // Band threads for what follows; kAtOnce draws everything at once, recording nothing.
+    static constexpr int kAtOnce = 0;
+    static void useThreads(int threads) {
+        raster::setBandThreads(std::max(threads, 1));
+        raster::setBandMinPixels(threads == kAtOnce ? INT64_MAX : 0);
+    }
+
     // A fresh target drawn by `draw` with the given band threads.
     static Picture paint(int threads, const std::function<void(FrameBuffer&)>& draw) {
-        raster::setBandThreads(threads);
+        useThreads(threads);
         FrameBuffer fb(kW, kH, true);
         fb.clear({30, 60, 90, 255});
         draw(fb);
         return capture(fb);
     }
 
-    // The same drawing on one thread and in bands on each of several thread counts.
+    // The same drawing at once and in bands on each of several thread counts.
     static void expectSameInBands(const std::function<void(FrameBuffer&)>& draw) {
-        const Picture once = paint(1, draw);
-        for (int threads : {2, 4, 7}) {
+        const Picture once = paint(kAtOnce, draw);
+        for (int threads : {1, 2, 4, 7}) {
             const Picture banded = paint(threads, draw);
             EXPECT_EQ(firstDifference(once, banded, kW), "") << threads << " threads";
         }
@@ -189,7 +197,9 @@ TEST_F(BandRender, RandomTrianglesQuadsLinesAndTextWithDepthMatchOneThread) {
         }
         for (int i = 0; i < 80; ++i) {
             const Vec2 a{unit(rng) * kW * 1.2f - 30, unit(rng) * kH * 1.2f - 30};
-            const Vec2 b{unit(rng) * kW * 1.2f - 30, unit(rng) * kH * 1.2f - 30};
+            Vec2 b{unit(rng) * kW * 1.2f - 30, unit(rng) * kH * 1.2f - 30};
+            if (i % 4 == 1) b.y = a.y;  // level and upright lines draw as spans and columns
+            if (i % 4 == 2) b.x = a.x;
             Renderer2D::drawLine(fb, a, b, {unit(rng), unit(rng), unit(rng), unit(rng)}, pick(3) == 0 ? 3.0f : 1.0f);
             if (i == 40) {
                 // A clear of colour and depth halfway through.
@@ -337,7 +347,7 @@ std::shared_ptr<eng::Mesh> cube() {
 
 TEST_F(BandRender, CamerasWithDepthAndViewportsMatchOneThread) {
     const auto render = [](int threads) {
-        raster::setBandThreads(threads);
+        useThreads(threads);
         eng::World::reset();
         eng::World& world = eng::World::current();
         for (int i = 0; i < 12; ++i) {
@@ -369,8 +379,9 @@ TEST_F(BandRender, CamerasWithDepthAndViewportsMatchOneThread) {
         inset->Render();
         return capture(rt->frameBuffer());
     };
-    const Picture once = render(1);
-    EXPECT_EQ(firstDifference(once, render(4), kW), "");
+    const Picture once = render(kAtOnce);
+    for (int threads : {1, 4})
+        EXPECT_EQ(firstDifference(once, render(threads), kW), "") << threads << " threads";
     eng::World::reset();
 }
 
@@ -461,13 +472,13 @@ eng::Camera* modelScene(bool opaqueOnly) {
 
 TEST_F(BandRender, AModelOfManyCubesMatchesOneThread) {
     const auto render = [](int threads) {
-        raster::setBandThreads(threads);
+        useThreads(threads);
         eng::Camera* cam = modelScene(false);
         cam->Render();
         return capture(cam->targetTexture()->frameBuffer());
     };
-    const Picture once = render(1);
-    for (int threads : {4, 7})
+    const Picture once = render(kAtOnce);
+    for (int threads : {1, 4, 7})
         EXPECT_EQ(firstDifference(once, render(threads), kW), "") << threads << " threads";
     eng::World::reset();
 }
@@ -475,8 +486,8 @@ TEST_F(BandRender, AModelOfManyCubesMatchesOneThread) {
 // Opaque and spaced apart, the cubes and quads make the same picture in any order: here drawn one
 // triangle at a time through the clipper, straight from each renderer's mesh, matrix and material.
 TEST_F(BandRender, MeshesDrawAsTheirTrianglesOneByOne) {
-    for (int threads : {1, 4}) {
-        raster::setBandThreads(threads);
+    for (int threads : {kAtOnce, 1, 4}) {
+        useThreads(threads);
         eng::Camera* cam = modelScene(true);
         cam->Render();
         const Picture drawn = capture(cam->targetTexture()->frameBuffer());
@@ -521,7 +532,7 @@ TEST_F(BandRender, MeshesDrawAsTheirTrianglesOneByOne) {
     eng::World::reset();
 }
 
-TEST_F(BandRender, SmallTargetsAndOneThreadDrawAtOnce) {
+TEST_F(BandRender, SmallTargetsDrawAtOnceAndOneThreadRecordsLargeOnes) {
     raster::setBandThreads(4);
     raster::setBandMinPixels(int64_t{kW} * kH + 1);
     FrameBuffer small(kW, kH, false);
@@ -532,6 +543,8 @@ TEST_F(BandRender, SmallTargetsAndOneThreadDrawAtOnce) {
     raster::setBandThreads(1);
     FrameBuffer large(kW, kH, false);
     Renderer2D::fillRect(large, {0, 0, 10, 10}, {1, 0, 0, 1});
+    EXPECT_TRUE(large.pending());
+    EXPECT_EQ(large.pixel(3, 3), (Color32{255, 0, 0, 255}));
     EXPECT_FALSE(large.pending());
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/render/frame_buffer.h"
@@ -143,3 +145,44 @@ TEST_F(FrameDraw, OverlayDrawsOverCamerasAndCameraCanvasesWithTheirCamera) {
 }
 
 }  // namespace
+
+// A still page is drawn again from what its pass kept; every kind of change shows in the first frame
+// after it, and the frames after that (kept again) show the same.
+TEST_F(Draw, AStillPageDrawnAgainShowsEachChangeAtOnce) {
+    eng::Image* red = image(nullptr, {10, 10, 40, 40}, eng::Color::red());
+    auto* group = box("group", nullptr, {50, 50, 50, 50})->AddComponent<eng::CanvasGroup>();
+    eng::Image* blue = image(group->gameObject(), {60, 60, 20, 20}, eng::Color::blue());
+    const auto frame = [&] {
+        fb.clear({0, 0, 0, 255});
+        draw();
+        return fb.toImage().pixels;
+    };
+    const std::vector<uint8_t> first = frame();
+    EXPECT_EQ(frame(), first);
+    EXPECT_EQ(frame(), first) << "drawn from what was kept";
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int x, y;
+        Color32 expected;
+    };
+    const Case cases[] = {
+        {"colour", [&] { red->setColor(eng::Color::green()); }, 15, 15, {0, 255, 0, 255}},
+        {"moved", [&] { red->rectTransform()->setAnchoredPosition({-20, 0}); }, 45, 15, {0, 0, 0, 255}},
+        {"group alpha", [&] { group->alpha = 0; }, 65, 65, {0, 0, 0, 255}},
+        {"group back", [&] { group->alpha = 1; }, 65, 65, {0, 0, 255, 255}},
+        {"hidden", [&] { blue->gameObject()->SetActive(false); }, 65, 65, {0, 0, 0, 255}},
+        {"fading", [&] {
+             red->CrossFadeAlpha(0, 1, true);
+             eng::Time::unscaledTime += 2;
+         }, 5, 15, {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        for (int i = 0; i < 3; ++i) {
+            frame();
+            EXPECT_EQ(fb.pixel(c.x, c.y), c.expected) << c.name << ", frame " << i;
+        }
+    }
+}

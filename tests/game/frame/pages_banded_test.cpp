@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ class BandedPages : public ::testing::TestWithParam<Template> {
 protected:
     void SetUp() override {
         threads_ = eng::raster::bandThreads();
+        minPixels_ = eng::raster::bandMinPixels();
         eng::World::reset();
         eng::bootEngine({std::filesystem::path(DUDIRUZ_BUNDLE_DIR).parent_path(), 1080, 1920});
         RegisterGameComponents();
@@ -70,11 +72,14 @@ protected:
     }
     void TearDown() override {
         eng::raster::setBandThreads(threads_);
+        eng::raster::setBandMinPixels(minPixels_);
         eng::World::reset();
     }
 
+    // Threads 0: drawn at once, nothing recorded.
     static std::vector<uint8_t> frame(int threads) {
-        eng::raster::setBandThreads(threads);
+        eng::raster::setBandThreads(std::max(threads, 1));
+        eng::raster::setBandMinPixels(threads == 0 ? INT64_MAX : 0);
         eng::RenderPipeline::renderFrame(eng::World::current());
         const eng::FrameBuffer& fb = eng::Screen::frameBuffer();
         return {fb.data(), fb.data() + static_cast<size_t>(fb.width()) * fb.height() * 4};
@@ -82,6 +87,7 @@ protected:
 
     eng::GameObject* ui_ = nullptr;
     int threads_ = 1;
+    int64_t minPixels_ = 0;
 };
 
 TEST_P(BandedPages, DrawnInBandsTheFrameIsByteForByteTheOneThreadFrame) {
@@ -98,13 +104,16 @@ TEST_P(BandedPages, DrawnInBandsTheFrameIsByteForByteTheOneThreadFrame) {
     for (int i = 0; i < 10; ++i)
         eng::World::current().frame(1.0f / 60.0f);
 
-    const std::vector<uint8_t> once = frame(1);
-    const std::vector<uint8_t> banded = frame(4);
-    ASSERT_EQ(once.size(), banded.size());
-    const auto diff = std::mismatch(once.begin(), once.end(), banded.begin());
-    if (diff.first != once.end()) {
-        const size_t px = static_cast<size_t>(diff.first - once.begin()) / 4;
-        ADD_FAILURE() << t.name << ": first difference at pixel " << px % 1080 << "," << px / 1080;
+    const std::vector<uint8_t> once = frame(0);
+    for (int threads : {1, 4}) {
+        const std::vector<uint8_t> banded = frame(threads);
+        ASSERT_EQ(once.size(), banded.size());
+        const auto diff = std::mismatch(once.begin(), once.end(), banded.begin());
+        if (diff.first != once.end()) {
+            const size_t px = static_cast<size_t>(diff.first - once.begin()) / 4;
+            ADD_FAILURE() << t.name << ", " << threads << " threads: first difference at pixel " << px % 1080 << ","
+                          << px / 1080;
+        }
     }
     EXPECT_NE(std::count(once.begin(), once.end(), once[0]), static_cast<std::ptrdiff_t>(once.size()))
         << "the frame is not one flat colour";
