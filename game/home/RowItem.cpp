@@ -116,12 +116,17 @@ void RowItem::FollowScreenWidth(float widen) {
         Extension::ExpandRightBoard(dynamic_cast<eng::RectTransform*>(sv->transform()), widen);
     if (mMore) Extension::AddLocalPosX(mMore->gameObject(), widen);
     if (mSrEasy) mSrEasy->SetMaskWidth(Global::m_Instance()->realWidthInUI);
-    // Cells the wider view now shows get their thumbnails: a row that scrolls through its load
-    // window, one that holds all its cells by asking for them.
-    if (isfull)
-        NoReturnUpdate();
-    else
+}
+
+void RowItem::ShowCellsInView() {
+    if (!isfull) {
         LoadInFront(CellsInView());
+        return;
+    }
+    // A scrolled row may glide back inside its new range: it is updated as after a drag, until it rests.
+    if (!mHome) return;
+    isTriggerEnd = true;
+    mHome->AddCheckRow(mKindId);
 }
 
 int RowItem::CellsInView() const {

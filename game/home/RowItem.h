@@ -83,6 +83,9 @@ public:
     void FollowScreenWidth(float widen);
     // How many of the first cells the view holds across the screen's width (at most every cell).
     int CellsInView() const;
+    // After the view changed width: a row that scrolls is updated until it rests (masking and load window),
+    // one that holds all its cells asks for those in view.
+    void ShowCellsInView();
 
 protected:
     // The big pages build themselves after this (no row object).

@@ -15,6 +15,7 @@
 #include "game/colouring/PngManager.h"
 #include "game/frame/ABManagerDepend.h"
 #include "game/frame/ABUIManagerDepend.h"
+#include "game/frame/CoroutineHelper.h"
 #include "game/frame/Global.h"
 #include "game/home/ImportRowItem.h"
 #include "game/home/RowItem.h"
@@ -151,6 +152,14 @@ void UGUI_Home::OnScreenResize() {
     layoutRate = r;
     for (const auto& [kind, row] : mRowsMap)
         if (row) row->FollowScreenWidth(widen);
+    // Once the rows have been laid out at the new width, the cells that came into view are shown and get
+    // their thumbnails.
+    std::weak_ptr<UIBase> weak = weak_from_this();
+    CoroutineHelper::Instance()->DelayRunByFrame(2, [weak] {
+        if (auto home = std::static_pointer_cast<UGUI_Home>(weak.lock()))
+            for (const auto& [kind, row] : home->mRowsMap)
+                if (row) row->ShowCellsInView();
+    });
     std::vector<SpeRowItem*> bigPages;
     for (const auto& [kind, page] : mRowsBigPageMap)
         bigPages.push_back(page.get());

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "game/frame/Global.h"
@@ -7,6 +11,7 @@
 #include "game/home/RowItem.h"
 #include "game/home/unitItem.h"
 #include "game/model3d/ThreadLoad3DManager.h"
+#include "game/toolkit/UGUICtrl_FreeScrollChild.h"
 #include "home_fixture.h"
 
 namespace home_test {
@@ -115,6 +120,58 @@ eng::Rect ScreenRect(eng::GameObject* obj) {
     return eng::Rect(c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y);
 }
 
+// The cells of the row that stand in its view on the screen, but for pictures still to come and days still
+// locked, which show their own looks.
+std::vector<std::pair<int, unitItem*>> CellsOnScreen(const RowItem& row, float w, float h) {
+    // The row's view clips what lies beyond it.
+    if (eng::GameObject* view = row.mSr ? row.mSr->gameObject() : nullptr) w = std::min(w, ScreenRect(view).xMax());
+    std::vector<std::pair<int, unitItem*>> out;
+    for (std::size_t i = 0; i < row.mItemList.size(); ++i) {
+        unitItem* cell = row.mItemList[i].get();
+        const eng::Rect at = ScreenRect(cell->mMainObj.get());
+        if (at.xMax() <= 0.0f) continue;
+        if (at.xMin() >= w) break;
+        if (at.yMin() < 0.0f || at.yMax() > h) break;  // the rows below the screen load as they come in
+        if (cell->mAimPacket && !cell->mAimPacket->isFinish) continue;
+        if (cell->mLockIcon && cell->mLockIcon->activeSelf()) continue;
+        out.emplace_back(static_cast<int>(i), cell);
+    }
+    return out;
+}
+
+bool Shown(const unitItem* cell) {
+    return cell->mMainObj->activeSelf() && cell->isLoaded;
+}
+
+// Waits (the loaders work on their own threads) until every cell on the screen is shown with its thumbnail,
+// then checks each; gives how many there are.
+int ExpectCellsOnScreenShown(const RowItem& row, float w, float h) {
+    page_driver::Until(
+        [&] {
+            for (const auto& [i, cell] : CellsOnScreen(row, w, h))
+                if (!Shown(cell)) return false;
+            return true;
+        },
+        20.0f);
+    const auto cells = CellsOnScreen(row, w, h);
+    for (const auto& [i, cell] : cells) {
+        EXPECT_TRUE(cell->mMainObj->activeSelf()) << "cell " << i << " is on the screen";
+        EXPECT_TRUE(cell->isLoaded) << "cell " << i << " is on the screen";
+    }
+    return static_cast<int>(cells.size());
+}
+
+// Frames until the model loader has no job waiting and no thumbnail left to draw.
+void LoadModelsToo() {
+    page_driver::Until(
+        [] {
+            ThreadLoad3DManager* models = ThreadLoad3DManager::m_Instance();
+            return models->GetCurLoadQueueCount() == 0 && models->needRenderModel.empty();
+        },
+        20.0f);
+    page_driver::Frames(30);
+}
+
 class WideRowsTest : public HomeTest, public ::testing::WithParamInterface<Size> {};
 
 // On a screen wider than a phone's the rows start at its left edge, their "more" labels stay on it,
@@ -125,7 +182,7 @@ TEST_P(WideRowsTest, TheRowsFillTheWidthAndEveryCellInViewGetsItsThumbnail) {
     BootGame();
     for (eng::Camera* c : eng::Camera::allCameras()) c->setEnabled(false);
     LoadAll();
-    Until([] { return ThreadLoad3DManager::m_Instance()->GetCurLoadQueueCount() == 0; }, 20.0f);
+    LoadModelsToo();
     Frames(2);
     const float w = static_cast<float>(size.w), h = static_cast<float>(size.h);
     int rowsShown = 0;
@@ -137,21 +194,37 @@ TEST_P(WideRowsTest, TheRowsFillTheWidthAndEveryCellInViewGetsItsThumbnail) {
         const eng::Rect more = ScreenRect(row->mMore->gameObject());
         EXPECT_LE(more.xMax(), w);
         EXPECT_GT(more.xMin(), w * 0.6f) << "the label stands at the right edge";
-        int shown = 0;
-        for (std::size_t i = 0; i < row->mItemList.size(); ++i) {
-            unitItem* cell = row->mItemList[i].get();
-            const eng::Rect at = ScreenRect(cell->mMainObj.get());
-            if (at.xMin() >= w) break;
-            if (at.yMin() < 0.0f || at.yMax() > h) break;  // the rows below the screen load as they come in
-            // Pictures still to come and days still locked show their own looks.
-            if (cell->mAimPacket && !cell->mAimPacket->isFinish) continue;
-            if (cell->mLockIcon && cell->mLockIcon->activeSelf()) continue;
-            EXPECT_TRUE(cell->isLoaded) << "cell " << i << " is on the screen";
-            ++shown;
-        }
-        if (shown > 0) ++rowsShown;
+        if (ExpectCellsOnScreenShown(*row, w, h) > 0) ++rowsShown;
     }
     EXPECT_GE(rowsShown, 2);
+}
+
+// A row scrolled to its end on a phone's screen, then widened: the new range shows the cells before the
+// ones it showed, and those come into view with their thumbnails.
+TEST_F(HomeTest, ARowScrolledToItsEndShowsTheCellsAWiderScreenBringsIn) {
+    ASSERT_TRUE(eng::Screen::setSize(540, 960));
+    BootGame();
+    for (eng::Camera* c : eng::Camera::allCameras()) c->setEnabled(false);
+    LoadAll();
+    RowItem& row = Row(RowItem::ModelKindId);
+    ASSERT_TRUE(row.isfull);
+    // As a drag to the end: the home updates the row while it moves, then lets it rest.
+    Home()->AddCheckRow(RowItem::ModelKindId);
+    row.isTriggerEnd = false;
+    row.mSr->setHorizontalNormalizedPosition(1.0f);
+    Frames(4);
+    row.isTriggerEnd = true;
+    Frames(2);
+    LoadModelsToo();
+    Frames(2);
+    ASSERT_GT(ExpectCellsOnScreenShown(row, 540.0f, 960.0f), 2);
+
+    // Wider, the row glides back inside its new range over a few frames.
+    ASSERT_TRUE(eng::Screen::setSize(1200, 900));
+    Seconds(0.5f);
+    LoadModelsToo();
+    Frames(2);
+    EXPECT_GT(ExpectCellsOnScreenShown(row, 1200.0f, 900.0f), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WideRowsTest,
