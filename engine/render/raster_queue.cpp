@@ -169,7 +169,7 @@ private:
         }
     }
 
-std::vector<std::thread> workers_;
+    std::vector<std::thread> workers_;
     std::mutex m_;
     std::condition_variable wake_, done_;
     const std::function<void(int)>* job_ = nullptr;

@@ -98,6 +98,12 @@ struct KeptPass {
 
 KeptPass& keptPass(bool overlay, const Camera* camera) {
     static std::vector<KeptPass> passes;
+    // The passes of cameras gone let go of their draws (and the textures these hold); a new camera at a
+    // gone one's address starts afresh.
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    std::erase_if(passes, [&](const KeptPass& k) {
+        return k.camera && std::find(cameras.begin(), cameras.end(), k.camera) == cameras.end();
+    });
     for (KeptPass& k : passes)
         if (k.overlay == overlay && k.camera == camera) return k;
     passes.push_back({});

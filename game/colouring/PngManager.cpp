@@ -79,6 +79,11 @@ int impPicIdBoard() {
     return Global::m_Instance()->impPicIdBoard;
 }
 
+// A pixel's colour without its alpha, as one key: a picture repeats a few dozen of them.
+std::uint32_t RgbKey(const eng::Color32& c) {
+    return std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16;
+}
+
 }  // namespace
 
 PNGPacket* PacketMap::Find(int id) const {
@@ -515,8 +520,7 @@ std::shared_ptr<eng::Texture2D> PngManager::WriteGrayPNG(const eng::Texture2D& t
     std::unordered_map<std::uint32_t, std::uint8_t> greyOf;
     for (eng::Color32& c : pixels) {
         if (!(c.toColor().a >= 0.5f)) continue;
-        const std::uint32_t rgb = std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16;
-        auto [it, fresh] = greyOf.try_emplace(rgb, 0);
+        auto [it, fresh] = greyOf.try_emplace(RgbKey(c), 0);
         if (fresh) it->second = eng::Color32::FromColor(Extension::StandardAddtionalGrayColor(c.toColor(), 0.0f)).r;
         c.r = c.g = c.b = it->second;
     }
@@ -1000,8 +1004,7 @@ bool PngManager::IsPlayableSource(const eng::Texture2D& texture) {
     std::set<int> keys;
     for (const eng::Color32& c : texture.GetPixels32()) {
         if (c.a == 0) continue;
-        const std::uint32_t rgb = std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16;
-        if (!seen.insert(rgb).second) continue;
+        if (!seen.insert(RgbKey(c)).second) continue;
         keys.insert(Extension::GetColorFlagCode(c.toColor()));
         if (static_cast<int>(keys.size()) > PNGPacket::MaxColorCount) return false;
     }
