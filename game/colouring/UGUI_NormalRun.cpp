@@ -266,6 +266,7 @@ void UGUI_NormalRun::ApplyScreenLayout() {
     // the board stands on the screen's left edge; the eraser and the pin shrink with the tool bar, on its
     // middle line, and keep their way from the right edge.
     Extension::AddLocalPosX(Find("board"), -dr * 540.0f);
+    Extension::AddLocalPosX(Find("board/bottom"), dr * 540.0f);  // the banner's note stays in the middle
     const eng::RectTransform* tools = RectOf(Find("board/tool"));
     const float toolHalf = tools ? tools->rect().height / 2.0f : 0.0f;
     for (const char* path : {"board/erase", "board/fixedPos"})

@@ -310,7 +310,7 @@ TEST_F(ResizePageTest, AResizeLaysThePageOutForTheNewShapeAndBackAgain) {
     EXPECT_NEAR(At("board/tool/sv")->transform()->localScale().x, 1.0f, 1e-5f);
 }
 
-TEST_F(ResizePageTest, OnANarrowScreenEveryButtonOfTheBottomBoardStaysOnScreen) {
+TEST_F(ResizePageTest, OnANarrowScreenEveryButtonOfThePageStaysOnScreen) {
     AddPicture(1901, Bands(8, 4));
     Open(1901);
     auto across = [this](const char* path) {
@@ -337,6 +337,16 @@ TEST_F(ResizePageTest, OnANarrowScreenEveryButtonOfTheBottomBoardStaysOnScreen) 
             }
             right = r;
         }
+        // The share panel's buttons, the promotion's slot and the prop-video badge stand by the sides.
+        for (const char* path : {"share/back", "share/retry", "promlet", "propVideo"}) {
+            SCOPED_TRACE(std::string(path) + " at width " + std::to_string(w));
+            const auto [l, r] = across(path);
+            EXPECT_GE(l, -0.5f);
+            EXPECT_LE(r, static_cast<float>(w) + 0.5f);
+        }
+        // The note under the banner stands in the middle of the screen.
+        const auto [l, r] = across("board/bottom/des");
+        EXPECT_NEAR((l + r) / 2.0f, static_cast<float>(w) / 2.0f, 0.5f) << "at width " << w;
     }
 }
 
