@@ -68,6 +68,9 @@ bool HeadlessRunner::execute(const eng::ScriptCommand& c, const std::function<vo
     switch (c.kind) {
         case K::Wait: frames(c.frames, step, s); return true;
         case K::WaitSeconds: frames(static_cast<int>(std::ceil(c.seconds / kStep - 1e-4f)), step, s); return true;
+        case K::Idle:
+            for (int i = 0; i < c.frames && !(options_.idle && options_.idle()); ++i) frames(1, step, s);
+            return true;
         case K::Tap:
         case K::TapPath: {
             eng::Vec2 p{toScreenX(c.x), toScreenY(c.y)};

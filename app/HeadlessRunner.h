@@ -13,6 +13,9 @@ struct HeadlessOptions {
     std::string script;                  // the script text
     std::filesystem::path screenshotDir;  // where "screenshot" lines write
     int settleFrames = 0;                 // frames run after the script ends
+    // Whether the program has nothing left to load, asked after each frame of an "idle" line; without it
+    // such a line waits its whole length.
+    std::function<bool()> idle;
 };
 
 struct HeadlessSummary {

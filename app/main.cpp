@@ -17,6 +17,8 @@
 #include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
 #include "game/frame/GameBoot.h"
+#include "game/home/ThreadLoadManager.h"
+#include "game/model3d/ThreadLoad3DManager.h"
 #include "game/promotion/Promlet.h"
 #include "game/state/AsyncDownLoadTimeStamp.h"
 #include "game/state/NetWorManager.h"
@@ -33,6 +35,8 @@ namespace {
 // shows the new paint.
 const char* kDemoScript = R"(# built-in demo
 wait 150
+# the home's first screen of thumbnails, however fast the loaders' threads read
+idle 1200
 screenshot 01-home.png
 tap Canvas/UI/UGUI_Home/host/content/board/rowPre/rowItem/grid/itemPre
 wait 90
@@ -287,6 +291,10 @@ int main(int argc, char** argv) {
                    ".png\nquit\n";
     h.screenshotDir = screenshots;
     h.settleFrames = settle;
+    h.idle = [] {
+        return ThreadLoadManager::m_Instance()->GetCurLoadQueueCount() == 0 &&
+               ThreadLoad3DManager::m_Instance()->GetCurLoadQueueCount() == 0;
+    };
     app::HeadlessRunner runner(h);
     app::HeadlessSummary s = runner.run(step);
     FinishPendingSaves();

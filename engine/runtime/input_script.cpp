@@ -53,6 +53,9 @@ ScriptParseResult parseInputScript(const std::string& text) {
                 c.kind = ScriptCommand::Kind::Wait;
                 if (!wholeNumber(w[1], c.frames)) return fail("bad frame count");
             }
+        } else if (op == "idle") {
+            c.kind = ScriptCommand::Kind::Idle;
+            if (w.size() != 2 || !wholeNumber(w[1], c.frames)) return fail("idle takes a frame count");
         } else if (op == "tap") {
             float probe = 0;
             if (w.size() == 2 && number(w[1], probe)) return fail("tap takes X Y or an object path");

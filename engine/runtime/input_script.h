@@ -2,6 +2,7 @@
 // The headless runner's input script: one command per line, '#' starts a comment.
 //
 //   wait N            N frames (1/60 s each)       wait 1.5s     seconds of game time
+//   idle N            frames until the program reports that it has nothing left to load, at most N
 //   tap X Y           a tap at screen pixels (x from the left, y from the top of the 1080 x 1920 reference)
 //   tap PATH          a tap at the centre of the object's screen rectangle ("Canvas/UI/UGUI_Home/btn")
 //   hold X Y SECONDS  press, keep still, release
@@ -19,7 +20,7 @@
 namespace eng {
 
 struct ScriptCommand {
-    enum class Kind { Wait, WaitSeconds, Tap, TapPath, Hold, Drag, Pinch, Key, Focus, Screenshot, Quit };
+    enum class Kind { Wait, WaitSeconds, Idle, Tap, TapPath, Hold, Drag, Pinch, Key, Focus, Screenshot, Quit };
     Kind kind = Kind::Wait;
     int line = 0;
     int frames = 0;

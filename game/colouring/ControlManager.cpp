@@ -132,22 +132,54 @@ bool ControlManager::Init(const ObjectList& pParas) {
 
     if (eng::GameObject* obj = control ? control->FindChild("obj") : nullptr)
         mapMoveObj = eng::Ref<eng::RectTransform>(dynamic_cast<eng::RectTransform*>(obj->transform()));
-    if (mapMoveObj && controlMoveRoot) {
-        const eng::Rect r = controlMoveRoot->rect();
-        mapMoveObj->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Horizontal, r.width);
-        mapMoveObj->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, r.height);
-        uiHalfSizeData = {r.width * 0.5f, r.height * 0.5f};
-        if (cam && r.width > 0.0f && r.height > 0.0f) {
-            WI = static_cast<float>(cam->pixelWidth()) / r.width;
-            HI = static_cast<float>(cam->pixelHeight()) / r.height;
-        }
-    }
+    MeasureContent();
 
     clickEffectRoot = eng::Ref<eng::GameObject>(eng::World::current().findByName("ClickEffectRoot"));
     ABManagerDepend* ab = ABManagerDepend::m_Instance();
     const std::string key = ab->LoadAssetBundle("particle/click", false, false);
     clickEffectPre = ab->GetResource<eng::GameObject>(key, "click");
     return BaseManager<ControlManager>::Init(pParas);
+}
+
+void ControlManager::MeasureContent() {
+    if (!mapMoveObj || !controlMoveRoot) return;
+    const eng::Rect r = controlMoveRoot->rect();
+    mapMoveObj->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Horizontal, r.width);
+    mapMoveObj->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, r.height);
+    uiHalfSizeData = {r.width * 0.5f, r.height * 0.5f};
+    if (camera && r.width > 0.0f && r.height > 0.0f) {
+        WI = static_cast<float>(camera->pixelWidth()) / r.width;
+        HI = static_cast<float>(camera->pixelHeight()) / r.height;
+    }
+}
+
+void ControlManager::OnScreenResize() {
+    const bool widest = ViewSize() >= maxViewSize;
+    StandardSiewSize =
+        StandardViewSizeFor(static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height()));
+    MeasureContent();
+    if (!Gaming() || !camera || !mapMoveObj) return;
+    UGUI_NormalRun::ScreenCover cover;
+    if (normalRunUI) cover = normalRunUI->CoveredScreen();
+    coverBottom_ = cover.bottom;
+    coverTop_ = cover.top;
+    maxViewSize = WidestViewSize();
+    scaleStepSize = (maxViewSize - (minViewSize + 0.04f)) * 0.5f;
+    if (widest) {
+        // The whole picture was in view: it is fitted and centred as a fresh opening at this size.
+        ApplyViewSize(maxViewSize, false);  // the bars fading for the replay keep their own alpha
+        ResetMapPos();
+        isNeedFixedCameraWorldPosX = false;
+        isNeedFixedCameraWorldPosY = false;
+        return;
+    }
+    // The player's zoom stays, and the camera looks where it looked, as far as the new range allows.
+    const eng::Vec3 cam = camera->transform()->position();
+    ApplyViewSize(std::min(ViewSize(), maxViewSize));
+    mapMoveObj->setAnchoredPosition3D({-WI * cam.x, -HI * (cam.y + bandLift_), 0.0f});
+    isNeedFixedCameraWorldPosX = false;
+    isNeedFixedCameraWorldPosY = false;
+    FixedCameraPos();
 }
 
 void ControlManager::SetTexture(int width, int height) {

@@ -27,6 +27,9 @@ public:
 
     // A picture of width x height cells was opened.
     void SetTexture(int width, int height);
+    // The screen changed size: the view is measured again as at the start; a picture seen whole is fitted
+    // as a fresh opening at the new size fits it, a zoom of the player's is kept.
+    void OnScreenResize();
 
     // The tap decision (touch control and strokes) and the hand-over of touch 0 to the board.
     void ClickEvent();
@@ -131,6 +134,8 @@ private:
     // The page's bars: the share of the screen's height they leave, the widest view that fits the picture
     // in that band, and the following of their heights as the page comes up, changes or fades.
     float VisibleShare() const;
+    // The content takes the touch control's size; the units of the content per world unit follow.
+    void MeasureContent();
     float WidestViewSize() const;
     void FollowPageCover();
     // SetViewSize without counting as the player's zoom; the top bar's alpha follows unless told not to.

@@ -88,6 +88,19 @@ eng::RectTransform* RectOf(eng::GameObject* obj) {
     return obj ? dynamic_cast<eng::RectTransform*>(obj->transform()) : nullptr;
 }
 
+// A button right of the tool bar, laid out for rate `from`, laid out for rate `to`: its scale is the rate,
+// its way from the board's right edge (540 on a 9:16 screen) shrinks with it, and its middle stays on the
+// tool bar's middle line, which the bar's scale from its lower edge moves by (rate - 1) x `toolHalf`.
+void FitBesideTools(eng::RectTransform* rt, float from, float to, float toolHalf) {
+    if (!rt || from <= 0.0f) return;
+    const eng::Vec3 p = rt->localPosition();
+    const float lift = (0.5f - rt->pivot().y) * rt->rect().height;
+    const float x0 = (p.x + 540.0f * (1.0f - from)) / from;
+    const float mid0 = p.y + lift * from - toolHalf * (from - 1.0f);
+    rt->setLocalPosition({x0 * to - 540.0f * (1.0f - to), mid0 + toolHalf * (to - 1.0f) - lift * to, p.z});
+    rt->setLocalScale({to, to, 1.0f});
+}
+
 // A sprite of the in-game sheet; null (the image keeps its sprite) when the sheet is not there.
 std::shared_ptr<eng::Sprite> AtlasSprite(const std::string& name) {
     ABManagerDepend* ab = Single<ABManagerDepend>::m_Instance();
@@ -249,6 +262,15 @@ void UGUI_NormalRun::ApplyScreenLayout() {
     layoutRate = r;
     layoutBuilt = true;
     if (eng::RectTransform* view = RectOf(Find("board/sr"))) Extension::ExpandRightBoard(view, dr * 1080.0f);
+    // The palette and the tool bar are laid out from the bottom board's left edge, so on a narrow screen
+    // the board stands on the screen's left edge; the eraser and the pin shrink with the tool bar, on its
+    // middle line, and keep their way from the right edge.
+    Extension::AddLocalPosX(Find("board"), -dr * 540.0f);
+    Extension::AddLocalPosX(Find("board/bottom"), dr * 540.0f);  // the banner's note stays in the middle
+    const eng::RectTransform* tools = RectOf(Find("board/tool"));
+    const float toolHalf = tools ? tools->rect().height / 2.0f : 0.0f;
+    for (const char* path : {"board/erase", "board/fixedPos"})
+        FitBesideTools(RectOf(Find(path)), r - dr, r, toolHalf);
     for (const char* path :
          {"top/back", "top/order", "top/help", "top/shareTips", "share/back", "share/retry", "order"})
         Extension::AddLocalPosY(Find(path), -50.0f * dt);

@@ -68,6 +68,8 @@ bool Global::FollowScreenSize() {
     if (eng::Screen::width() == layoutScreenWidth && eng::Screen::height() == layoutScreenHeight) return false;
     MeasureScreen();
     Pages()->OnScreenResize();
+    // After the pages: the board's widest view depends on the in-game page's bars.
+    Single<ControlManager>::m_Instance()->OnScreenResize();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "game/frame/UIBase.h"
 
 #include "engine/anim/animator.h"
+#include "engine/ui/rect_transform.h"
 
 #include "game/frame/ABUIManagerDepend.h"
 #include "game/services/SDKManager.h"
@@ -125,7 +126,18 @@ void UIBase::SetScale(float scaleRate) {
 
 void UIBase::ScaleToScreen() {
     isScaleToScreen = true;
-    SetScale(Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f));
+    const float r = Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f);
+    SetScale(r);
+    // The page shrinks about the screen's centre; its own rectangle grows by 1 / r, so that what stands
+    // against its edges (the dimmed backdrop, the page's own background) still meets the screen's edges.
+    auto* rt = resource ? dynamic_cast<eng::RectTransform*>(resource->transform()) : nullptr;
+    if (!rt || r <= 0.0f) return;
+    const float half = 0.5f / r;
+    rt->setAnchorMin({0.5f - half, 0.5f - half});
+    rt->setAnchorMax({0.5f + half, 0.5f + half});
+    rt->setPivot({0.5f, 0.5f});
+    rt->setSizeDelta({0.0f, 0.0f});
+    rt->setAnchoredPosition({0.0f, 0.0f});
 }
 
 void UIBase::OnScreenResize() {

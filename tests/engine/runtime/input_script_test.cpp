@@ -19,9 +19,10 @@ TEST(InputScript, ParsesEveryCommand) {
         "key Escape\n"
         "focus off\n"
         "screenshot home.png\n"
-        "quit\n");
+        "quit\n"
+        "idle 600\n");
     ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.commands.size(), 11u);
+    ASSERT_EQ(r.commands.size(), 12u);
     EXPECT_EQ(r.commands[0].kind, ScriptCommand::Kind::Wait);
     EXPECT_EQ(r.commands[0].frames, 30);
     EXPECT_EQ(r.commands[1].kind, ScriptCommand::Kind::WaitSeconds);
@@ -33,6 +34,8 @@ TEST(InputScript, ParsesEveryCommand) {
     EXPECT_EQ(r.commands[6].frames, 20);
     EXPECT_FALSE(r.commands[8].on);
     EXPECT_EQ(r.commands[9].text, "home.png");
+    EXPECT_EQ(r.commands[11].kind, ScriptCommand::Kind::Idle);
+    EXPECT_EQ(r.commands[11].frames, 600);
 }
 
 TEST(InputScript, BadLinesNameTheirLineNumber) {
@@ -43,7 +46,8 @@ TEST(InputScript, BadLinesNameTheirLineNumber) {
     for (const Case& c : {Case{"wait\n", "line 1"}, Case{"wait 3\nfly 1 2\n", "line 2: unknown command fly"},
                           Case{"tap 1\n", "line 1"}, Case{"\n\ndrag 1 2 3\n", "line 3"},
                           Case{"wait -2\n", "bad frame count"}, Case{"screenshot ../x.png\n", "folder"},
-                          Case{"focus maybe\n", "on or off"}, Case{"tap nan 3\n", "line 1"}}) {
+                          Case{"focus maybe\n", "on or off"}, Case{"tap nan 3\n", "line 1"},
+                          Case{"idle\n", "idle takes a frame count"}}) {
         auto r = eng::parseInputScript(c.script);
         EXPECT_FALSE(r.ok()) << c.script;
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << r.error;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
@@ -306,6 +308,127 @@ TEST_F(ResizePageTest, AResizeLaysThePageOutForTheNewShapeAndBackAgain) {
     EXPECT_NEAR(back.bottomY, first.bottomY, 0.01f);
     EXPECT_NEAR(back.boardHeight, first.boardHeight, 0.01f);
     EXPECT_NEAR(At("board/tool/sv")->transform()->localScale().x, 1.0f, 1e-5f);
+}
+
+TEST_F(ResizePageTest, OnANarrowScreenEveryButtonOfThePageStaysOnScreen) {
+    AddPicture(1901, Bands(8, 4));
+    Open(1901);
+    auto across = [this](const char* path) {
+        eng::Vec3 c[4];
+        dynamic_cast<eng::RectTransform*>(At(path)->transform())->GetWorldCorners(c);
+        return std::pair<float, float>{c[0].x, c[2].x};
+    };
+    const char* buttons[] = {"board/sr/grid/1",          "board/tool/sv/grid/paintpot",
+                             "board/tool/sv/grid/boom",  "board/tool/sv/grid/tips",
+                             "board/tool/sv/grid/scale_big", "board/tool/sv/grid/scale_small",
+                             "board/erase/icon",         "board/fixedPos/icon"};
+    for (int w : {216, 240, 270}) {
+        ASSERT_TRUE(eng::Screen::setSize(w, 480));
+        Frames(2);
+        float right = -1.0f;
+        for (const char* path : buttons) {
+            SCOPED_TRACE(std::string(path) + " at width " + std::to_string(w));
+            const auto [l, r] = across(path);
+            EXPECT_GE(l, -0.5f);
+            EXPECT_LE(r, static_cast<float>(w) + 0.5f);
+            // Left to right, none over the one before it.
+            if (std::string(path) != "board/tool/sv/grid/paintpot") {
+                EXPECT_GE(l, right - 0.5f);
+            }
+            right = r;
+        }
+        // The share panel's buttons, the promotion's slot and the prop-video badge stand by the sides.
+        for (const char* path : {"share/back", "share/retry", "promlet", "propVideo"}) {
+            SCOPED_TRACE(std::string(path) + " at width " + std::to_string(w));
+            const auto [l, r] = across(path);
+            EXPECT_GE(l, -0.5f);
+            EXPECT_LE(r, static_cast<float>(w) + 0.5f);
+        }
+        // The note under the banner stands in the middle of the screen.
+        const auto [l, r] = across("board/bottom/des");
+        EXPECT_NEAR((l + r) / 2.0f, static_cast<float>(w) / 2.0f, 0.5f) << "at width " << w;
+    }
+}
+
+// The board's camera against the screen: the picture's corners on screen, the view, and whether the
+// touch control's content spans the control (so that a drag pans the picture by the finger's way).
+struct BoardView {
+    float half;
+    eng::Vec3 camera;
+    eng::Vec3 lowerLeft, upperRight;  // screen points of the picture's outer corners
+    bool contentSpansControl;
+};
+
+class ResizeBoardTest : public PageTest {
+protected:
+    static BoardView View(int cells) {
+        ControlManager& c = *ControlManager::m_Instance();
+        eng::Camera* cam = c.camera.get();
+        const eng::Vec3 begin = board().BeginPos;
+        const float u = board().unitWidth;
+        const eng::Vec3 ll = begin - eng::Vec3{u / 2.0f, u / 2.0f, 0.0f};
+        const eng::Vec3 ur = ll + eng::Vec3{u * static_cast<float>(cells), u * static_cast<float>(cells), 0.0f};
+        const eng::Rect content = c.mapMoveObj->rect(), control = c.controlMoveRoot->rect();
+        return {cam->orthographicSize, cam->transform()->position(), cam->WorldToScreenPoint(ll),
+                cam->WorldToScreenPoint(ur),
+                std::abs(content.width - control.width) < 0.5f && std::abs(content.height - control.height) < 0.5f};
+    }
+    static void Resize(int w, int h) {
+        ASSERT_TRUE(eng::Screen::setSize(w, h));
+        Frames(3);
+    }
+    static void ExpectSame(const BoardView& a, const BoardView& b, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_NEAR(a.half, b.half, 1e-5f);
+        EXPECT_NEAR(a.camera.x, b.camera.x, 1e-4f);
+        EXPECT_NEAR(a.camera.y, b.camera.y, 1e-4f);
+        EXPECT_NEAR(a.lowerLeft.x, b.lowerLeft.x, 0.5f);
+        EXPECT_NEAR(a.upperRight.y, b.upperRight.y, 0.5f);
+    }
+};
+
+TEST_F(ResizeBoardTest, AResizeFitsTheWholePictureAsAnOpeningAtThatSizeDoes) {
+    AddPicture(1901, Bands(20, 4));
+    Open(1901);
+    const BoardView first = View(20);
+    // A fifth narrower than 9:16: the widest view takes the taller screen's margin, so the picture's
+    // sides stay on screen.
+    Resize(216, 480);
+    const BoardView narrow = View(20);
+    EXPECT_NEAR(ControlManager::StandardSiewSize, 1.32f, 1e-5f);
+    EXPECT_GE(narrow.lowerLeft.x, 0.0f);
+    EXPECT_LE(narrow.upperRight.x, 216.0f);
+    EXPECT_TRUE(narrow.contentSpansControl);
+    Leave();
+    Open(1901);
+    ExpectSame(narrow, View(20), "opened again at the narrow size");
+    Resize(270, 480);
+    ExpectSame(first, View(20), "back at 9:16");
+    EXPECT_TRUE(View(20).contentSpansControl);
+}
+
+TEST_F(ResizeBoardTest, AResizeKeepsThePlayersZoomAndWhereItLooks) {
+    AddPicture(1901, Bands(20, 4));
+    Open(1901);
+    ControlManager& c = *ControlManager::m_Instance();
+    c.SetViewSize(0.1f);
+    Frames(2);
+    const BoardView zoomed = View(20);
+    Resize(216, 480);
+    const BoardView narrow = View(20);
+    EXPECT_NEAR(narrow.half, 0.1f, 1e-5f);
+    // The middle of the band between the bars stays where it was; the bars moved, and the camera with them
+    // by a share of the view.
+    EXPECT_NEAR(narrow.camera.x, zoomed.camera.x, 1e-4f);
+    EXPECT_NEAR(narrow.camera.y, zoomed.camera.y, 0.05f * narrow.half);
+    EXPECT_LT(narrow.half, c.maxViewSize);
+    // The widest view is the narrow screen's: the minifier goes there.
+    ASSERT_TRUE(c.SacleToMin());
+    Frames(15);
+    EXPECT_NEAR(c.camera->orthographicSize, c.maxViewSize, 1e-5f);
+    const BoardView widest = View(20);
+    EXPECT_GE(widest.lowerLeft.x, 0.0f);
+    EXPECT_LE(widest.upperRight.x, 216.0f);
 }
 
 }  // namespace

@@ -136,14 +136,16 @@ TEST_F(ModelRowTest, AfterAFastScrollToTheEndOfThePageEveryTileInViewGetsItsThum
             if (!TileAt(page, i)->isLoaded) return false;
         return true;
     };
-    // A model job takes a few dozen frames: the tiles in view are served first, one after another.
-    int frames = 0;
-    while (!inViewLoaded() && frames < 1500) {
-        Frames(1);
-        ++frames;
-    }
-    EXPECT_TRUE(inViewLoaded()) << "tiles " << first << " to " << last << " still without a thumbnail";
-    EXPECT_LT(frames, 60 * (last - first + 2)) << frames << " frames";
+    std::vector<bool> loadedBefore;
+    for (int i = 0; i < first; ++i) loadedBefore.push_back(TileAt(page, i)->isLoaded);
+    // The tiles in view are served first, one after another: by the time the last of them has its
+    // thumbnail, no tile out of view has got one but the job that was running when the page landed.
+    // A job's frames depend on how fast the loader's thread reads, so the wait is for the loader.
+    ASSERT_TRUE(Until(inViewLoaded, 120.0f)) << "tiles " << first << " to " << last << " still without a thumbnail";
+    int servedBefore = 0;
+    for (int i = 0; i < first; ++i) servedBefore += TileAt(page, i)->isLoaded && !loadedBefore[static_cast<std::size_t>(i)];
+    EXPECT_LE(servedBefore, 1) << servedBefore << " tiles out of view got their thumbnails before the tiles in view";
+    EXPECT_GT(loader().GetCurLoadQueueCount(), 0) << "the rest of the page still waits behind them";
 }
 
 TEST_F(ModelRowTest, ATileTapLocksTheHomeUntilTheModelGameHasOpened) {
