@@ -1,7 +1,6 @@
 #include "game/secondary/import/UGUI_ImpCamera.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -167,22 +166,11 @@ std::optional<eng::codec::Image> UGUI_ImpCamera::DecodePhoto(std::span<const std
 
 namespace {
 
-// byte / 255 for every byte, worked out once.
-const std::array<float, 256>& ByteColours() {
-    static const std::array<float, 256> table = [] {
-        std::array<float, 256> t{};
-        for (int v = 0; v < 256; ++v) t[v] = static_cast<float>(v) / 255.0f;
-        return t;
-    }();
-    return table;
-}
-
 void ToColours(const eng::codec::Image& image, std::vector<eng::Color>& out) {
-    const std::array<float, 256>& f = ByteColours();
     out.resize(static_cast<std::size_t>(image.width) * image.height);
     const std::uint8_t* p = image.pixels.data();
     for (eng::Color& c : out) {
-        c = {f[p[0]], f[p[1]], f[p[2]], f[p[3]]};
+        c = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
         p += 4;
     }
 }
