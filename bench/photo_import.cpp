@@ -83,18 +83,34 @@ void BM_PhotoBareDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_PhotoBareDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// The picture folders go to a folder of the bench's own (in TMPDIR: a tmpfs one there leaves out the disk),
+// removed when the program ends. Nothing is removed between runs: an ext4 without a journal passes over the
+// inodes freed in the last minute when it allocates new ones, which would make the bench time its own clean-up.
+class BenchRoot {
+public:
+    BenchRoot()
+        : path_(std::filesystem::temp_directory_path() / ("dudiruz_bench_import_" + std::to_string(::getpid()))) {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+        eng::DataFolders::setRoot(path_);
+        PngManager::m_Instance()->Init({});
+    }
+    ~BenchRoot() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    // Each import stores a new picture, as the game does (a picture id is never given while its folder exists).
+    int nextId() { return id_++; }
+
+private:
+    std::filesystem::path path_;
+    int id_ = 10000000;
+};
+
 void BM_PhotoWholeImport(benchmark::State& state) {
     const std::vector<std::uint8_t>& file = PhotoOf(state);
-    // The picture folders go to a folder of the bench's own, removed at the end.
-    std::error_code ec;
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("dudiruz_bench_import_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root, ec);
-    eng::DataFolders::setRoot(root);
+    static BenchRoot root;
     PngManager* store = PngManager::m_Instance();
-    store->Init({});
-    // Each import stores a new picture, as the game does (a picture id is never given while its folder exists).
-    int id = 10000000;
     for (auto _ : state) {
         std::optional<eng::codec::Image> photo = UGUI_ImpCamera::DecodePhoto(file, kFrameWidth, kFrameHeight);
         if (!photo) {
@@ -103,12 +119,11 @@ void BM_PhotoWholeImport(benchmark::State& state) {
         }
         std::vector<eng::Color> pixels = UGUI_ImpCamera::PhotoColors(*photo);
         auto picture = UGUI_ImpCamera::ConvertShot(pixels, kFrameWidth, kFrameHeight, 10, {});
-        if (!picture || !store->InternetImpPNGCreate(id++, picture)) {
+        if (!picture || !store->InternetImpPNGCreate(root.nextId(), picture)) {
             state.SkipWithError("the picture was not stored");
             break;
         }
     }
-    std::filesystem::remove_all(root, ec);
     Label(state);
 }
 BENCHMARK(BM_PhotoWholeImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);

@@ -25,6 +25,7 @@ std::atomic<std::uint64_t> gSyncs{0};
 thread_local FolderSyncBatch* tBatch = nullptr;
 std::mutex gHookMutex;
 Files::ReplaceHook gReplaceHook;
+Files::SyncHook gSyncHook;
 
 // Deeper trees than this are refused rather than risking the stack and the descriptor table.
 constexpr int kMaxDepth = 256;
@@ -45,6 +46,8 @@ public:
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd& operator=(Fd&&) = delete;
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
     // Closes now and reports whether the close itself succeeded (write errors can surface here).
@@ -71,15 +74,19 @@ bool writeAll(int fd, const std::uint8_t* data, size_t size) {
     return true;
 }
 
-bool syncFd(int fd) {
+bool syncFd(int fd, const fs::path& path) {
     ++gSyncs;
+    {
+        std::lock_guard<std::mutex> lock(gHookMutex);
+        if (gSyncHook) gSyncHook(path);
+    }
     return ::fsync(fd) == 0;
 }
 
 bool fsyncPath(const fs::path& path, int flags) {
     Fd fd(::open(path.c_str(), flags | O_CLOEXEC));
     if (!fd.valid()) return false;
-    return syncFd(fd.get());
+    return syncFd(fd.get(), path);
 }
 
 void syncFolder(const fs::path& folder) {
@@ -131,22 +138,44 @@ bool removeAt(int dirfd, const char* name, int depth) {
     return ::unlinkat(dirfd, name, AT_REMOVEDIR) == 0 || errno == ENOENT;
 }
 
-bool writeTemp(const fs::path& tmp, std::span<const std::uint8_t> bytes, FileFault fault) {
+// The new file of a replace written whole and handed to the disk, not yet waited for; invalid on failure.
+Fd writeTemp(const fs::path& tmp, std::span<const std::uint8_t> bytes, FileFault fault) {
     Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!fd.valid()) {
         logFailure("Files: cannot create", tmp);
-        return false;
+        return Fd(-1);
     }
     if (fault == FileFault::DuringWrite) {
         writeAll(fd.get(), bytes.data(), bytes.size() / 2);
         Log::warning("Files: simulated failure while writing " + tmp.string());
-        return false;
+        return Fd(-1);
     }
-    if (!writeAll(fd.get(), bytes.data(), bytes.size()) || !syncFd(fd.get()) || !fd.close()) {
+    if (!writeAll(fd.get(), bytes.data(), bytes.size())) {
+        logFailure("Files: cannot write", tmp);
+        return Fd(-1);
+    }
+    // The disk starts on it now, so that the syncs of several files overlap; the sync still waits for it.
+    ::sync_file_range(fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    return fd;
+}
+
+// Waits until the new file is on disk, and closes it.
+bool syncTemp(Fd& fd, const fs::path& tmp) {
+    if (!syncFd(fd.get(), tmp) || !fd.close()) {
         logFailure("Files: cannot write", tmp);
         return false;
     }
     return true;
+}
+
+// The folder that holds `entry` synced now, or when the thread's batch ends.
+void syncFolderOf(const fs::path& entry) {
+    fs::path folder = entry.parent_path();
+    if (folder.empty()) folder = ".";
+    if (tBatch)
+        tBatch->add(folder);
+    else
+        syncFolder(folder);
 }
 
 // The rename of a synced temporary file over its target, then the folder's sync (or the batch's).
@@ -168,12 +197,7 @@ bool renameOver(const fs::path& tmp, const fs::path& target, bool durable = true
     }
     if (!durable) return true;
     // The rename is durable only once the folder entry is on disk.
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    if (tBatch)
-        tBatch->add(folder);
-    else
-        syncFolder(folder);
+    syncFolderOf(target);
     return true;
 }
 
@@ -208,6 +232,11 @@ void Files::setFault(FileFault fault) {
 void Files::setReplaceHook(ReplaceHook hook) {
     std::lock_guard<std::mutex> lock(gHookMutex);
     gReplaceHook = std::move(hook);
+}
+
+void Files::setSyncHook(SyncHook hook) {
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gSyncHook = std::move(hook);
 }
 
 std::optional<Files::Bytes> Files::readBytes(const Path& path) {
@@ -272,17 +301,42 @@ static std::optional<std::pair<fs::path, fs::path>> replaceTargets(const fs::pat
 }
 
 bool Files::writeFileAtomic(const Path& path, std::span<const std::uint8_t> bytes) {
-    const auto targets = replaceTargets(path);
-    if (!targets) return false;
-    const auto& [target, tmp] = *targets;
-    const FileFault fault = gFault.load();
-    if (!writeTemp(tmp, bytes, fault)) return false;
-    if (fault == FileFault::BeforeRename) {
-        Log::warning("Files: simulated failure before replacing " + target.string());
-        return false;
+    const FileWrite file{path, bytes};
+    return writeFilesAtomic({&file, 1});
+}
+
+bool Files::writeFilesAtomic(std::span<const FileWrite> files, std::size_t* replaced) {
+    if (replaced) *replaced = 0;
+    std::vector<std::pair<fs::path, fs::path>> targets;
+    for (const FileWrite& f : files) {
+        auto t = replaceTargets(f.path);
+        if (!t) return false;
+        targets.push_back(std::move(*t));
     }
-    // The temporary file was synced as it was written.
-    return renameOver(tmp, target);
+    const FileFault fault = gFault.load();
+    // Every new file written first, then each synced: the disk works on all of them at once.
+    std::vector<Fd> fds;
+    fds.reserve(files.size());
+    bool written = true;
+    for (std::size_t i = 0; i < files.size() && written; ++i) {
+        fds.push_back(writeTemp(targets[i].second, files[i].bytes, fault));
+        written = fds.back().valid();
+    }
+    for (std::size_t i = 0; i < fds.size() && written; ++i)
+        written = syncTemp(fds[i], targets[i].second);
+    if (!written) return false;
+    // Each folder synced once, after its last rename.
+    FolderSyncBatch folders;
+    for (const auto& [target, tmp] : targets) {
+        if (fault == FileFault::BeforeRename) {
+            Log::warning("Files: simulated failure before replacing " + target.string());
+            return false;
+        }
+        // The temporary file is on disk: the rename can only give the whole old or the whole new file.
+        if (!renameOver(tmp, target)) return false;
+        if (replaced) ++*replaced;
+    }
+    return true;
 }
 
 bool Files::writeFileAtomic(const Path& path, std::string_view text) {
@@ -360,6 +414,31 @@ bool Files::createDirectories(const Path& path) {
     fs::create_directories(path, ec);
     if (fs::is_directory(path, ec)) return true;
     Log::warning("Files: cannot create folder " + path.string() + ": " + ec.message());
+    return false;
+}
+
+bool Files::createDirectoriesDurable(const Path& path, bool* created) {
+    if (created) *created = false;
+    const fs::path target = stripTrailing(path);
+    if (target.empty()) return createDirectories(target);
+    // The missing folders, from the one nearest the existing ancestor down to the target.
+    std::vector<fs::path> missing;
+    for (fs::path p = target; !p.empty() && !isDirectory(p); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0777) != 0) {
+            if (errno == EEXIST) continue;  // made meanwhile by someone else; a file there is told below
+            logFailure("Files: cannot create folder", *it);
+            return false;
+        }
+        // A power cut may otherwise take the new folder, and everything synced inside it, away.
+        syncFolderOf(*it);
+        if (created && *it == target) *created = true;
+    }
+    if (isDirectory(target)) return true;
+    Log::warning("Files: cannot create folder " + target.string() + ": not a folder");
     return false;
 }
 

@@ -7,12 +7,17 @@
 // - replaceFile(tmp, target): fsync the file, rename it over the target (one step, so a reader finds
 //   either the old or the new file), fsync the folder. writeFileAtomic writes "<name>.tmp" beside the
 //   target, syncing it as it is written, and replaces with it: one sync of the file, one of the folder.
+//   writeFilesAtomic does the same for several files, with their writes handed to the disk together
+//   before the first sync waits, and replaces them in the order given.
 // - A FolderSyncBatch alive on a thread takes the folder syncs of that thread's replaces: each folder is
 //   synced once, when the batch ends. Every file stays whole, old or new, after a crash at any point.
+// - A folder made for lasting files (createDirectoriesDurable) has its entry synced in the folder above
+//   it (or left to the thread's batch), so that files synced inside it are not lost with the folder.
 // - removeTree never follows a symbolic link: a link is removed as a link, wherever it points. It
 //   refuses an empty path and the file-system root; removeTreeBelow also refuses anything that is not
 //   strictly inside its base.
 // - Listings are sorted by name, so callers see the same order on every run.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -64,6 +69,13 @@ public:
 
     static bool writeFileAtomic(const Path& path, std::span<const std::uint8_t> bytes);
     static bool writeFileAtomic(const Path& path, std::string_view text);
+    struct FileWrite {
+        Path path;
+        std::span<const std::uint8_t> bytes;
+    };
+    // False when a new file could not be written (then nothing is replaced) or replaced (those before it
+    // in the list stay replaced); `replaced` (when given) counts the targets replaced.
+    static bool writeFilesAtomic(std::span<const FileWrite> files, std::size_t* replaced = nullptr);
     // For files made again whenever they are needed (a share image): "<name>.tmp" renamed over the target,
     // so a reader never finds it half written, but without the syncs, so a power cut may lose it.
     static bool writeFileReplacing(const Path& path, std::span<const std::uint8_t> bytes);
@@ -82,6 +94,9 @@ public:
     static bool isDirectory(const Path& path);
     static std::optional<std::uint64_t> fileSize(const Path& path);
     static bool createDirectories(const Path& path);
+    // createDirectories for folders that hold lasting files: the folder above each folder made here is
+    // synced. `created` (when given) tells whether `path` itself was made here.
+    static bool createDirectoriesDurable(const Path& path, bool* created = nullptr);
     static std::optional<std::vector<DirEntry>> list(const Path& dir);
 
     // Removes one file or link (not a folder); true when it is gone afterwards.
@@ -106,6 +121,10 @@ public:
     static void setReplaceHook(ReplaceHook hook);
     // Test hook: fsync calls the file layer has made in this process.
     static std::uint64_t syncCount();
+    // Test hook: called with the path of every file or folder the file layer syncs, on the syncing thread.
+    // An empty function removes the hook.
+    using SyncHook = std::function<void(const Path& synced)>;
+    static void setSyncHook(SyncHook hook);
 };
 
 }  // namespace eng

@@ -5,8 +5,6 @@
 #include <charconv>
 #include <climits>
 #include <span>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "engine/codec/nrbf.h"
@@ -82,6 +80,48 @@ int impPicIdBoard() {
 // A pixel's colour without its alpha, as one key: a picture repeats a few dozen of them.
 std::uint32_t RgbKey(const eng::Color32& c) {
     return std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16;
+}
+
+// The distinct colours of a picture, each with a value worked out once: an open table, kept at most half
+// full, that a pixel finds its colour in with a probe or two.
+class ColourTable {
+public:
+    // The slot of `key`; `fresh` when it was not there before.
+    std::uint8_t& at(std::uint32_t key, bool& fresh) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        std::size_t i = index(key);
+        while (slots_[i].used && slots_[i].key != key) i = (i + 1) & (slots_.size() - 1);
+        fresh = !slots_[i].used;
+        if (fresh) {
+            slots_[i] = {key, true, 0};
+            ++count_;
+        }
+        return slots_[i].value;
+    }
+
+private:
+    struct Slot {
+        std::uint32_t key = 0;
+        bool used = false;
+        std::uint8_t value = 0;
+    };
+    std::size_t index(std::uint32_t key) const { return (key * 0x9E3779B1u >> 8) & (slots_.size() - 1); }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 512 : old.size() * 2, Slot{});
+        for (const Slot& s : old) {
+            if (!s.used) continue;
+            std::size_t i = index(s.key);
+            while (slots_[i].used) i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = s;
+        }
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
+const eng::Color32* PixelsOf(const eng::Texture2D& texture) {
+    return reinterpret_cast<const eng::Color32*>(texture.rawData().data());
 }
 
 }  // namespace
@@ -417,35 +457,53 @@ std::shared_ptr<PNGPacket> PngManager::RemoveImpPacket(int id) {
     return PNGImportList.Remove(id);
 }
 
-bool PngManager::WriteTruePNG(const eng::Texture2D& texture, int id, int picClass) {
-    const auto folder = PNGPacket::FolderOf(id, picClass);
-    if (!eng::Files::createDirectories(folder)) return false;
+std::optional<std::filesystem::path> PngManager::PrepareFolder(int id, int picClass) {
+    auto folder = PNGPacket::FolderOf(id, picClass);
+    bool created = false;
+    if (!eng::Files::createDirectoriesDurable(folder, &created)) return std::nullopt;
+    if (created) return folder;
     // A source made again (a damaged file, a download repeated) keeps the picture's progress: progress
     // that does not fit the new source is set aside when it is next opened. Anything else goes.
     if (const auto listing = eng::Files::list(folder)) {
         for (const eng::DirEntry& e : *listing) {
             if (IsProgressFileName(e.name)) continue;
-            if (!eng::Files::removeTree(folder / e.name)) return false;
+            if (!eng::Files::removeTree(folder / e.name)) return std::nullopt;
         }
     }
-    return WriteSourceFile(folder, texture, id, picClass);
+    return folder;
+}
+
+bool PngManager::WriteTruePNG(const eng::Texture2D& texture, int id, int picClass) {
+    const auto folder = PrepareFolder(id, picClass);
+    return folder && WriteSourceFile(*folder, texture, id, picClass);
 }
 
 bool PngManager::WriteSourceFile(const std::filesystem::path& folder, const eng::Texture2D& texture, int id,
                                  int picClass) {
     const std::vector<std::uint8_t> png = texture.EncodeToPNG(eng::codec::PngEffort::Fast);
-    if (png.empty()) {
+    return WritePictureFiles(folder, id, picClass, png, {});
+}
+
+bool PngManager::WritePictureFiles(const std::filesystem::path& folder, int id, int picClass,
+                                   std::span<const std::uint8_t> source, std::span<const std::uint8_t> gray) {
+    if (source.empty()) {
         eng::Log::warning("picture " + std::to_string(id) + ": nothing to write as its source");
         return false;
     }
-    if (!eng::Files::writeFileAtomic(folder / "true.png", png)) return false;
     // An imported picture has no address to be fetched again from: its copy is stored with it, so that a
-    // source damaged even before the first opening can be made again.
-    if (picClass == 1 && !eng::Files::writeFileAtomic(folder / SourceCopyName, png)) {
+    // source damaged even before the first opening can be made again. The grey image comes last, so the
+    // picture passes for present only once its source is in place.
+    std::vector<eng::Files::FileWrite> files{{folder / "true.png", source}};
+    if (picClass == 1) files.push_back({folder / SourceCopyName, source});
+    if (!gray.empty()) files.push_back({folder / "gray.png", gray});
+    std::size_t replaced = 0;
+    if (eng::Files::writeFilesAtomic(files, &replaced)) return true;
+    // A source whose copy or grey image did not follow is taken back: the picture would pass for whole.
+    if (replaced > 0) {
         eng::Files::removeFile(folder / "true.png");
-        return false;
+        eng::Files::removeFile(folder / SourceCopyName);
     }
-    return true;
+    return false;
 }
 
 int PngManager::RebuildListsFromFolders() {
@@ -510,23 +568,30 @@ bool PngManager::PictureFilesIntact(int id, int picClass) {
     return sides[0] == sides[1];
 }
 
-std::shared_ptr<eng::Texture2D> PngManager::WriteGrayPNG(const eng::Texture2D& texture, int id, int picClass,
-                                                         bool* written) {
+std::shared_ptr<eng::Texture2D> PngManager::GrayCopy(const eng::Texture2D& texture) {
     auto copy = eng::Texture2D::Create(texture.width(), texture.height());
     if (!copy) return nullptr;
     std::vector<eng::Color32> pixels = texture.GetPixels32();
     // A picture holds a few dozen colours: each one's grey is worked out once, by the grey rule on the
     // colour as read (byte / 255) and stored as a pixel write rounds it.
-    std::unordered_map<std::uint32_t, std::uint8_t> greyOf;
+    ColourTable greyOf;
     for (eng::Color32& c : pixels) {
         if (!(c.toColor().a >= 0.5f)) continue;
-        auto [it, fresh] = greyOf.try_emplace(RgbKey(c), 0);
-        if (fresh) it->second = eng::Color32::FromColor(Extension::StandardAddtionalGrayColor(c.toColor(), 0.0f)).r;
-        c.r = c.g = c.b = it->second;
+        bool fresh = false;
+        std::uint8_t& grey = greyOf.at(RgbKey(c), fresh);
+        if (fresh) grey = eng::Color32::FromColor(Extension::StandardAddtionalGrayColor(c.toColor(), 0.0f)).r;
+        c.r = c.g = c.b = grey;
     }
     copy->SetPixels32(pixels);
+    return copy;
+}
+
+std::shared_ptr<eng::Texture2D> PngManager::WriteGrayPNG(const eng::Texture2D& texture, int id, int picClass,
+                                                         bool* written) {
+    std::shared_ptr<eng::Texture2D> copy = GrayCopy(texture);
+    if (!copy) return nullptr;
     const auto folder = PNGPacket::FolderOf(id, picClass);
-    const bool ok = eng::Files::createDirectories(folder) &&
+    const bool ok = eng::Files::createDirectoriesDurable(folder) &&
                     eng::Files::writeFileAtomic(folder / "gray.png", copy->EncodeToPNG(eng::codec::PngEffort::Fast));
     if (!ok) eng::Log::warning("picture " + std::to_string(id) + ": grey image not written");
     if (written) *written = ok;
@@ -858,7 +923,7 @@ bool PngManager::SerializeConfig() {
         eng::Log::error("catalogue cache not written: the catalogue is empty and the last cache is not");
         return false;
     }
-    if (!eng::Files::createDirectories(path.parent_path()) || !eng::Files::writeFileAtomic(path, text)) {
+    if (!eng::Files::createDirectoriesDurable(path.parent_path()) || !eng::Files::writeFileAtomic(path, text)) {
         eng::Log::error("catalogue cache not written; the last one stays");
         return false;
     }
@@ -1000,11 +1065,15 @@ bool PngManager::IsPlayableSource(const eng::Texture2D& texture) {
     const int side = texture.width();
     if (side != texture.height() || side < 1 || side > PNGPacket::MaxPixelSide) return false;
     // Each distinct colour's key is worked out once; a picture repeats a few dozen colours.
-    std::unordered_set<std::uint32_t> seen;
+    ColourTable seen;
     std::set<int> keys;
-    for (const eng::Color32& c : texture.GetPixels32()) {
+    const eng::Color32* pixels = PixelsOf(texture);
+    for (std::size_t i = 0, n = static_cast<std::size_t>(side) * side; i < n; ++i) {
+        const eng::Color32& c = pixels[i];
         if (c.a == 0) continue;
-        if (!seen.insert(RgbKey(c)).second) continue;
+        bool fresh = false;
+        seen.at(RgbKey(c), fresh);
+        if (!fresh) continue;
         keys.insert(Extension::GetColorFlagCode(c.toColor()));
         if (static_cast<int>(keys.size()) > PNGPacket::MaxColorCount) return false;
     }
@@ -1018,21 +1087,19 @@ bool PngManager::CreateFromTexture(int id, int picClass, std::shared_ptr<eng::Te
     }
     bool made = false;
     // The files (the source, an imported picture's copy of it, the grey image) are encoded from memory and
-    // written whole, so they are not read back; their folder is synced once for them all.
+    // written whole together, so they are not read back; their folder is synced once for them all.
     eng::FolderSyncBatch syncs;
     if (!IsPlayableSource(*texture)) {
         eng::Log::warning("picture " + std::to_string(id) + ": source refused, not a playable picture");
-    } else if (WriteTruePNG(*texture, id, picClass)) {
-        bool grayWritten = false;
-        std::shared_ptr<eng::Texture2D> gray = WriteGrayPNG(*texture, id, picClass, &grayWritten);
-        const auto folder = PNGPacket::FolderOf(id, picClass);
-        made = gray && grayWritten;
-        // Without its grey image the picture would pass for present: the source goes too.
-        if (!made) {
-            eng::Files::removeFile(folder / "true.png");
-            eng::Files::removeFile(folder / SourceCopyName);
-        }
+    } else if (const auto folder = PrepareFolder(id, picClass)) {
+        const std::vector<std::uint8_t> source = texture->EncodeToPNG(eng::codec::PngEffort::Fast);
+        const std::shared_ptr<eng::Texture2D> gray = GrayCopy(*texture);
+        const std::vector<std::uint8_t> grayPng =
+            gray ? gray->EncodeToPNG(eng::codec::PngEffort::Fast) : std::vector<std::uint8_t>{};
         if (gray) eng::Object::DestroyAsset(gray.get());
+        // Without its grey image the picture would pass for present: nothing is kept then.
+        made = !grayPng.empty() && WritePictureFiles(*folder, id, picClass, source, grayPng);
+        if (!made) eng::Log::warning("picture " + std::to_string(id) + ": source or grey image not written");
     } else {
         eng::Log::warning("picture " + std::to_string(id) + ": source not written");
     }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -262,11 +263,19 @@ private:
     void FeedConfig(FeedKind feed, int id, int day, int unlockId, int unlockCost, int kind, const std::string& url,
                     int sortValue);
     void FileUnder(std::map<int, std::vector<int>>& map, int key, int id);
+    // The picture folder, made (and its entry synced) or emptied of all but the progress; nothing on failure.
+    static std::optional<std::filesystem::path> PrepareFolder(int id, int picClass);
     bool WriteTruePNG(const eng::Texture2D& texture, int id, int picClass);
     // The texture as the folder's true.png (and an imported picture's copy), each replaced in one step;
     // false (logged) when it encodes to nothing or a write failed.
     static bool WriteSourceFile(const std::filesystem::path& folder, const eng::Texture2D& texture, int id,
                                 int picClass);
+    // The encoded source (and an imported picture's copy) and, when given, the grey image, written
+    // together, each replaced in one step; a source whose copy or grey image failed is removed again.
+    static bool WritePictureFiles(const std::filesystem::path& folder, int id, int picClass,
+                                  std::span<const std::uint8_t> source, std::span<const std::uint8_t> gray);
+    // A copy of the source whose opaque pixels take their grey; not applied.
+    static std::shared_ptr<eng::Texture2D> GrayCopy(const eng::Texture2D& texture);
     std::shared_ptr<eng::Texture2D> WriteGrayPNG(const eng::Texture2D& texture, int id, int picClass,
                                                  bool* written = nullptr);
     bool InitForPlay(PNGPacket& packet);

@@ -152,31 +152,39 @@ std::optional<eng::codec::Image> UGUI_ImpCamera::DecodePhoto(std::span<const std
     sample(photo->width, photo->height);
     eng::codec::Image out = eng::codec::Image::blank(frameWidth, frameHeight);
     std::uint8_t* dst = out.pixels.data();
-    for (int r : rows)
+    for (int r : rows) {
+        const std::uint8_t* row = photo->pixels.data() + static_cast<std::size_t>(r) * photo->rowBytes();
         for (int c : columns) {
-            std::memcpy(dst, photo->pixel(c, r), eng::codec::Image::channels);
+            std::memcpy(dst, row + static_cast<std::size_t>(c) * eng::codec::Image::channels,
+                        eng::codec::Image::channels);
             dst += eng::codec::Image::channels;
         }
+    }
     if (stats) stats->peakBytes = photo->pixels.size() + out.pixels.size();
     return out;
 }
 
-std::vector<eng::Color> UGUI_ImpCamera::PhotoColors(const eng::codec::Image& photo) {
-    std::vector<eng::Color> out(static_cast<std::size_t>(photo.width) * photo.height);
-    const std::uint8_t* p = photo.pixels.data();
+namespace {
+
+void ToColours(const eng::codec::Image& image, std::vector<eng::Color>& out) {
+    out.resize(static_cast<std::size_t>(image.width) * image.height);
+    const std::uint8_t* p = image.pixels.data();
     for (eng::Color& c : out) {
         c = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
         p += 4;
     }
+}
+
+}  // namespace
+
+std::vector<eng::Color> UGUI_ImpCamera::PhotoColors(const eng::codec::Image& photo) {
+    std::vector<eng::Color> out;
+    ToColours(photo, out);
     return out;
 }
 
 void UGUI_ImpCamera::PreviewFrame(const eng::codec::Image& frame, int block, std::vector<eng::Color>& out) {
-    const std::size_t count = static_cast<std::size_t>(frame.width) * frame.height;
-    out.resize(count);
-    const std::uint8_t* p = frame.pixels.data();
-    for (std::size_t i = 0; i < count; ++i, p += 4)
-        out[i] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    ToColours(frame, out);
     Extension::PictureQuicklyPixelate(out, frame.width, frame.height, block);
     Extension::PictureColorGray(out);
 }

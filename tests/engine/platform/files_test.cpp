@@ -73,32 +73,102 @@ TEST(Files, AnAtomicWriteSyncsTheFileOnceAndABatchSyncsItsFolderOnce) {
     EXPECT_EQ(Files::syncCount() - before, 3u) << "one sync per file, one for the folder";
 }
 
-// A process killed at each replace of a batch of two files: each file is whole, old or new, and the
-// ones replaced before the kill are the new ones.
-TEST(Files, AProcessKilledInsideABatchLeavesEveryFileWhole) {
-    for (int cut = 0; cut < 2; ++cut) {
-        testing_support::TempDir dir;
-        const fs::path a = dir.path() / "a.png", b = dir.path() / "b.png";
-        ASSERT_TRUE(Files::writeFileAtomic(a, std::string_view("old a")));
-        ASSERT_TRUE(Files::writeFileAtomic(b, std::string_view("old b")));
-        const pid_t child = ::fork();
-        if (child == 0) {
-            int seen = 0;
-            Files::setReplaceHook([&seen, cut](const fs::path&, const fs::path&) {
-                if (seen++ == cut) ::kill(::getpid(), SIGKILL);
-                return true;
-            });
-            eng::FolderSyncBatch batch;
-            Files::writeFileAtomic(a, std::string_view("new a, longer"));
-            Files::writeFileAtomic(b, std::string_view("new b, longer"));
-            ::_exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "cut " << cut;
-        EXPECT_EQ(Files::readText(a), cut == 0 ? "old a" : "new a, longer") << "cut " << cut;
-        EXPECT_EQ(Files::readText(b), "old b") << "cut " << cut;
+// Without the folder above synced, a power cut could take a new folder away with the files synced in it.
+TEST(Files, AFolderMadeForLastingFilesIsSyncedInTheFolderAboveIt) {
+    testing_support::TempDir dir;
+    std::vector<fs::path> synced;
+    Files::setSyncHook([&synced](const fs::path& p) { synced.push_back(p); });
+    bool created = false;
+    ASSERT_TRUE(Files::createDirectoriesDurable(dir.path() / "Pic" / "imp10000000", &created));
+    EXPECT_TRUE(created);
+    EXPECT_EQ(synced, (std::vector<fs::path>{dir.path(), dir.path() / "Pic"})) << "each made folder's parent";
+
+    synced.clear();
+    ASSERT_TRUE(Files::createDirectoriesDurable(dir.path() / "Pic" / "imp10000000", &created));
+    EXPECT_FALSE(created);
+    EXPECT_TRUE(synced.empty()) << "a folder already there costs no sync";
+
+    // In a batch the parent is synced once, when it ends, with the folders of the files written inside.
+    {
+        eng::FolderSyncBatch batch;
+        ASSERT_TRUE(Files::createDirectoriesDurable(dir.path() / "Pic" / "imp10000001", &created));
+        ASSERT_TRUE(Files::writeFileAtomic(dir.path() / "Pic" / "imp10000001" / "true.png", std::string_view("x")));
+        ASSERT_TRUE(Files::writeFileAtomic(dir.path() / "Pic" / "imp10000001" / "gray.png", std::string_view("y")));
+        EXPECT_EQ(synced.size(), 2u) << "only the two files while the batch lasts";
     }
+    EXPECT_EQ(synced, (std::vector<fs::path>{dir.path() / "Pic" / "imp10000001" / "true.png.tmp",
+                                             dir.path() / "Pic" / "imp10000001" / "gray.png.tmp", dir.path() / "Pic",
+                                             dir.path() / "Pic" / "imp10000001"}));
+
+    testing_support::LogCapture log;
+    ASSERT_TRUE(Files::writeText(dir.path() / "file", "x"));
+    EXPECT_FALSE(Files::createDirectoriesDurable(dir.path() / "file" / "below", &created));
+    EXPECT_FALSE(Files::createDirectoriesDurable(dir.path() / "file", &created)) << "a file is no folder";
+    EXPECT_FALSE(created);
+    Files::setSyncHook({});
+}
+
+// A process killed at each replace of two files, written one after the other in a batch or together in
+// one group: each file is whole, old or new, and the ones replaced before the kill are the new ones.
+TEST(Files, AProcessKilledWhileReplacingSeveralFilesLeavesEveryFileWhole) {
+    for (bool together : {false, true})
+        for (int cut = 0; cut < 2; ++cut) {
+            SCOPED_TRACE(std::string(together ? "together" : "in a batch") + ", cut " + std::to_string(cut));
+            testing_support::TempDir dir;
+            const fs::path a = dir.path() / "a.png", b = dir.path() / "b.png";
+            ASSERT_TRUE(Files::writeFileAtomic(a, std::string_view("old a")));
+            ASSERT_TRUE(Files::writeFileAtomic(b, std::string_view("old b")));
+            const pid_t child = ::fork();
+            if (child == 0) {
+                int seen = 0;
+                Files::setReplaceHook([&seen, cut](const fs::path&, const fs::path&) {
+                    if (seen++ == cut) ::kill(::getpid(), SIGKILL);
+                    return true;
+                });
+                const std::string newA = "new a, longer", newB = "new b, longer";
+                auto bytes = [](const std::string& s) {
+                    return std::span(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+                };
+                eng::FolderSyncBatch batch;
+                if (together) {
+                    const Files::FileWrite files[] = {{a, bytes(newA)}, {b, bytes(newB)}};
+                    Files::writeFilesAtomic(files);
+                } else {
+                    Files::writeFileAtomic(a, newA);
+                    Files::writeFileAtomic(b, newB);
+                }
+                ::_exit(3);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            EXPECT_EQ(Files::readText(a), cut == 0 ? "old a" : "new a, longer");
+            EXPECT_EQ(Files::readText(b), "old b");
+        }
+}
+
+// Several files together: each synced once before it replaces its target, the folder once; a file that
+// cannot be written leaves every target as it was.
+TEST(Files, FilesWrittenTogetherAreEachSyncedAndAllOrNoneWhenOneCannotBeWritten) {
+    testing_support::TempDir dir;
+    const std::vector<std::uint8_t> one{1}, two{2, 2}, three{3, 3, 3};
+    std::vector<fs::path> synced;
+    Files::setSyncHook([&synced](const fs::path& p) { synced.push_back(p.filename()); });
+    const Files::FileWrite files[] = {{dir.path() / "true.png", one}, {dir.path() / "gray.png", two}};
+    ASSERT_TRUE(Files::writeFilesAtomic(files));
+    EXPECT_EQ(synced, (std::vector<fs::path>{"true.png.tmp", "gray.png.tmp", dir.path().filename()}));
+    EXPECT_EQ(Files::readBytes(dir.path() / "true.png"), one);
+    EXPECT_EQ(Files::readBytes(dir.path() / "gray.png"), two);
+    Files::setSyncHook({});
+
+    testing_support::LogCapture log;
+    const Files::FileWrite refused[] = {{dir.path() / "true.png", three}, {dir.path() / "none" / "gray.png", three}};
+    EXPECT_FALSE(Files::writeFilesAtomic(refused));
+    EXPECT_EQ(Files::readBytes(dir.path() / "true.png"), one) << "nothing replaced";
+    Files::setFault(FileFault::BeforeRename);
+    EXPECT_FALSE(Files::writeFilesAtomic(files));
+    Files::setFault(FileFault::None);
+    EXPECT_EQ(Files::readBytes(dir.path() / "true.png"), one);
 }
 
 TEST(Files, ReplaceFileMovesTemporaryOverTarget) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,10 +76,20 @@ TEST_F(PictureCreation, NoUsableSourceWritesNothingAndLeavesTheFolder) {
 }
 
 TEST_F(PictureCreation, ImportedPicturesLiveInTheirImpFolder) {
-    const std::uint64_t syncs = eng::Files::syncCount();
+    ASSERT_TRUE(eng::Files::createDirectories(Folder(10000002, 1).parent_path()));
+    std::vector<std::filesystem::path> synced;
+    eng::Files::setSyncHook([&synced](const std::filesystem::path& p) { synced.push_back(p.filename()); });
     ASSERT_TRUE(store().InternetImpPNGCreate(10000002, GridTexture(kPicture, picture_fixture::kColours)));
-    // One sync per file (the source, its copy, the grey image), then the folder once for all three.
-    EXPECT_EQ(eng::Files::syncCount() - syncs, 4u);
+    // One sync per file (the source, its copy, the grey image), the new folder once for all three, and
+    // the picture root once, for the new folder's entry: everything that later refers to the picture
+    // (the player file's lists, its progress) is written only after this returns.
+    EXPECT_EQ(synced, (std::vector<std::filesystem::path>{"true.png.tmp", std::string(PngManager::SourceCopyName) + ".tmp",
+                                                          "gray.png.tmp", "Pic", "imp10000002"}));
+    // Made again in its folder, the picture needs no sync of the root.
+    synced.clear();
+    ASSERT_TRUE(store().InternetImpPNGCreate(10000002, GridTexture(kPicture, picture_fixture::kColours)));
+    EXPECT_EQ(synced.size(), 4u);
+    eng::Files::setSyncHook({});
     EXPECT_TRUE(eng::Files::isFile(Folder(10000002, 1) / "gray.png"));
     const auto source = picture_fixture::ReadFile(Folder(10000002, 1) / "true.png");
     EXPECT_FALSE(source.empty());

@@ -11,6 +11,7 @@
 #include "engine/ui/event_system.h"
 #include "game/colouring/PNGPacket.h"
 #include "game/frame/Global.h"
+#include "game/home/ImportRowItem.h"
 #include "game/home/ThreadLoadManager.h"
 #include "game/home/UGUI_Home.h"
 #include "game/secondary/UGUI_VideoLoading.h"
@@ -187,6 +188,42 @@ TEST_F(ImportTest, TheEntryAsksForTheCameraFirstAndIgnoresALockedHome) {
     EXPECT_FALSE(Home()->CheckIsLock());
     EXPECT_FALSE(page->isStartCamera);
     EXPECT_FALSE(page->texture->isPlaying()) << "the camera stops with the page";
+}
+
+// The add cell tapped on the screen, as the player does, while the home is locked: by a page it opened,
+// and while the home itself is closing.
+TEST_F(ImportTest, TheAddCellDoesNothingWhileTheHomeIsLocked) {
+    BootGame();
+    auto at = [](const std::string& path) {
+        eng::Transform* t = Extension::ExtFindChild(Home()->resource.get(), path);
+        return t ? t->gameObject() : nullptr;
+    };
+    Tap(at("bottomboard/grid/import"));
+    Seconds(0.5f);
+    ASSERT_TRUE(Home()->mRowImpBigPage && Home()->mRowImpBigPage->addCell);
+    eng::GameObject* add = Home()->mRowImpBigPage->addCell.get();
+
+    Home()->Lock();
+    Tap(add);
+    Settle();
+    EXPECT_FALSE(pages().CheckIsActive("UGUI_ImpCamera")) << "locked by a page it opened";
+    EXPECT_EQ(eng::NativeDevice::shared().callCount("QVRqCa"), 0u);
+    Home()->UnLock();
+
+    const eng::Vec2 where = ScreenOf(add);
+    pages().CloseUI("UGUI_Home", false, false, nullptr, 1.0f);
+    ASSERT_TRUE(Home()->CheckIsLock());
+    TapScreen(where);
+    Settle();
+    EXPECT_FALSE(pages().CheckIsActive("UGUI_ImpCamera")) << "the home was closing";
+    pages().OpenUI<UGUI_Home>("UGUI_Home", false, nullptr, 1.0f, true);
+    Settle();
+
+    ASSERT_FALSE(Home()->CheckIsLock());
+    Tap(add);
+    Settle();
+    EXPECT_TRUE(Until([] { return Camera() && pages().CheckIsActive("UGUI_ImpCamera"); }, 2.0f))
+        << "the same tap on an unlocked home opens the camera";
 }
 
 TEST_F(ImportTest, StepTwoGoesBackToTheLiveViewAndTheSliderRemakesTheFrozenPreview) {
