@@ -33,7 +33,8 @@ std::optional<int> parseInt(std::string_view text) {
 // Writes through `tempName` in the same folder and one rename over `finalName`.
 bool replaceAtomically(const fs::path& folder, const char* tempName, const char* finalName,
                        const std::vector<std::uint8_t>& bytes) {
-    if (!eng::Files::isDirectory(folder) && !eng::Files::createDirectories(folder)) {
+    // The new folder's entry is synced too: the finished list may name the model before the next sync.
+    if (!eng::Files::createDirectoriesDurable(folder)) {
         eng::Log::error("model folder " + folder.string() + " cannot be made");
         return false;
     }

@@ -253,7 +253,8 @@ bool PlayerData::ThreadSaveData(const std::string& text) {
 
 bool PlayerData::ThreadSaveData(const std::string& text, const fs::path& folder) {
     try {
-        if (!eng::Files::isDirectory(folder) && !eng::Files::createDirectories(folder)) {
+        // A new folder's entry is synced with it, or a power cut could take the synced player file along.
+        if (!eng::Files::createDirectoriesDurable(folder)) {
             eng::Log::error("player file not saved: no folder " + folder.string());
             return false;
         }

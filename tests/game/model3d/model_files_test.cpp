@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -178,6 +179,17 @@ protected:
     std::filesystem::path folder() const { return m->ModelFolder(1); }
     Bytes read(const char* name) const { return *eng::Files::readBytes(folder() / name); }
 };
+
+TEST_F(ModelProgress, AModelsFirstSaveSyncsItsNewFolderInTheModelsFolder) {
+    std::vector<std::filesystem::path> synced;
+    eng::Files::setSyncHook([&synced](const std::filesystem::path& p) { synced.push_back(p.filename()); });
+    ASSERT_TRUE(DudiRuz3DManager::WriteColorFile(folder(), CubeDataMap{{32821, 1}}));
+    ASSERT_TRUE(DudiRuz3DManager::WriteColorFile(folder(), CubeDataMap{{32821, 2}}));
+    eng::Files::setSyncHook({});
+    // The new folder's entry once, when it is made, so a power cut cannot take the synced file with it.
+    EXPECT_EQ(std::count(synced.begin(), synced.end(), std::filesystem::path("Model")), 1) << ::testing::PrintToString(synced);
+    EXPECT_EQ(*ModelFiles::DecodeDrawColor(read("drawColor.txt")), (CubeDataMap{{32821, 2}}));
+}
 
 TEST_F(ModelProgress, TheSaveWritesTheCopyMadeWhenItWasRequested) {
     ASSERT_TRUE(build(1, vox(3, 1, 1, {{0, 0, 0, 1}, {1, 0, 0, 1}, {2, 0, 0, 2}})));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -367,6 +368,17 @@ TEST_F(StateTest, SaveMakesTheDataFolderWhenMissing) {
     eng::Files::removeTree(internal() / "Data");
     EXPECT_TRUE(PlayerData::ThreadSaveData(player().SaveDataToSting()));
     EXPECT_EQ(readPlayerFile(), player().SaveDataToSting());
+}
+
+TEST_F(StateTest, AMadeDataFolderIsSyncedInTheFolderAboveIt) {
+    ASSERT_TRUE(player().Init({}));
+    eng::Files::removeTree(internal() / "Data");
+    std::vector<std::filesystem::path> synced;
+    eng::Files::setSyncHook([&synced](const std::filesystem::path& p) { synced.push_back(p); });
+    EXPECT_TRUE(PlayerData::ThreadSaveData(player().SaveDataToSting()));
+    eng::Files::setSyncHook({});
+    EXPECT_NE(std::find(synced.begin(), synced.end(), internal()), synced.end())
+        << "the new folder's entry was not synced: " << ::testing::PrintToString(synced);
 }
 
 // ---- rating and advert counters ----
