@@ -7,12 +7,13 @@
 #include <condition_variable>
 #include <cstring>
 #include <cstddef>
-#include <cwchar>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "engine/render/pixel_rows.h"
 
 namespace eng::raster {
 namespace {
@@ -765,9 +766,10 @@ void Recording::runBand(int band, const Clip* only) {
                 const uint8_t px[4] = {c.r, c.g, c.b, c.a};
                 uint32_t word;
                 std::memcpy(&word, px, 4);
-                static_assert(sizeof(wchar_t) == 4);
-                fill(reinterpret_cast<wchar_t*>(view.color_), static_cast<wchar_t>(word),
-                     [](wchar_t* at, wchar_t w, size_t count) { std::wmemset(at, w, count); });
+                // Pointer steps only: the kernel writes bytes.
+                fill(reinterpret_cast<uint32_t*>(view.color_), word, [](uint32_t* at, uint32_t w, size_t count) {
+                    rowKernels().fill(reinterpret_cast<uint8_t*>(at), w, count);
+                });
                 break;
             }
             case Lists::Kind::ClearDepth:
