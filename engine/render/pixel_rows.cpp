@@ -166,16 +166,25 @@ void fillSse2(uint8_t* d, uint32_t s, size_t n) {
 
 #define DUDIRUZ_AVX2 __attribute__((target("avx2")))
 
+// Rounded x / 255 of 16-bit lanes up to 255 x 255 + 128: (x + (x >> 8)) >> 8 is the high half of x x 257
+// (x = 256 q + r: both are q plus the carry of r + q past 256).
+DUDIRUZ_AVX2 inline __m256i over255(__m256i x) {
+    return _mm256_mulhi_epu16(x, _mm256_set1_epi16(257));
+}
+
+// Rounded x / 255 of 16-bit lanes up to 255 x 255.
+DUDIRUZ_AVX2 inline __m256i div255x8(__m256i x) {
+    return over255(_mm256_add_epi16(x, _mm256_set1_epi16(128)));
+}
+
 DUDIRUZ_AVX2 inline __m256i overHalf8(__m256i sv, __m256i dv) {
-    const __m256i k128 = _mm256_set1_epi16(128);
     const __m256i k255 = _mm256_set1_epi16(255);
     const __m256i colourLanes = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
     const __m256i alphaShare = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
     const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sv, 0xFF), 0xFF);
     const __m256i share = _mm256_or_si256(_mm256_and_si256(a, colourLanes), alphaShare);
-    const __m256i x = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(sv, share), _mm256_mullo_epi16(dv, _mm256_sub_epi16(k255, a))), k128);
-    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    return div255x8(
+        _mm256_add_epi16(_mm256_mullo_epi16(sv, share), _mm256_mullo_epi16(dv, _mm256_sub_epi16(k255, a))));
 }
 
 DUDIRUZ_AVX2 inline __m256i blendOver8(__m256i src, __m256i dst) {
@@ -183,11 +192,6 @@ DUDIRUZ_AVX2 inline __m256i blendOver8(__m256i src, __m256i dst) {
     const __m256i lo = overHalf8(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero));
     const __m256i hi = overHalf8(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero));
     return _mm256_packus_epi16(lo, hi);
-}
-
-DUDIRUZ_AVX2 inline __m256i div255x8(__m256i x) {
-    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
 }
 
 DUDIRUZ_AVX2 inline bool allEqual(__m256i v, __m256i w) {
@@ -240,17 +244,12 @@ DUDIRUZ_AVX2 inline CoverTint coverTint(uint32_t c) {
             _mm256_set1_epi16(static_cast<short>(c >> 24)), (c >> 24) != 255};
 }
 
-// Rounded x / 255 of 16-bit lanes up to 255 x 255 + 128: (x + (x >> 8)) >> 8 is the high half of x x 257.
-DUDIRUZ_AVX2 inline __m256i over255(__m256i x) {
-    return _mm256_mulhi_epu16(x, _mm256_set1_epi16(257));
-}
-
 // Source-over of the tint at coverage k (spread 16-bit lanes) over unpacked destination pixels: the
 // colour x k and 255 x k for alpha, plus the destination x (255 - k), as blendPixel.
 DUDIRUZ_AVX2 inline __m256i coverHalf(__m256i k, __m256i dv, const CoverTint& tint) {
-    if (tint.tinted) k = over255(_mm256_add_epi16(_mm256_mullo_epi16(k, tint.tintAlpha), _mm256_set1_epi16(128)));
+    if (tint.tinted) k = div255x8(_mm256_mullo_epi16(k, tint.tintAlpha));
     const __m256i dst = _mm256_mullo_epi16(dv, _mm256_sub_epi16(_mm256_set1_epi16(255), k));
-    return over255(_mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(k, tint.colour), dst), _mm256_set1_epi16(128)));
+    return div255x8(_mm256_add_epi16(_mm256_mullo_epi16(k, tint.colour), dst));
 }
 
 // Bit i set where pixel i of the eight texels has some coverage.
@@ -343,11 +342,9 @@ DUDIRUZ_AVX2 void blendSpanAvx2(uint8_t* d, uint32_t s, int n) {
         [&](int i) DUDIRUZ_AVX2 {
             __m256i* p = reinterpret_cast<__m256i*>(d + i * 4);
             const __m256i dst = _mm256_loadu_si256(p);
-            __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), dstWeight), srcPart);
-            __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), dstWeight), srcPart);
-            lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
-            hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
-            _mm256_storeu_si256(p, _mm256_packus_epi16(lo, hi));
+            const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), dstWeight), srcPart);
+            const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), dstWeight), srcPart);
+            _mm256_storeu_si256(p, _mm256_packus_epi16(over255(lo), over255(hi)));
         },
         [&](int i) DUDIRUZ_AVX2 { blendPixel(d + i * 4, s); });
 }

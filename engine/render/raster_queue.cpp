@@ -640,7 +640,10 @@ void Recording::runAll() {
 // shares runs on the calling thread, where waking the workers would cost more than it gains. Job j runs
 // steps count x j / jobs up to the next job's first, in order.
 void Recording::shareOut(int count, int64_t work, const std::function<void(int)>& step) {
-    const int jobs = static_cast<int>(std::min<int64_t>(count, work / kMinJobWork));
+    int jobs = static_cast<int>(std::min<int64_t>(count, work / kMinJobWork));
+    // Work enough for every thread: each step is a job of its own, so that the threads finish together
+    // (all the workers wake either way).
+    if (jobs >= lists_->threads) jobs = count;
     if (jobs < 2 || lists_->threads <= 1) {
         for (int k = 0; k < count; ++k)
             step(k);
