@@ -1,5 +1,6 @@
 #include "engine/render/pixel_rows.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/render/raster_queue.h"
@@ -19,10 +20,17 @@ void blendScalar(uint8_t* d, const uint32_t* s, int n) {
         blendPixel(d + i * 4, s[i]);
 }
 
-void coverageScalar(uint8_t* d, const uint8_t* texels, int n, uint32_t c) {
+void coverageRowScalar(uint8_t* d, const uint8_t* texels, int n, uint32_t c) {
     const uint32_t ca = c >> 24, rgb = c & 0x00FFFFFFu;
     for (int i = 0; i < n; ++i)
         blendPixel(d + i * 4, rgb | mul255(texels[i * 4 + 3], ca) << 24);
+}
+
+// A row kernel over a rectangle of rows.
+template <void (*Row)(uint8_t*, const uint8_t*, int, uint32_t)>
+void eachRow(uint8_t* d, ptrdiff_t dStride, const uint8_t* texels, ptrdiff_t tStride, int n, int rows, uint32_t c) {
+    for (int r = 0; r < rows; ++r, d += dStride, texels += tStride)
+        Row(d, texels, n, c);
 }
 
 void modulateScalar(uint32_t* out, const uint32_t* s, int n, uint32_t c) {
@@ -33,6 +41,11 @@ void modulateScalar(uint32_t* out, const uint32_t* s, int n, uint32_t c) {
 void blendSpanScalar(uint8_t* d, uint32_t s, int n) {
     for (int i = 0; i < n; ++i)
         blendPixel(d + i * 4, s);
+}
+
+void fillScalar(uint8_t* d, uint32_t s, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        std::memcpy(d + i * 4, &s, 4);
 }
 
 #ifdef DUDIRUZ_ROWS_X86
@@ -84,7 +97,7 @@ void blendSse2(uint8_t* d, const uint32_t* s, int n) {
     blendScalar(d + i * 4, s + i, n - i);
 }
 
-void coverageSse2(uint8_t* d, const uint8_t* texels, int n, uint32_t c) {
+void coverageRowSse2(uint8_t* d, const uint8_t* texels, int n, uint32_t c) {
     const uint32_t ca = c >> 24;
     const __m128i colour = _mm_set1_epi32(static_cast<int>(c & 0x00FFFFFFu));
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -101,7 +114,7 @@ void coverageSse2(uint8_t* d, const uint8_t* texels, int n, uint32_t c) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
                          blendOver4(_mm_or_si128(a, colour), _mm_loadu_si128(reinterpret_cast<__m128i*>(p))));
     }
-    coverageScalar(d + i * 4, texels + i * 4, n - i, c);
+    coverageRowScalar(d + i * 4, texels + i * 4, n - i, c);
 }
 
 void modulateSse2(uint32_t* out, const uint32_t* s, int n, uint32_t c) {
@@ -140,21 +153,38 @@ void blendSpanSse2(uint8_t* d, uint32_t s, int n) {
     blendSpanScalar(d + i * 4, s, n - i);
 }
 
+void fillSse2(uint8_t* d, uint32_t s, size_t n) {
+    const __m128i v = _mm_set1_epi32(static_cast<int>(s));
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), v);
+    fillScalar(d + i * 4, s, n - i);
+}
+
 // --- AVX2, eight pixels at a time: the SSE2 arithmetic on two 128-bit lanes. Tails are the scalar code
 // built for AVX2, so that no SSE2 code (which pays for switching over) runs between wide steps. ---
 
 #define DUDIRUZ_AVX2 __attribute__((target("avx2")))
 
+// Rounded x / 255 of 16-bit lanes up to 255 x 255 + 128: (x + (x >> 8)) >> 8 is the high half of x x 257
+// (x = 256 q + r: both are q plus the carry of r + q past 256).
+DUDIRUZ_AVX2 inline __m256i over255(__m256i x) {
+    return _mm256_mulhi_epu16(x, _mm256_set1_epi16(257));
+}
+
+// Rounded x / 255 of 16-bit lanes up to 255 x 255.
+DUDIRUZ_AVX2 inline __m256i div255x8(__m256i x) {
+    return over255(_mm256_add_epi16(x, _mm256_set1_epi16(128)));
+}
+
 DUDIRUZ_AVX2 inline __m256i overHalf8(__m256i sv, __m256i dv) {
-    const __m256i k128 = _mm256_set1_epi16(128);
     const __m256i k255 = _mm256_set1_epi16(255);
     const __m256i colourLanes = _mm256_set_epi16(0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1, 0, -1, -1, -1);
     const __m256i alphaShare = _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
     const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sv, 0xFF), 0xFF);
     const __m256i share = _mm256_or_si256(_mm256_and_si256(a, colourLanes), alphaShare);
-    const __m256i x = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(sv, share), _mm256_mullo_epi16(dv, _mm256_sub_epi16(k255, a))), k128);
-    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    return div255x8(
+        _mm256_add_epi16(_mm256_mullo_epi16(sv, share), _mm256_mullo_epi16(dv, _mm256_sub_epi16(k255, a))));
 }
 
 DUDIRUZ_AVX2 inline __m256i blendOver8(__m256i src, __m256i dst) {
@@ -162,11 +192,6 @@ DUDIRUZ_AVX2 inline __m256i blendOver8(__m256i src, __m256i dst) {
     const __m256i lo = overHalf8(_mm256_unpacklo_epi8(src, zero), _mm256_unpacklo_epi8(dst, zero));
     const __m256i hi = overHalf8(_mm256_unpackhi_epi8(src, zero), _mm256_unpackhi_epi8(dst, zero));
     return _mm256_packus_epi16(lo, hi);
-}
-
-DUDIRUZ_AVX2 inline __m256i div255x8(__m256i x) {
-    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
 }
 
 DUDIRUZ_AVX2 inline bool allEqual(__m256i v, __m256i w) {
@@ -199,25 +224,95 @@ DUDIRUZ_AVX2 void blendAvx2(uint8_t* d, const uint32_t* s, int n) {
         [&](int i) DUDIRUZ_AVX2 { blendPixel(d + i * 4, s[i]); });
 }
 
-DUDIRUZ_AVX2 void coverageAvx2(uint8_t* d, const uint8_t* texels, int n, uint32_t c) {
-    const uint32_t ca = c >> 24;
-    const __m256i colour = _mm256_set1_epi32(static_cast<int>(c & 0x00FFFFFFu));
-    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m256i tintAlpha = _mm256_set1_epi16(static_cast<short>(ca));
-    const __m256i zero = _mm256_setzero_si256();
-    const uint32_t rgb = c & 0x00FFFFFFu;
-    eachEight(
-        n,
-        [&](int i) DUDIRUZ_AVX2 {
-            __m256i a =
-                _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + i * 4)), alphaMask);
-            if (allEqual(a, zero)) return;
-            if (ca != 255)
-                a = _mm256_slli_epi32(div255x8(_mm256_mullo_epi16(_mm256_srli_epi32(a, 24), tintAlpha)), 24);
-            __m256i* p = reinterpret_cast<__m256i*>(d + i * 4);
-            _mm256_storeu_si256(p, blendOver8(_mm256_or_si256(a, colour), _mm256_loadu_si256(p)));
-        },
-        [&](int i) DUDIRUZ_AVX2 { blendPixel(d + i * 4, rgb | mul255(texels[i * 4 + 3], ca) << 24); });
+// The coverage kernel's constants: the tint's colour with 255 for alpha in 16-bit lanes, and the byte
+// shuffles that spread each pixel's coverage over its four 16-bit channels, for pixels 0, 1 (lo) and 2, 3
+// (hi) of each 128-bit half, as unpacklo/hi_epi8 lay the destination out.
+struct CoverTint {
+    __m256i colour, spreadLo, spreadHi, tintAlpha;
+    bool tinted;
+};
+
+DUDIRUZ_AVX2 inline CoverTint coverTint(uint32_t c) {
+    const auto ch = [&](int k) { return static_cast<short>((c >> (8 * k)) & 255); };
+    const char z = -128;  // a zero byte
+    return {_mm256_set_epi16(255, ch(2), ch(1), ch(0), 255, ch(2), ch(1), ch(0), 255, ch(2), ch(1), ch(0), 255,
+                             ch(2), ch(1), ch(0)),
+            _mm256_set_epi8(z, 7, z, 7, z, 7, z, 7, z, 3, z, 3, z, 3, z, 3, z, 7, z, 7, z, 7, z, 7, z, 3, z, 3, z, 3, z,
+                            3),
+            _mm256_set_epi8(z, 15, z, 15, z, 15, z, 15, z, 11, z, 11, z, 11, z, 11, z, 15, z, 15, z, 15, z, 15, z, 11,
+                            z, 11, z, 11, z, 11),
+            _mm256_set1_epi16(static_cast<short>(c >> 24)), (c >> 24) != 255};
+}
+
+// Source-over of the tint at coverage k (spread 16-bit lanes) over unpacked destination pixels: the
+// colour x k and 255 x k for alpha, plus the destination x (255 - k), as blendPixel.
+DUDIRUZ_AVX2 inline __m256i coverHalf(__m256i k, __m256i dv, const CoverTint& tint) {
+    if (tint.tinted) k = div255x8(_mm256_mullo_epi16(k, tint.tintAlpha));
+    const __m256i dst = _mm256_mullo_epi16(dv, _mm256_sub_epi16(_mm256_set1_epi16(255), k));
+    return div255x8(_mm256_add_epi16(_mm256_mullo_epi16(k, tint.colour), dst));
+}
+
+// Bit i set where pixel i of the eight texels has some coverage.
+DUDIRUZ_AVX2 inline unsigned covered8(const uint8_t* texels) {
+    const __m256i a = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels)),
+                                       _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+    const __m256i none = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
+    return ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(none))) & 0xFFu;
+}
+
+// Eight pixels from `from` on (0..8; those before it are left alone: their coverage counts as 0, which
+// gives the destination's own bytes back).
+DUDIRUZ_AVX2 inline void cover8(uint8_t* d, const uint8_t* texels, int from, const CoverTint& tint) {
+    alignas(32) static constexpr int32_t kFrom[16] = {0, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1};
+    __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
+    if (from != 0) t = _mm256_and_si256(t, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kFrom + 8 - from)));
+    if (allEqual(_mm256_and_si256(t, _mm256_set1_epi32(static_cast<int>(0xFF000000u))), _mm256_setzero_si256()))
+        return;  // blank groups are common inside glyphs
+    __m256i* p = reinterpret_cast<__m256i*>(d);
+    const __m256i dv = _mm256_loadu_si256(p), zero = _mm256_setzero_si256();
+    const __m256i lo = coverHalf(_mm256_shuffle_epi8(t, tint.spreadLo), _mm256_unpacklo_epi8(dv, zero), tint);
+    const __m256i hi = coverHalf(_mm256_shuffle_epi8(t, tint.spreadHi), _mm256_unpackhi_epi8(dv, zero), tint);
+    _mm256_storeu_si256(p, _mm256_packus_epi16(lo, hi));
+}
+
+// One row: only the pixels from the first covered one to the last are blended, eight at a time, the last
+// eight ending at the last covered pixel (glyph cells have blank margins, and a 24-pixel cell whose ink
+// spans 16 takes two steps, not three). Rows below eight pixels go pixel by pixel.
+DUDIRUZ_AVX2 inline void coverRowAvx2(uint8_t* d, const uint8_t* texels, int n, uint32_t c, const CoverTint& tint) {
+    if (n < 8) {
+        const uint32_t ca = c >> 24, rgb = c & 0x00FFFFFFu;
+        for (int i = 0; i < n; ++i)
+            blendPixel(d + i * 4, rgb | mul255(texels[i * 4 + 3], ca) << 24);
+        return;
+    }
+    // Eights from the start, the last one ending at the row's end (its lanes seen already masked off).
+    int first = -1;
+    for (int i = 0; first < 0; i += 8) {
+        const int at = std::min(i, n - 8);
+        const unsigned m = covered8(texels + at * 4) & (0xFFu << (i - at));
+        if (m != 0) first = at + __builtin_ctz(m);
+        else if (i + 8 >= n) return;  // nothing covered
+    }
+    int last = -1;
+    for (int i = n - 8; last < 0; i -= 8) {
+        const int at = std::max(i, 0);
+        const unsigned m = covered8(texels + at * 4) & ((1u << (i + 8 - at)) - 1u);
+        if (m != 0) last = at + 31 - __builtin_clz(m);
+    }
+    int i = first;
+    for (; i + 8 <= last + 1; i += 8)
+        cover8(d + i * 4, texels + i * 4, 0, tint);
+    if (i <= last) {
+        const int at = std::max(last - 7, 0);
+        cover8(d + at * 4, texels + at * 4, i - at, tint);
+    }
+}
+
+DUDIRUZ_AVX2 void coverageAvx2(uint8_t* d, ptrdiff_t dStride, const uint8_t* texels, ptrdiff_t tStride, int n,
+                               int rows, uint32_t c) {
+    const CoverTint tint = coverTint(c);
+    for (int r = 0; r < rows; ++r, d += dStride, texels += tStride)
+        coverRowAvx2(d, texels, n, c, tint);
 }
 
 DUDIRUZ_AVX2 void modulateAvx2(uint32_t* out, const uint32_t* s, int n, uint32_t c) {
@@ -247,22 +342,37 @@ DUDIRUZ_AVX2 void blendSpanAvx2(uint8_t* d, uint32_t s, int n) {
         [&](int i) DUDIRUZ_AVX2 {
             __m256i* p = reinterpret_cast<__m256i*>(d + i * 4);
             const __m256i dst = _mm256_loadu_si256(p);
-            __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), dstWeight), srcPart);
-            __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), dstWeight), srcPart);
-            lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
-            hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
-            _mm256_storeu_si256(p, _mm256_packus_epi16(lo, hi));
+            const __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), dstWeight), srcPart);
+            const __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), dstWeight), srcPart);
+            _mm256_storeu_si256(p, _mm256_packus_epi16(over255(lo), over255(hi)));
         },
         [&](int i) DUDIRUZ_AVX2 { blendPixel(d + i * 4, s); });
+}
+
+// Aligned stores after a head up to the next 32 bytes: a band's clear (a few hundred kilobytes, then
+// drawn over while in cache) goes faster so than through the C library's string fill.
+DUDIRUZ_AVX2 void fillAvx2(uint8_t* d, uint32_t s, size_t n) {
+    size_t i = 0;
+    const size_t head = ((32 - reinterpret_cast<uintptr_t>(d) % 32) % 32) / 4;
+    if (reinterpret_cast<uintptr_t>(d) % 4 == 0 && head < n) {
+        for (; i < head; ++i)
+            std::memcpy(d + i * 4, &s, 4);
+        const __m256i v = _mm256_set1_epi32(static_cast<int>(s));
+        for (; i + 8 <= n; i += 8)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(d + i * 4), v);
+    }
+    for (; i < n; ++i)
+        std::memcpy(d + i * 4, &s, 4);
 }
 
 #undef DUDIRUZ_AVX2
 #endif
 
-constexpr RowKernels kScalar{blendScalar, coverageScalar, modulateScalar, blendSpanScalar, RowPath::Scalar};
+constexpr RowKernels kScalar{blendScalar, eachRow<coverageRowScalar>, modulateScalar, blendSpanScalar, fillScalar,
+                             RowPath::Scalar};
 #ifdef DUDIRUZ_ROWS_X86
-constexpr RowKernels kSse2{blendSse2, coverageSse2, modulateSse2, blendSpanSse2, RowPath::Sse2};
-constexpr RowKernels kAvx2{blendAvx2, coverageAvx2, modulateAvx2, blendSpanAvx2, RowPath::Avx2};
+constexpr RowKernels kSse2{blendSse2, eachRow<coverageRowSse2>, modulateSse2, blendSpanSse2, fillSse2, RowPath::Sse2};
+constexpr RowKernels kAvx2{blendAvx2, coverageAvx2, modulateAvx2, blendSpanAvx2, fillAvx2, RowPath::Avx2};
 #endif
 
 const RowKernels* kernelsFor(RowPath path) {

@@ -3,6 +3,7 @@
 // pixel, and the row kernels that do the same to many pixels at a time. The kernels come in a scalar,
 // an SSE2 and an AVX2 build of the same integer arithmetic, so every path gives the same bytes; the
 // widest the machine runs is picked at start, and tests force each in turn.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -66,12 +67,17 @@ enum class RowPath { Scalar, Sse2, Avx2, Best };
 struct RowKernels {
     // blendPixel of s[i] over d, i < n.
     void (*blend)(uint8_t* d, const uint32_t* s, int n);
-    // blendPixel of (c's colour, texel alpha x c's alpha) over d: a white coverage mask tinted by c.
-    void (*coverage)(uint8_t* d, const uint8_t* texels, int n, uint32_t c);
+    // blendPixel of (c's colour, texel alpha x c's alpha) over d: a white coverage mask tinted by c, n
+    // pixels of each of `rows` rows, row r at d + r x dStride and its texels at texels + r x tStride
+    // (strides in bytes). Only the n pixels of each row are read or written.
+    void (*coverage)(uint8_t* d, ptrdiff_t dStride, const uint8_t* texels, ptrdiff_t tStride, int n, int rows,
+                     uint32_t c);
     // out[i] = modulate(s[i], c) (out may be s).
     void (*modulate)(uint32_t* out, const uint32_t* s, int n, uint32_t c);
     // blendPixel of one colour whose alpha is 1..254 over n pixels.
     void (*blendSpan)(uint8_t* d, uint32_t s, int n);
+    // n pixels set to s.
+    void (*fill)(uint8_t* d, uint32_t s, size_t n);
     RowPath path;
 };
 

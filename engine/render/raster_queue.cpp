@@ -7,12 +7,13 @@
 #include <condition_variable>
 #include <cstring>
 #include <cstddef>
-#include <cwchar>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "engine/render/pixel_rows.h"
 
 namespace eng::raster {
 namespace {
@@ -639,7 +640,10 @@ void Recording::runAll() {
 // shares runs on the calling thread, where waking the workers would cost more than it gains. Job j runs
 // steps count x j / jobs up to the next job's first, in order.
 void Recording::shareOut(int count, int64_t work, const std::function<void(int)>& step) {
-    const int jobs = static_cast<int>(std::min<int64_t>(count, work / kMinJobWork));
+    int jobs = static_cast<int>(std::min<int64_t>(count, work / kMinJobWork));
+    // Work enough for every thread: each step is a job of its own, so that the threads finish together
+    // (all the workers wake either way).
+    if (jobs >= lists_->threads) jobs = count;
     if (jobs < 2 || lists_->threads <= 1) {
         for (int k = 0; k < count; ++k)
             step(k);
@@ -765,9 +769,10 @@ void Recording::runBand(int band, const Clip* only) {
                 const uint8_t px[4] = {c.r, c.g, c.b, c.a};
                 uint32_t word;
                 std::memcpy(&word, px, 4);
-                static_assert(sizeof(wchar_t) == 4);
-                fill(reinterpret_cast<wchar_t*>(view.color_), static_cast<wchar_t>(word),
-                     [](wchar_t* at, wchar_t w, size_t count) { std::wmemset(at, w, count); });
+                // Pointer steps only: the kernel writes bytes.
+                fill(reinterpret_cast<uint32_t*>(view.color_), word, [](uint32_t* at, uint32_t w, size_t count) {
+                    rowKernels().fill(reinterpret_cast<uint8_t*>(at), w, count);
+                });
                 break;
             }
             case Lists::Kind::ClearDepth:

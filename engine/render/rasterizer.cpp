@@ -45,22 +45,11 @@ void writeRow(uint8_t* d, const uint32_t* s, int n, BlendMode blend) {
         rowKernels().blend(d, s, n);
 }
 
-void fillSpan(uint8_t* d, uint32_t s, int n) {
-    int i = 0;
-#ifdef __SSE2__
-    const __m128i v = _mm_set1_epi32(static_cast<int>(s));
-    for (; i + 4 <= n; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i * 4), v);
-#endif
-    for (; i < n; ++i)
-        std::memcpy(d + i * 4, &s, 4);
-}
-
 // n pixels of one colour: the same result as blendPixel on each, with the source's share worked out once.
 void writeSpan(uint8_t* d, uint32_t s, int n, BlendMode blend) {
     const uint32_t a = s >> 24;
     if (blend == BlendMode::Opaque || a == 255)
-        fillSpan(d, s, n);
+        rowKernels().fill(d, s, static_cast<size_t>(n));
     else if (a != 0)
         rowKernels().blendSpan(d, s, n);
 }
@@ -128,7 +117,9 @@ std::optional<int> stepsOneToOne(int first, int n, float origin, float t0, float
     const bool point = filter == FilterMode::Point;
     const double start = static_cast<double>(t0) * size - (point ? 0.0 : 0.5);
     const double f0 = start + d0 * perPixel, f1 = start + d1 * perPixel;
-    const double k = point ? std::floor(f0) : std::nearbyint(f0);
+    // The nearest texel for bilinear (rounding halves up, which the bound below refuses anyway); floor
+    // compiles inline where nearbyint is a library call, paid by every glyph.
+    const double k = std::floor(point ? f0 : f0 + 0.5);
     const double e0 = f0 - k, e1 = f1 - (k + n - 1);
     if (point) {
         if (e0 - err <= 0.0 || e0 + err >= 1.0 || e1 - err <= 0.0 || e1 + err >= 1.0) return {};
@@ -784,12 +775,17 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
     const int kx = columnStep.value_or(0), ky = rowStep.value_or(0);
     // One texel a pixel both ways (glyphs, images at their size): rows of the texture as they stand.
     if (stepX && stepY) {
+        const uint8_t* texels = t.data + (static_cast<size_t>(ky) * t.width + kx) * 4;
+        uint8_t* first = pixels + (static_cast<size_t>(cy0) * width + cx0) * 4;
+        if (coverage) {
+            kernels.coverage(first, ptrdiff_t{width} * 4, texels, ptrdiff_t{t.width} * 4, n, cy1 - cy0 + 1, c);
+            fb.touch();
+            return;
+        }
         for (int y = cy0; y <= cy1; ++y) {
-            const uint8_t* srow = t.data + (static_cast<size_t>(ky + y - cy0) * t.width + kx) * 4;
-            uint8_t* d = pixels + (static_cast<size_t>(y) * width + cx0) * 4;
-            if (coverage) {
-                kernels.coverage(d, srow, n, c);
-            } else if (plain) {
+            const uint8_t* srow = texels + static_cast<size_t>(y - cy0) * t.width * 4;
+            uint8_t* d = first + static_cast<size_t>(y - cy0) * width * 4;
+            if (plain) {
                 writeRow(d, reinterpret_cast<const uint32_t*>(srow), n, blend);
             } else {
                 shadeRow(row.data(), reinterpret_cast<const uint32_t*>(srow), n);
@@ -831,7 +827,7 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
             continue;
         }
         if (ay.w == 0 && glyphRows) {
-            kernels.coverage(d, srow + columns[0].i0 * 4, n, c);
+            kernels.coverage(d, 0, srow + columns[0].i0 * 4, 0, n, 1, c);
             continue;
         }
         if (!same) {

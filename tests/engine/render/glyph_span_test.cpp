@@ -185,18 +185,64 @@ TEST(RowKernels, EveryBuildGivesTheScalarBytes) {
             k.blend(bytes(a), src.data() + at, n);
             scalar.blend(bytes(b), src.data() + at, n);
             EXPECT_EQ(a, b) << "blend, n " << n;
-            k.coverage(bytes(a), texels, n, c);
-            scalar.coverage(bytes(b), texels, n, c);
+            k.coverage(bytes(a), 0, texels, 0, n, 1, c);
+            scalar.coverage(bytes(b), 0, texels, 0, n, 1, c);
             EXPECT_EQ(a, b) << "coverage, n " << n;
             k.blendSpan(bytes(a), spanColour, n);
             scalar.blendSpan(bytes(b), spanColour, n);
             EXPECT_EQ(a, b) << "span, n " << n;
+            k.fill(bytes(a), c, static_cast<size_t>(n));
+            scalar.fill(bytes(b), c, static_cast<size_t>(n));
+            EXPECT_EQ(a, b) << "fill, n " << n;
             k.modulate(a.data() + at, src.data() + at, n, c);
             scalar.modulate(b.data() + at, src.data() + at, n, c);
             EXPECT_EQ(a, b) << "modulate, n " << n;
             k.modulate(a.data() + at, a.data() + at, n, c);  // in place, as the rasteriser uses it
             scalar.modulate(b.data() + at, b.data() + at, n, c);
             EXPECT_EQ(a, b) << "modulate in place, n " << n;
+        }
+    });
+}
+
+// The coverage kernels over rectangles of glyph-like rows (blank margins of every width, blank rows,
+// ink at the very ends) inside wider pictures: each build gives the scalar bytes, and the pixels beside
+// the rectangle, in the destination's rows and past its last row, keep theirs.
+TEST(RowKernels, CoverageRectanglesGiveTheScalarBytesAndStayInside) {
+    using eng::raster::rowKernels;
+    eng::raster::setRowPath(RowPath::Scalar);
+    const eng::raster::RowKernels scalar = rowKernels();
+    std::mt19937 rng(31);
+    forEachRowPath([&] {
+        const eng::raster::RowKernels& k = rowKernels();
+        for (int round = 0; round < 300; ++round) {
+            const int n = 1 + round % 40, rows = 1 + static_cast<int>(rng() % 6);
+            const int tw = n + static_cast<int>(rng() % 9), dw = n + 2 + static_cast<int>(rng() % 9);
+            // Texel rows: blank up to `lead`, ink up to n - trail, blank to the end (some rows all blank).
+            std::vector<uint32_t> tex(static_cast<size_t>(tw) * rows);
+            for (int r = 0; r < rows; ++r) {
+                const int lead = static_cast<int>(rng() % (n + 1)), trail = static_cast<int>(rng() % (n + 1));
+                for (int x = 0; x < tw; ++x) {
+                    const bool ink = x >= lead && x < n - trail;
+                    const uint32_t a = !ink ? 0u : rng() % 3 == 0 ? 255u : rng() % 256;
+                    tex[static_cast<size_t>(r) * tw + x] = (rng() & 0x00FFFFFFu) | a << 24;
+                }
+            }
+            std::vector<uint32_t> start(static_cast<size_t>(dw) * (rows + 1));
+            for (auto& p : start)
+                p = static_cast<uint32_t>(rng());
+            const uint32_t c = static_cast<uint32_t>(rng()) | (round % 3 == 0 ? 0xFF000000u : 0u);
+            std::vector<uint32_t> a = start, b = start;
+            const auto at = [&](std::vector<uint32_t>& v) { return reinterpret_cast<uint8_t*>(v.data() + 1); };
+            const auto* texels = reinterpret_cast<const uint8_t*>(tex.data());
+            k.coverage(at(a), dw * 4, texels, tw * 4, n, rows, c);
+            scalar.coverage(at(b), dw * 4, texels, tw * 4, n, rows, c);
+            ASSERT_EQ(a, b) << "round " << round << ", n " << n;
+            for (int r = 0; r <= rows; ++r)
+                for (int x = 0; x < dw; ++x)
+                    if (r == rows || x < 1 || x > n) {
+                        const size_t i = static_cast<size_t>(r) * dw + x;
+                        ASSERT_EQ(a[i], start[i]) << "round " << round << " pixel " << x << ", " << r;
+                    }
         }
     });
 }
