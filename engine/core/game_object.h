@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -15,6 +17,28 @@ namespace eng {
 
 class Transform;
 class World;
+
+// dynamic_cast<T*>(c) for lookups by type. A failed dynamic_cast walks the class tree comparing type
+// names, and a lookup asks it of every component it passes; whether a component is a T depends on its
+// dynamic type alone, so the answer is kept per type (per thread: lookups may run anywhere).
+template <class T>
+T* componentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        static thread_local std::unordered_map<const std::type_info*, bool> isT;
+        const std::type_info* type = &typeid(*c);
+        auto it = isT.find(type);
+        if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+        if (!it->second) return nullptr;
+        // A component base reached without a virtual base casts down directly; interfaces cross over.
+        if constexpr (requires { static_cast<T*>(c); })
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);
+    }
+}
 
 class GameObject : public Object {
 public:
@@ -114,7 +138,7 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+        if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) return t;
     return nullptr;
 }
 
@@ -122,7 +146,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
     return out;
 }
 

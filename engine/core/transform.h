@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class RectTransform;
+
 class Transform : public Component {
 public:
     Transform() = default;
@@ -66,6 +68,11 @@ public:
     void SetSiblingIndex(int i);
     void SetAsLastSibling();
     void SetAsFirstSibling();
+
+    // This transform as a RectTransform, or null: layout and drawing ask it of every object they pass,
+    // where a dynamic_cast was a noticeable share of a frame.
+    virtual RectTransform* asRect() { return nullptr; }
+    virtual const RectTransform* asRect() const { return nullptr; }
 
     // Copies the local values of another transform (used when a transform is replaced).
     virtual void copyLocalFrom(const Transform& other);

@@ -42,7 +42,7 @@ void drawItem(FrameBuffer& target, const CanvasItem& item, std::vector<KeptDraw>
     float alpha = tint.a * item.alpha;
     if (alpha <= 0.0f) return;
     if (item.clipped && (item.clip.width <= 0.0f || item.clip.height <= 0.0f)) return;
-    const VertexHelper& mesh = g->mesh();
+    const VertexHelper& mesh = item.rectIsOwn ? g->mesh(item.rect) : g->mesh();
     if (mesh.quadCount() == 0) return;
     // Scratch for the placed vertices: the draws below copy what they keep.
     static thread_local std::vector<UIVertex> verts;
