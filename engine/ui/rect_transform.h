@@ -36,6 +36,8 @@ public:
     RectTransform() { storesPosition_ = false; }
     RectTransform* asRect() override { return this; }
     const RectTransform* asRect() const override { return this; }
+    Mat4 localMatrixUnder(const Rect& parentRect) const override { return localMatrixIn(parentRect); }
+    Rect rectUnder(const Rect& parentRect) const override { return rectIn(parentRect); }
     // The RectTransform of `t`, or null (none, or a plain Transform).
     static RectTransform* of(Transform* t) { return t ? t->asRect() : nullptr; }
 
