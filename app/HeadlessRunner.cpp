@@ -18,7 +18,7 @@ constexpr float kStep = 1.0f / 60.0f;
 // The centre of a UI object's screen rectangle, or nothing when it is not a visible UI object.
 std::optional<eng::Vec2> screenCentreOf(eng::GameObject* target) {
     if (!target || !target->activeInHierarchy()) return std::nullopt;
-    auto* rt = dynamic_cast<eng::RectTransform*>(target->transform());
+    auto* rt = eng::RectTransform::of(target->transform());
     if (!rt) return std::nullopt;
     eng::Rect r = eng::RectTransformUtility::screenRect(rt);
     if (r.width <= 0 || r.height <= 0) return std::nullopt;

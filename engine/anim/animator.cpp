@@ -37,7 +37,7 @@ void setColorChannel(GameObject* go, int channel, float v) {
 
 void apply(GameObject* go, AnimProperty p, float v) {
     Transform* t = go->transform();
-    auto* rt = dynamic_cast<RectTransform*>(t);
+    auto* rt = RectTransform::of(t);
     switch (p) {
         case AnimProperty::PositionX:
         case AnimProperty::PositionY:

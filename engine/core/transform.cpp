@@ -1,5 +1,7 @@
 #include "engine/core/transform.h"
 
+#include <vector>
+
 #include "engine/core/registry.h"
 
 namespace eng {
@@ -22,8 +24,34 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 m = localMatrix();
-    for (Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
+    // The chain's local matrices are worked out from the root down, so that each rectangle is read once
+    // (localMatrix() reads the parents' rectangles up the chain again at every level), then multiplied
+    // from this transform up as localMatrix() * ... would be, for the same bits.
+    constexpr size_t kShort = 24;
+    const Transform* shortChain[kShort];
+    Mat4 shortLocals[kShort];
+    std::vector<const Transform*> longChain;
+    size_t depth = 0;
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (depth < kShort) {
+            shortChain[depth] = t;
+        } else {
+            if (longChain.empty()) longChain.assign(shortChain, shortChain + kShort);
+            longChain.push_back(t);
+        }
+        ++depth;
+    }
+    std::vector<Mat4> longLocals(longChain.empty() ? 0 : depth);
+    const Transform* const* chain = longChain.empty() ? shortChain : longChain.data();
+    Mat4* locals = longChain.empty() ? shortLocals : longLocals.data();
+    Rect handed;
+    for (size_t i = depth; i-- > 0;) {
+        locals[i] = chain[i]->localMatrixUnder(handed);
+        if (i > 0) handed = chain[i]->rectUnder(handed);
+    }
+    Mat4 m = locals[0];
+    for (size_t i = 1; i < depth; ++i)
+        m = locals[i] * m;
     return m;
 }
 

@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class RectTransform;
+
 class Transform : public Component {
 public:
     Transform() = default;
@@ -66,6 +68,16 @@ public:
     void SetSiblingIndex(int i);
     void SetAsLastSibling();
     void SetAsFirstSibling();
+
+    // This transform as a RectTransform, or null: layout and drawing ask it of every object they pass,
+    // where a dynamic_cast was a noticeable share of a frame.
+    virtual RectTransform* asRect() { return nullptr; }
+    virtual const RectTransform* asRect() const { return nullptr; }
+    // Given the rectangle its parent hands down (the empty one from a plain transform or none): the local
+    // matrix, and the rectangle this transform hands its own children. Walks down a chain use these to read
+    // each rectangle once; localMatrix() reads the parents' rectangles up the chain again.
+    virtual Mat4 localMatrixUnder(const Rect& /*parentRect*/) const { return localMatrix(); }
+    virtual Rect rectUnder(const Rect& /*parentRect*/) const { return {}; }
 
     // Copies the local values of another transform (used when a transform is replaced).
     virtual void copyLocalFrom(const Transform& other);

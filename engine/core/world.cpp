@@ -47,6 +47,8 @@ void World::reset() {
     auto& slot = currentSlot();
     slot.reset();
     slot = std::make_unique<World>();
+    // Everything that showed went with the old world.
+    Redraw::mark();
 }
 
 bool World::guarded(const std::string& where, const std::function<void()>& fn) {
@@ -301,6 +303,19 @@ void World::runHooks(Phase phase) {
     }
 }
 
+namespace {
+
+// The update lists run over thousands of components spread over the heap, most of them on inactive
+// objects, and each is a wait for memory: ask for the components a few places ahead, then for their
+// objects once the component itself has come.
+void prefetchAhead(const std::vector<Component*>& list, size_t i) {
+    constexpr size_t kComponentsAhead = 8, kObjectsAhead = 4;
+    if (i + kComponentsAhead < list.size()) __builtin_prefetch(list[i + kComponentsAhead]);
+    if (i + kObjectsAhead < list.size()) __builtin_prefetch(list[i + kObjectsAhead]->gameObject());
+}
+
+}  // namespace
+
 void World::startAndUpdate() {
     size_t n = starting_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -318,6 +333,7 @@ void World::startAndUpdate() {
     std::erase_if(starting_, [](Component* c) { return c->started_; });
     n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
+        prefetchAhead(updaters_, i);
         Component* c = updaters_[i];
         if (!c->started_ || !c->isActiveAndEnabled()) continue;
         try {
@@ -334,6 +350,7 @@ void World::startAndUpdate() {
 void World::lateUpdate() {
     const size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
+        prefetchAhead(lateUpdaters_, i);
         Component* c = lateUpdaters_[i];
         if (!c->started_ || !c->isActiveAndEnabled()) continue;
         try {

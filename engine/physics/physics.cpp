@@ -14,7 +14,7 @@ void collect(const GameObject& o, const Ray& ray, float maxDistance, int mask, s
     if (o.destroyed() || !o.activeInHierarchy()) return;
     if (mask & (1 << (o.layer() & 31)))
         for (const auto& c : o.components()) {
-            auto* box = dynamic_cast<BoxCollider*>(c.get());
+            auto* box = componentCast<BoxCollider>(c.get());
             if (!box || box->destroyed() || !box->enabled()) continue;
             const auto e = box->intersect(ray);
             if (!e || e->distance > maxDistance) continue;

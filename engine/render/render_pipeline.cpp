@@ -357,16 +357,56 @@ struct Gatherer {
     const Mat4& view;
     const Mat4& viewProj;
     Gathered out;
-    // Local matrices of the objects above the one being visited, root first.
-    std::vector<Mat4> chain;
+    // The objects above the one being visited, root first. Their matrices are worked out only once a
+    // draw below needs them: most objects (the whole UI) draw nothing here, and a UI object's local
+    // matrix reads its parents' rectangles all the way up.
+    struct Link {
+        const Transform* transform;
+        Mat4 local, world;
+        bool localKnown = false, worldKnown = false;
+    };
+    std::vector<Link> chain;
+
+    const Mat4& localAt(size_t i) {
+        Link& l = chain[i];
+        if (!l.localKnown) {
+            l.local = l.transform->localMatrix();
+            l.localKnown = true;
+        }
+        return l.local;
+    }
+    // Every local matrix of the chain, so that toWorld may run (on any thread).
+    void knowChain() {
+        for (size_t i = 0; i < chain.size(); ++i)
+            localAt(i);
+    }
+    // Local-to-world of chain[i], under the links above it.
+    const Mat4& worldAt(size_t i) {
+        Link& l = chain[i];
+        if (!l.worldKnown) {
+            Mat4 m = localAt(i);
+            for (size_t k = i; k-- > 0;)
+                m = localAt(k) * m;
+            l.world = m;
+            l.worldKnown = true;
+        }
+        return l.world;
+    }
 
     // Local-to-world of a transform with `local` under the chain, multiplied in the order
-    // Transform::localToWorldMatrix uses, so that the bits are the same.
+    // Transform::localToWorldMatrix uses, so that the bits are the same. The chain must be known.
     Mat4 toWorld(const Mat4& local) const {
         Mat4 m = local;
         for (size_t i = chain.size(); i-- > 0;)
-            m = chain[i] * m;
+            m = chain[i].local * m;
         return m;
+    }
+
+    bool drawsHere(const GameObject& o) const {
+        if (!(mask & (1 << (o.layer() & 31)))) return false;
+        for (const Renderer* r : o.renderers())
+            if (!r->destroyed() && r->enabled() && r->kind() != Renderer::Kind::Other) return true;
+        return false;
     }
 
     // The object's own draws, into `into`. Reads the object, its transform, renderers and filters and
@@ -396,21 +436,26 @@ struct Gatherer {
         }
     }
 
-    void visit(const GameObject& o, const Mat4* parentWorld) {
+    // An object under the chain (its parent last).
+    void visit(const GameObject& o) {
         if (o.destroyed() || !o.activeInHierarchy()) return;
-        addDraws(o, parentWorld, out);
+        if (drawsHere(o)) {
+            knowChain();
+            addDraws(o, chain.empty() ? nullptr : &worldAt(chain.size() - 1), out);
+        }
         const auto& children = o.children();
         if (children.empty()) return;
-        const Mat4 local = o.transform()->localMatrix();
-        const Mat4 world = toWorld(local);
-        chain.push_back(local);
-        if (children.size() >= kParallelSiblings && raster::bandThreads() > 1)
+        chain.push_back({o.transform(), {}, {}});
+        if (children.size() >= kParallelSiblings && raster::bandThreads() > 1) {
+            knowChain();
+            const Mat4 world = worldAt(chain.size() - 1);
             visitSlices(children, world);
-        else
+        } else {
             for (size_t i = 0; i < children.size(); ++i) {
                 prefetchAhead(children, i);
-                visit(*children[i], &world);
+                visit(*children[i]);
             }
+        }
         chain.pop_back();
     }
 
@@ -445,7 +490,7 @@ struct Gatherer {
             out.append(parts[k].found);
             const size_t end = std::min(children.size(), (k + 1) * per);
             for (size_t i = parts[k].stoppedAt; i < end; ++i)
-                visit(*children[i], &world);
+                visit(*children[i]);
         }
     }
 
@@ -569,7 +614,7 @@ void RenderPipeline::renderCamera(Camera& cam) {
     const Mat4 viewProj = cam.projectionMatrix() * view;
     Gatherer g{cam.cullingMask, view, viewProj, {}, {}};
     for (const auto& root : World::current().roots())
-        g.visit(*root, nullptr);
+        g.visit(*root);
     std::vector<Drawable>& opaque = g.out.opaque;
     std::vector<Drawable>& blended = g.out.blended;
     // Sprites are watched (SpriteRenderer); meshes and particles keep the frames coming.

@@ -277,23 +277,38 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format) {
 }
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
-    // A bundle's .png decoded once for its texture, its atlas, materials and skeleton pages.
-    std::optional<codec::Image> img;
-    if (auto kept = std::static_pointer_cast<const codec::Image>(LoaderMemo::find(bytes))) {
-        img = *kept;
+    // A bundle's .png decoded once for its texture, its atlas, materials and skeleton pages. The memo holds
+    // the first texture's pixel store as decoded, with no copy of its own (that texture writes to its store
+    // only after copying it, and nothing writes while a bundle loads); the later textures copy it.
+    struct Decoded {
+        int width = 0, height = 0;
+        std::shared_ptr<const std::vector<uint8_t>> pixels;
+    };
+    int width = 0, height = 0;
+    std::shared_ptr<std::vector<uint8_t>> store;
+    if (auto kept = std::static_pointer_cast<const Decoded>(LoaderMemo::find(bytes))) {
+        width = kept->width;
+        height = kept->height;
+        store = std::make_shared<std::vector<uint8_t>>(*kept->pixels);
     } else {
-        img = codec::decodeImage(bytes, textureLimits());
-        if (img && img->valid()) LoaderMemo::keep(bytes, std::make_shared<const codec::Image>(*img));
-    }
-    if (!img || !img->valid()) {
-        Log::error("Texture2D::LoadImage: the bytes are not a PNG or JPEG picture" +
-                   (name().empty() ? std::string() : " (" + name() + ")"));
-        return false;
+        std::optional<codec::Image> img = codec::decodeImage(bytes, textureLimits());
+        if (!img || !img->valid()) {
+            Log::error("Texture2D::LoadImage: the bytes are not a PNG or JPEG picture" +
+                       (name().empty() ? std::string() : " (" + name() + ")"));
+            return false;
+        }
+        width = img->width;
+        height = img->height;
+        store = std::make_shared<std::vector<uint8_t>>(std::move(img->pixels));
+        // An RGB texture makes its alpha opaque below, in the store itself: the memo keeps the decoded copy.
+        auto decoded = format_ == TextureFormat::RGB24 ? std::make_shared<const std::vector<uint8_t>>(*store)
+                                                         : std::shared_ptr<const std::vector<uint8_t>>(store);
+        LoaderMemo::keep(bytes, std::make_shared<const Decoded>(Decoded{width, height, std::move(decoded)}));
     }
     raster::runPending();
-    width_ = img->width;
-    height_ = img->height;
-    cpu_ = std::make_shared<std::vector<uint8_t>>(std::move(img->pixels));
+    width_ = width;
+    height_ = height;
+    cpu_ = std::move(store);
     if (format_ == TextureFormat::RGB24)
         for (size_t i = 3; i < cpu_->size(); i += 4)
             (*cpu_)[i] = 255;

@@ -114,11 +114,11 @@ std::vector<Canvas*> Canvas::allCanvases() {
 void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : allCanvases())
         if (c->isRootCanvas())
-            if (auto* rt = dynamic_cast<RectTransform*>(c->transform())) LayoutRebuilder::rebuildSubtree(rt);
+            if (auto* rt = RectTransform::of(c->transform())) LayoutRebuilder::rebuildSubtree(rt);
 }
 
 void Canvas::Awake() {
-    if (gameObject() && !dynamic_cast<RectTransform*>(transform()))
+    if (gameObject() && !RectTransform::of(transform()))
         gameObject()->ReplaceTransform(std::make_shared<RectTransform>());
 }
 
@@ -126,7 +126,7 @@ void Canvas::OnEnable() {
     enableStamp_ = ++stampCounter();
     auto& list = enabledList();
     if (std::find(list.begin(), list.end(), Ref<Canvas>(this)) == list.end()) list.emplace_back(this);
-    if (auto* rt = dynamic_cast<RectTransform*>(transform())) drivenLayout(rt);
+    if (auto* rt = RectTransform::of(transform())) drivenLayout(rt);
 }
 
 void Canvas::OnDisable() {

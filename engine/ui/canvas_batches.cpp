@@ -68,6 +68,9 @@ struct State {
     float alpha = 1.0f;
     bool clipped = false;
     Rect clip;
+    // rect is the object's own rect(): the walk started at a root canvas that reads its rectangle
+    // from no parent (rect() of one under a RectTransform reads the parent's).
+    bool rectIsOwn = false;
 };
 
 class Walker {
@@ -129,7 +132,7 @@ public:
 
     void visit(GameObject* go, const State& parent, size_t batch, Canvas* root) {
         if (!go || go->destroyed() || !go->activeInHierarchy()) return;
-        auto* rt = dynamic_cast<RectTransform*>(go->transform());
+        auto* rt = RectTransform::of(go->transform());
         State s = parent;
         if (rt) {
             s.world = parent.world * rt->localMatrixIn(parent.rect);
@@ -159,6 +162,7 @@ public:
             item.graphic = g;
             item.localToWorld = s.world;
             item.rect = s.rect;
+            item.rectIsOwn = s.rectIsOwn;
             item.alpha = s.alpha;
             item.clipped = s.clipped;
             item.clip = s.clip;
@@ -183,13 +187,14 @@ std::vector<CanvasBatch> CanvasBatches::collect(bool applyLayout) {
     for (Canvas* c : Canvas::allCanvases()) {
         if (!c->isRootCanvas()) continue;
         GameObject* go = c->gameObject();
-        auto* rt = dynamic_cast<RectTransform*>(go->transform());
+        auto* rt = RectTransform::of(go->transform());
         State s;
         if (rt) {
             c->drivenLayout(rt);
             Transform* p = rt->parent();
             s.world = (p ? p->localToWorldMatrix() : Mat4::identity()) * rt->localMatrixIn({});
             s.rect = rt->rectIn({});
+            s.rectIsOwn = !RectTransform::of(p);
         } else {
             s.world = go->transform()->localToWorldMatrix();
         }

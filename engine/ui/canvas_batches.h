@@ -21,6 +21,7 @@ struct CanvasItem {
     Graphic* graphic = nullptr;
     Mat4 localToWorld;   // world = target pixels
     Rect rect;           // the graphic's rectangle, local
+    bool rectIsOwn = false;  // rect is what the graphic's RectTransform::rect() reads
     float alpha = 1.0f;  // canvas groups
     bool clipped = false;
     Rect clip;            // target pixels, when clipped

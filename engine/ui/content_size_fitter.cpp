@@ -7,7 +7,7 @@
 namespace eng {
 
 void ContentSizeFitter::SetLayout() {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = RectTransform::of(transform());
     if (!rt) return;
     for (int axis = 0; axis < 2; ++axis) {
         FitMode mode = axis == 0 ? horizontalFit : verticalFit;

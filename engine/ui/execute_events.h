@@ -23,7 +23,7 @@ public:
     static bool CanHandle(const GameObject* go) {
         if (!go || go->destroyed()) return false;
         for (const auto& c : go->components())
-            if (!c->destroyed() && dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return true;
+            if (!c->destroyed() && componentCast<H>(c.get()) && c->isActiveAndEnabled()) return true;
         return false;
     }
 
@@ -34,7 +34,7 @@ public:
         bool any = false;
         for (auto& c : comps) {
             if (c->destroyed() || !c->isActiveAndEnabled()) continue;
-            H* h = dynamic_cast<H*>(c.get());
+            H* h = componentCast<H>(c.get());
             if (!h) continue;
             any = true;
             try {

@@ -18,7 +18,7 @@ void Graphic::setColor(Color c) {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return RectTransform::of(transform());
 }
 
 Canvas* Graphic::canvas() const {
@@ -29,7 +29,10 @@ Canvas* Graphic::canvas() const {
 
 const VertexHelper& Graphic::mesh() {
     RectTransform* rt = rectTransform();
-    Rect r = rt ? rt->rect() : Rect{};
+    return mesh(rt ? rt->rect() : Rect{});
+}
+
+const VertexHelper& Graphic::mesh(const Rect& r) {
     if (dirty_ || !(r == lastRect_) || meshStale()) {
         mesh_.Clear();
         OnPopulateMesh(mesh_);
@@ -76,11 +79,11 @@ bool Graphic::Raycast(Vec2 sp, Camera* cam) const {
         bool stop = false;
         for (const auto& c : o->components()) {
             if (c->destroyed()) continue;
-            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->enabled() && canvas->overrideSorting)
+            if (auto* canvas = componentCast<Canvas>(c.get()); canvas && canvas->enabled() && canvas->overrideSorting)
                 stop = true;
-            auto* filter = dynamic_cast<ui::ICanvasRaycastFilter*>(c.get());
+            auto* filter = componentCast<ui::ICanvasRaycastFilter>(c.get());
             if (!filter || !c->enabled()) continue;
-            if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
+            if (auto* group = componentCast<CanvasGroup>(c.get())) {
                 // Groups above one that ignores its parents have no say.
                 if (ignoreParentGroups) continue;
                 if (group->ignoreParentGroups) ignoreParentGroups = true;

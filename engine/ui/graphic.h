@@ -44,6 +44,8 @@ public:
     void SetAllDirty() { SetVerticesDirty(); }
     // The current mesh (rebuilt first when needed).
     const VertexHelper& mesh();
+    // The same, given what rectTransform()->rect() reads (a walk that worked it out on its way down).
+    const VertexHelper& mesh(const Rect& rect);
 
     // Selectable transitions: a tint that fades to `target` over `duration` seconds of unscaled time.
     void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha);

@@ -7,7 +7,7 @@
 namespace eng {
 
 RectTransform* LayoutGroup::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return RectTransform::of(transform());
 }
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {
@@ -16,7 +16,7 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
     if (!go) return out;
     for (const auto& ch : go->children()) {
         if (ch->destroyed() || !ch->activeSelf()) continue;
-        auto* rt = dynamic_cast<RectTransform*>(ch->transform());
+        auto* rt = RectTransform::of(ch->transform());
         if (!rt) continue;
         bool ignored = false;
         for (LayoutElement* e : ch->GetComponents<LayoutElement>())

@@ -17,7 +17,7 @@ float property(const RectTransform* rect, float fallback, const std::function<fl
     bool any = false;
     for (const auto& c : rect->gameObject()->components()) {
         if (c->destroyed() || !c->enabled()) continue;
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        auto* e = componentCast<ILayoutElement>(c.get());
         if (!e) continue;
         float v = get(*e);
         if (v < 0.0f) continue;

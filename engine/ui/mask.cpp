@@ -25,7 +25,7 @@ Mask::~Mask() {
 
 bool Mask::IsRaycastLocationValid(Vec2 sp, Camera* cam) const {
     if (!isActiveAndEnabled()) return true;
-    return RectTransformUtility::RectangleContainsScreenPoint(dynamic_cast<RectTransform*>(transform()), sp, cam);
+    return RectTransformUtility::RectangleContainsScreenPoint(RectTransform::of(transform()), sp, cam);
 }
 
 void Mask::registerType() {

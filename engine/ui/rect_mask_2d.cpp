@@ -8,7 +8,7 @@ namespace eng {
 
 bool RectMask2D::IsRaycastLocationValid(Vec2 sp, Camera* cam) const {
     if (!isActiveAndEnabled()) return true;
-    return RectTransformUtility::RectangleContainsScreenPoint(dynamic_cast<RectTransform*>(transform()), sp, cam);
+    return RectTransformUtility::RectangleContainsScreenPoint(RectTransform::of(transform()), sp, cam);
 }
 
 void RectMask2D::registerType() {

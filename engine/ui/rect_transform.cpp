@@ -9,7 +9,7 @@ namespace eng {
 
 Canvas* RectTransform::drivingCanvas() const {
     GameObject* go = gameObject();
-    if (!go || dynamic_cast<RectTransform*>(parent())) return nullptr;
+    if (!go || RectTransform::of(parent())) return nullptr;
     Canvas* c = go->GetComponent<Canvas>();
     return c && c->enabled() ? c : nullptr;
 }
@@ -86,7 +86,7 @@ void RectTransform::setOffsetMax(Vec2 v) {
 }
 
 RectTransform* RectTransform::parentRect() const {
-    return dynamic_cast<RectTransform*>(parent());
+    return RectTransform::of(parent());
 }
 
 Rect RectTransform::parentRectangle() const {
@@ -140,7 +140,7 @@ void RectTransform::setLocalPosition(Vec3 p) {
 void RectTransform::copyLocalFrom(const Transform& other) {
     Redraw::mark();
     Transform::copyLocalFrom(other);
-    if (auto* r = dynamic_cast<const RectTransform*>(&other)) {
+    if (auto* r = other.asRect()) {
         anchorMin_ = r->anchorMin_;
         anchorMax_ = r->anchorMax_;
         pivot_ = r->pivot_;

@@ -34,6 +34,12 @@ public:
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
     RectTransform() { storesPosition_ = false; }
+    RectTransform* asRect() override { return this; }
+    const RectTransform* asRect() const override { return this; }
+    Mat4 localMatrixUnder(const Rect& parentRect) const override { return localMatrixIn(parentRect); }
+    Rect rectUnder(const Rect& parentRect) const override { return rectIn(parentRect); }
+    // The RectTransform of `t`, or null (none, or a plain Transform).
+    static RectTransform* of(Transform* t) { return t ? t->asRect() : nullptr; }
 
     Vec2 anchorMin() const;
     void setAnchorMin(Vec2 v) { Redraw::assign(anchorMin_, v); }

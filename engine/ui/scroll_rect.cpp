@@ -42,7 +42,7 @@ float smoothDamp(float current, float target, float& velocity, float smoothTime,
 
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = viewport.get()) return v;
-    return dynamic_cast<RectTransform*>(transform());
+    return RectTransform::of(transform());
 }
 
 void ScrollRect::ensureLayout() const {

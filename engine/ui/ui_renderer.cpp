@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/core/redraw.h"
@@ -42,7 +43,7 @@ void drawItem(FrameBuffer& target, const CanvasItem& item, std::vector<KeptDraw>
     float alpha = tint.a * item.alpha;
     if (alpha <= 0.0f) return;
     if (item.clipped && (item.clip.width <= 0.0f || item.clip.height <= 0.0f)) return;
-    const VertexHelper& mesh = g->mesh();
+    const VertexHelper& mesh = item.rectIsOwn ? g->mesh(item.rect) : g->mesh();
     if (mesh.quadCount() == 0) return;
     // Scratch for the placed vertices: the draws below copy what they keep.
     static thread_local std::vector<UIVertex> verts;
@@ -112,6 +113,25 @@ KeptPass& keptPass(bool overlay, const Camera* camera) {
     return passes.back();
 }
 
+// The passes of one frame (each camera's and the overlay's) share one canvas walk while nothing that can
+// show changed between them, and only when the layout the walk applied moved nothing: layout that has
+// settled gives the same walk again.
+// Held by the pass drawing them, in case anything it calls walks again.
+std::shared_ptr<const std::vector<CanvasBatch>> frameBatches(uint64_t signature) {
+    static std::shared_ptr<const std::vector<CanvasBatch>> batches;
+    static int frame = -1;
+    static uint64_t count = 0, seen = 0;
+    static bool settled = false;
+    if (settled && frame == Time::frameCount && count == Redraw::count() && seen == signature) return batches;
+    const uint64_t before = Redraw::count();
+    batches = std::make_shared<const std::vector<CanvasBatch>>(CanvasBatches::collect(true));
+    settled = Redraw::count() == before;
+    frame = Time::frameCount;
+    count = before;
+    seen = signature;
+    return batches;
+}
+
 void drawBatches(RenderContext& ctx, bool overlay) {
     KeptPass& kept = keptPass(overlay, overlay ? nullptr : ctx.camera);
     const uint64_t signature = Redraw::signature();
@@ -125,8 +145,8 @@ void drawBatches(RenderContext& ctx, bool overlay) {
     }
     kept.draws.clear();
     kept.kept = still;
-    std::vector<CanvasBatch> batches = CanvasBatches::collect(true);
-    for (const auto& b : batches) {
+    const auto batches = frameBatches(signature);
+    for (const auto& b : *batches) {
         if (overlay ? !b.overlay : (b.overlay || b.camera != ctx.camera)) continue;
         for (const auto& item : b.items)
             drawItem(ctx.target, item, still ? &kept.draws : nullptr);

@@ -9,7 +9,7 @@ void UGUICtrl_ParticleMask::Start() {
 }
 
 void UGUICtrl_ParticleMask::SetMaskBoard() {
-    auto* rt = dynamic_cast<eng::RectTransform*>(transform());
+    auto* rt = eng::RectTransform::of(transform());
     if (!rt) return;
     eng::Vec3 c[4];
     rt->GetWorldCorners(c);

@@ -78,7 +78,7 @@ bool ControlManager::Init(const ObjectList& pParas) {
     eng::GameObject* control = canvas ? canvas->FindChild("Control") : nullptr;
     if (control) {
         cds = eng::Ref<ControlDragScroll>(control->GetComponent<ControlDragScroll>());
-        controlMoveRoot = eng::Ref<eng::RectTransform>(dynamic_cast<eng::RectTransform*>(control->transform()));
+        controlMoveRoot = eng::Ref<eng::RectTransform>(eng::RectTransform::of(control->transform()));
     } else {
         eng::Log::warning("board camera: no Canvas/Control in the scene; the board takes no touch");
     }
@@ -131,7 +131,7 @@ bool ControlManager::Init(const ObjectList& pParas) {
     }
 
     if (eng::GameObject* obj = control ? control->FindChild("obj") : nullptr)
-        mapMoveObj = eng::Ref<eng::RectTransform>(dynamic_cast<eng::RectTransform*>(obj->transform()));
+        mapMoveObj = eng::Ref<eng::RectTransform>(eng::RectTransform::of(obj->transform()));
     MeasureContent();
 
     clickEffectRoot = eng::Ref<eng::GameObject>(eng::World::current().findByName("ClickEffectRoot"));

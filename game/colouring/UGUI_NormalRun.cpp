@@ -85,7 +85,7 @@ float TallScreenRate() {
 }
 
 eng::RectTransform* RectOf(eng::GameObject* obj) {
-    return obj ? dynamic_cast<eng::RectTransform*>(obj->transform()) : nullptr;
+    return obj ? eng::RectTransform::of(obj->transform()) : nullptr;
 }
 
 // A button right of the tool bar, laid out for rate `from`, laid out for rate `to`: its scale is the rate,
@@ -455,11 +455,11 @@ UGUI_NormalRun::ScreenCover UGUI_NormalRun::CoveredScreen() const {
         return cover;
     const float shown = eng::Mathf::Clamp01(bottom->alpha);
     eng::Vec3 corners[4];
-    if (const auto* rt = dynamic_cast<const eng::RectTransform*>(bottom->gameObject()->transform())) {
+    if (const auto* rt = eng::RectTransform::of(bottom->gameObject()->transform())) {
         rt->GetWorldCorners(corners);  // canvas space is screen pixels
         cover.bottom = eng::Mathf::Clamp01(corners[1].y / h) * shown;
     }
-    if (const auto* rt = dynamic_cast<const eng::RectTransform*>(top->gameObject()->transform())) {
+    if (const auto* rt = eng::RectTransform::of(top->gameObject()->transform())) {
         rt->GetWorldCorners(corners);
         cover.top = eng::Mathf::Clamp01((h - corners[0].y) / h) * shown;
     }

@@ -70,7 +70,7 @@ std::shared_ptr<UIBase> PageManagerCore::Create(const std::string& name, bool is
     }
     obj->SetActive(true);
     Extension::NormalLize(obj);
-    if (auto* rt = dynamic_cast<eng::RectTransform*>(obj->transform())) {
+    if (auto* rt = eng::RectTransform::of(obj->transform())) {
         rt->setOffsetMin({0.0f, 0.0f});
         rt->setOffsetMax({0.0f, 0.0f});
     }

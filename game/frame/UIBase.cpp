@@ -130,7 +130,7 @@ void UIBase::ScaleToScreen() {
     SetScale(r);
     // The page shrinks about the screen's centre; its own rectangle grows by 1 / r, so that what stands
     // against its edges (the dimmed backdrop, the page's own background) still meets the screen's edges.
-    auto* rt = resource ? dynamic_cast<eng::RectTransform*>(resource->transform()) : nullptr;
+    auto* rt = resource ? eng::RectTransform::of(resource->transform()) : nullptr;
     if (!rt || r <= 0.0f) return;
     const float half = 0.5f / r;
     rt->setAnchorMin({0.5f - half, 0.5f - half});

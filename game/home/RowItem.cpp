@@ -113,7 +113,7 @@ void RowItem::StartGrid() {
 
 void RowItem::FollowScreenWidth(float widen) {
     if (eng::GameObject* sv = Child(mainObj.get(), "rowItem"))
-        Extension::ExpandRightBoard(dynamic_cast<eng::RectTransform*>(sv->transform()), widen);
+        Extension::ExpandRightBoard(eng::RectTransform::of(sv->transform()), widen);
     if (mMore) Extension::AddLocalPosX(mMore->gameObject(), widen);
     if (mSrEasy) mSrEasy->SetMaskWidth(Global::m_Instance()->realWidthInUI);
 }

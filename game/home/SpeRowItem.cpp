@@ -131,8 +131,8 @@ void SpeRowItem::Relayout() {
     if (!grid) return;
     grid->setEnabled(true);
     // Sized from the view's height again, as when the page was built.
-    auto* gridRect = dynamic_cast<eng::RectTransform*>(grid->gameObject()->transform());
-    auto* viewRect = mNormalSr ? dynamic_cast<eng::RectTransform*>(mNormalSr->gameObject()->transform()) : nullptr;
+    auto* gridRect = eng::RectTransform::of(grid->gameObject()->transform());
+    auto* viewRect = mNormalSr ? eng::RectTransform::of(mNormalSr->gameObject()->transform()) : nullptr;
     if (gridRect && viewRect) gridRect->setSizeDelta({gridRect->sizeDelta().x, viewRect->sizeDelta().y});
     UGUICtrl::FixedGridRange(grid, 2, mChildCount, isfull);
 }

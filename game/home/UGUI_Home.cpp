@@ -64,7 +64,7 @@ float TallScreenRate() {
 }
 
 eng::RectTransform* RectOf(eng::GameObject* obj) {
-    return obj ? dynamic_cast<eng::RectTransform*>(obj->transform()) : nullptr;
+    return obj ? eng::RectTransform::of(obj->transform()) : nullptr;
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ void SetActive(const eng::Ref<eng::GameObject>& obj, bool on) {
 }
 
 eng::RectTransform* RectOf(eng::GameObject* obj) {
-    return obj ? dynamic_cast<eng::RectTransform*>(obj->transform()) : nullptr;
+    return obj ? eng::RectTransform::of(obj->transform()) : nullptr;
 }
 
 float LocalX(eng::GameObject* obj) {

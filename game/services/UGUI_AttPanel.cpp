@@ -53,7 +53,7 @@ void UGUI_AttPanel::Init() {
     auto* boardRt = UIChildren::Find<eng::RectTransform>(root, board);
     Extension::SetSize(boardRt, 810.0f, cn ? 509.6f : 713.0f);
     if (title) {
-        auto* titleRt = dynamic_cast<eng::RectTransform*>(title->gameObject()->transform());
+        auto* titleRt = eng::RectTransform::of(title->gameObject()->transform());
         Extension::SetLocalPosY(title->gameObject(), cn ? 145.0f : 140.0f);
         Extension::SetSize(titleRt, 700.0f, 300.0f);
         title->SetLayoutDirty();

@@ -13,7 +13,7 @@ TipsManager::TipsUnit::TipsUnit(eng::GameObject* _obj, const std::string& conten
     if (eng::Transform* des = Extension::ExtFindChild(_obj, "des")) {
         if (auto* text = des->GetComponent<eng::Text>()) {
             text->setText(content);
-            if (auto* rt = dynamic_cast<eng::RectTransform*>(_obj->transform()))
+            if (auto* rt = eng::RectTransform::of(_obj->transform()))
                 rt->SetSizeWithCurrentAnchors(eng::RectTransform::Axis::Vertical, text->preferredHeight() + 20.0f);
         }
     }

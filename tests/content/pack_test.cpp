@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <zip.h>
+
+#include <memory>
 #include <set>
 
 #include "content/pack_reader.h"
@@ -51,6 +54,20 @@ TEST(ContentPack, BundlesTheGameLoadsHoldTheirAssets) {
     for (const char* table : {"localtext", "picturekind", "changekind", "modelindex", "modelbg", "modeldis", "daily",
                               "setting", "sd1", "sd7", "d1", "d7"})
         EXPECT_FALSE(tableText(table).empty()) << table;
+}
+
+// Every start reads the font faces whole: they are stored as they are, not deflated.
+TEST(ContentPack, FontFacesAreStoredUncompressed) {
+    const std::string path = (bundleDir() / "single/font/main").string();
+    int err = 0;
+    std::unique_ptr<zip_t, decltype(&zip_discard)> archive(zip_open(path.c_str(), ZIP_RDONLY, &err), &zip_discard);
+    ASSERT_TRUE(archive) << path;
+    for (const char* face : {"latin.ttf", "cjk.ttc"}) {
+        zip_stat_t st;
+        ASSERT_EQ(zip_stat(archive.get(), face, 0, &st), 0) << face;
+        EXPECT_EQ(st.comp_method, ZIP_CM_STORE) << face;
+        EXPECT_EQ(st.comp_size, st.size) << face;
+    }
 }
 
 TEST(ContentPack, SoundsAreShortMonoPcmClips) {

@@ -526,6 +526,13 @@ private:
         return false;
     }
 
+    // The font faces are read at every start, and inflating their 6 MB took longer than reading them
+    // whole does.
+    static bool storedAsIs(const std::string& name) {
+        auto endsWith = [&](const std::string& e) { return name.size() > e.size() && name.ends_with(e); };
+        return endsWith(".ttf") || endsWith(".ttc");
+    }
+
     void fonts() {
         if (fontPresent(opt_.fonts.latin, "fonts-dejavu-core"))
             addAsset("single/font/main", "latin.ttf", toBytes(readFile(opt_.fonts.latin)), opt_.fonts.latin.string());
@@ -642,7 +649,7 @@ private:
             manifest[key] = deps;
             std::vector<ZipEntry> entries;
             for (auto& [name, data] : b.assets)
-                entries.push_back(ZipEntry{name, data});
+                entries.push_back(ZipEntry{name, data, storedAsIs(name)});
             files_["bundles/" + key] = writeZip(std::move(entries));
         }
         std::string text = nlohmann::json{{"bundles", manifest}}.dump(2) + "\n";

@@ -13,6 +13,9 @@ Bytes encodePng(const art::RgbaImage& image) {
     std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(SPNG_CTX_ENCODER), &spng_ctx_free);
     if (!ctx) throw std::runtime_error("spng_ctx_new failed");
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    // Only the None and Up filters: the game decodes these at every start, and unfiltering Paeth, Average
+    // and Sub rows costs the decoder several times more for files hardly smaller.
+    spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE | SPNG_FILTER_CHOICE_UP);
     spng_ihdr ihdr{};
     ihdr.width = static_cast<uint32_t>(image.width);
     ihdr.height = static_cast<uint32_t>(image.height);

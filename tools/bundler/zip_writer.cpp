@@ -49,10 +49,10 @@ Bytes writeZip(std::vector<ZipEntry> entries) {
     for (const ZipEntry& e : entries) {
         if (e.data.size() > 0x7FFFFFFF || e.name.size() > 0xFFFF) throw std::runtime_error("zip entry too large");
         uint32_t crc = static_cast<uint32_t>(crc32(0L, e.data.data(), static_cast<uInt>(e.data.size())));
-        Bytes packed = deflateRaw(e.data);
+        Bytes packed = e.stored ? Bytes{} : deflateRaw(e.data);
         uint16_t method = kDeflated;
         const Bytes* body = &packed;
-        if (packed.size() >= e.data.size()) {
+        if (e.stored || packed.size() >= e.data.size()) {
             method = kStored;
             body = &e.data;
         }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/core.h"
 #include "support/log_capture.h"
 
@@ -158,3 +161,60 @@ TEST(Objects, RandomRanges) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Tagged {
+    virtual ~Tagged() = default;
+    virtual int tag() const = 0;
+};
+// Many kinds of component, so that the lookups' tables of kinds outgrow their first size.
+template <int N>
+struct Kind : eng::Component {};
+template <int N>
+struct TaggedKind : Kind<N>, Tagged {
+    int tag() const override { return N; }
+};
+struct MoreThanKind : Kind<1> {};
+
+template <int... N>
+void addKinds(GameObject* go, std::integer_sequence<int, N...>) {
+    (go->AddComponent<Kind<N>>(), ...);
+}
+// What GetComponent<Kind<N>>() finds, for each N in turn.
+template <int... N>
+std::vector<eng::Component*> foundKinds(GameObject* go, std::integer_sequence<int, N...>) {
+    return {go->GetComponent<Kind<N>>()...};
+}
+
+}  // namespace
+
+// Lookups by type keep their answer per kind of component: they must still find exactly the components
+// of the type asked for, through derived classes and interfaces, on objects with many kinds.
+TEST(Objects, LookupsByTypeFindDerivedClassesAndInterfaces) {
+    World::reset();
+    GameObject* many = World::current().createObject("many");
+    addKinds(many, std::make_integer_sequence<int, 90>{});
+    const std::vector<eng::Component*> found = foundKinds(many, std::make_integer_sequence<int, 90>{});
+    for (size_t n = 0; n < found.size(); ++n)
+        EXPECT_EQ(found[n], many->components()[n + 1].get()) << n;
+    EXPECT_EQ(many->GetComponent<Tagged>(), nullptr);
+    EXPECT_EQ(many->GetComponent<MoreThanKind>(), nullptr);
+
+    GameObject* go = World::current().createObject("go");
+    auto* derived = go->AddComponent<MoreThanKind>();
+    auto* tagged = go->AddComponent<TaggedKind<7>>();
+    // Asked of the same kinds again and in another order, the answers stay.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(go->GetComponent<Kind<1>>(), derived);
+        EXPECT_EQ(go->GetComponent<MoreThanKind>(), derived);
+        EXPECT_EQ(go->GetComponent<Kind<7>>(), tagged);
+        ASSERT_NE(go->GetComponent<Tagged>(), nullptr);
+        EXPECT_EQ(go->GetComponent<Tagged>()->tag(), 7);
+        EXPECT_EQ(dynamic_cast<eng::Component*>(go->GetComponent<Tagged>()), tagged);
+        EXPECT_EQ(go->GetComponents<eng::Component>().size(), go->components().size());
+        EXPECT_EQ(go->GetComponent<Kind<2>>(), nullptr);
+    }
+    EXPECT_EQ(many->GetComponents<Kind<1>>().size(), 1u);
+    EXPECT_EQ(World::current().createObject("child", go)->GetComponentInParent<Tagged>()->tag(), 7);
+}

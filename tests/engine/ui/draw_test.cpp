@@ -186,3 +186,15 @@ TEST_F(Draw, AStillPageDrawnAgainShowsEachChangeAtOnce) {
         }
     }
 }
+
+// The passes of one frame share one walk of the canvases; a world replaced in the meantime leaves nothing
+// of its graphics to draw.
+TEST_F(Draw, AWorldResetBetweenPassesDrawsNothingOfTheOldOne) {
+    image(nullptr, {10, 10, 40, 40}, eng::Color::red());
+    draw();
+    ASSERT_EQ(fb.pixel(15, 15), Color32(255, 0, 0, 255));
+    eng::World::reset();
+    fb.clear({0, 0, 0, 255});
+    draw();
+    EXPECT_EQ(fb.pixel(15, 15), Color32(0, 0, 0, 255));
+}

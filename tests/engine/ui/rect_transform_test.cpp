@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "engine/core/world.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas.h"
@@ -152,3 +156,55 @@ TEST_F(CanvasScaling, RootCanvasFollowsTheScreenAndTheScaler) {
 }
 
 }  // namespace
+
+namespace {
+
+// The product localMatrix() * ... up the chain, each level reading its parents' rectangles on its own.
+eng::Mat4 productUpTheChain(const eng::Transform* t) {
+    eng::Mat4 m = t->localMatrix();
+    for (const eng::Transform* p = t->parent(); p; p = p->parent())
+        m = p->localMatrix() * m;
+    return m;
+}
+
+void expectSameBits(const eng::Mat4& a, const eng::Mat4& b, const std::string& label) {
+    EXPECT_EQ(std::memcmp(a.m, b.m, sizeof(a.m)), 0) << label;
+}
+
+}  // namespace
+
+class WorldMatrix : public uitest::UiFixture {};
+
+// The world matrix reads each rectangle of the chain once, from the root canvas down; its bits must be
+// those of the level-by-level product, through plain transforms, scaled and turned levels and a chain
+// deeper than the one kept on the stack.
+TEST_F(WorldMatrix, HasTheBitsOfTheLocalMatricesUpTheChain) {
+    eng::Screen::setSize(540, 977);
+    auto* panel = box("panel", nullptr, {13.3f, 7.1f, 700.7f, 901.9f})->GetComponent<RectTransform>();
+    panel->setLocalEulerAngles({0, 0, 7.5f});
+    panel->setLocalScale({0.9f, 1.1f, 1});
+    auto* plain = eng::World::current().createObject("plain", panel->gameObject());
+    plain->transform()->setLocalPosition({3.7f, -2.2f, 0});
+    auto* under = eng::World::current().createObject("under", plain)->AddComponent<RectTransform>();
+    under->setSizeDelta({310.3f, 170.9f});
+    eng::GameObject* parent = under->gameObject();
+    std::vector<RectTransform*> levels;
+    for (int i = 0; i < 40; ++i) {
+        auto* rt = eng::World::current().createObject("level", parent)->AddComponent<RectTransform>();
+        rt->setAnchorMin({0.1f, 0.05f});
+        rt->setAnchorMax({0.93f, 0.97f});
+        rt->setPivot({0.3f, 0.7f});
+        rt->setAnchoredPosition({1.3f * static_cast<float>(i % 3), -0.7f});
+        rt->setSizeDelta({-1.9f, 2.3f});
+        if (i % 7 == 3) rt->setLocalEulerAngles({0, 0, -3.25f});
+        levels.push_back(rt);
+        parent = rt->gameObject();
+    }
+    const eng::Transform* checked[] = {canvasObject->transform(), panel, plain->transform(), under,
+                                       levels[5],                 levels[30], levels.back()};
+    for (const eng::Transform* t : checked) {
+        const std::string label = t->gameObject()->path();
+        expectSameBits(t->localToWorldMatrix(), productUpTheChain(t), label);
+    }
+    EXPECT_EQ(levels.back()->position(), levels.back()->parent()->TransformPoint(levels.back()->localPosition()));
+}
