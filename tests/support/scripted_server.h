@@ -2,13 +2,11 @@
 // A loopback server that answers with raw bytes of the test's choosing, for servers that break the rules:
 // lying lengths, endless or dripping bodies, malformed headers. Each connection is served on its own thread
 // by `reply(connection, request head)`; the connection closes when the handler returns.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <sys/time.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -17,16 +15,23 @@
 #include <thread>
 #include <vector>
 
+#include "support/silent_server.h"
+
 namespace testing_support {
 
 class ScriptedConnection {
 public:
-    ScriptedConnection(int fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {}
+    ScriptedConnection(int fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {
+        // A client that stops reading must not hold the server's end past its stop.
+        timeval wait{0, 100000};
+        setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    }
     // False once the client has gone or the server stops.
     bool send(std::string_view bytes) {
         while (!bytes.empty()) {
             if (stopping_) return false;
             const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
             if (n <= 0) return false;
             bytes.remove_prefix(static_cast<std::size_t>(n));
         }
@@ -65,16 +70,8 @@ public:
     using Reply = std::function<void(ScriptedConnection&, const std::string& requestHead)>;
 
     // `firstBytes`: the handler runs on the client's first bytes, not on a whole request head.
-    explicit ScriptedServer(Reply reply, bool firstBytes = false) : reply_(std::move(reply)), firstBytes_(firstBytes) {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(fd_, 16);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+    explicit ScriptedServer(Reply reply, bool firstBytes = false)
+        : reply_(std::move(reply)), firstBytes_(firstBytes), fd_(BindLoopback(port_, 16)) {
         accepter_ = std::thread([this] { acceptLoop(); });
     }
     ~ScriptedServer() {
@@ -114,8 +111,8 @@ private:
 
     Reply reply_;
     bool firstBytes_;
-    int fd_ = -1;
     int port_ = 0;
+    int fd_ = -1;
     std::atomic<bool> stopping_{false};
     std::atomic<int> accepted_{0};
     std::thread accepter_;

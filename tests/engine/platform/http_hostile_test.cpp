@@ -17,10 +17,13 @@ using eng::HttpResponse;
 using testing_support::ScriptedConnection;
 using testing_support::ScriptedServer;
 
-// Writes `chunk` until the client hangs up or the server stops.
-void endless(ScriptedConnection& c, const std::string& chunk) {
-    while (c.send(chunk)) {
-    }
+// Sends `head`, then `chunk` over and over until the client hangs up or the server stops.
+ScriptedServer::Reply headThenEndless(std::string head, std::string chunk) {
+    return [head, chunk](ScriptedConnection& c, const std::string&) {
+        if (!c.send(head)) return;
+        while (c.send(chunk)) {
+        }
+    };
 }
 
 struct HostileCase {
@@ -43,25 +46,19 @@ TEST(HttpHostileServer, EveryBrokenAnswerEndsCleanly) {
     const std::string big(70000, 'z');
     const std::vector<HostileCase> cases = {
         {"length announced beyond the limit",
-         [](ScriptedConnection& c, const std::string&) {
-             c.send("HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\n\r\n");
-             endless(c, std::string(4096, 'x'));
-         },
+         headThenEndless("HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\n\r\n", std::string(4096, 'x')),
          HttpError::TooLarge},
         {"body without a length that never ends",
-         [](ScriptedConnection& c, const std::string&) {
-             c.send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
-             endless(c, std::string(4096, 'x'));
-         },
+         headThenEndless("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", std::string(4096, 'x')),
          HttpError::TooLarge},
         {"chunked body that never ends",
-         [](ScriptedConnection& c, const std::string&) {
-             c.send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
-             endless(c, "1000\r\n" + std::string(4096, 'x') + "\r\n");
-         },
+         headThenEndless("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n",
+                         "1000\r\n" + std::string(4096, 'x') + "\r\n"),
          HttpError::TooLarge},
         {"length that promises more, then the connection closes",
-         [](ScriptedConnection& c, const std::string&) { c.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort"); },
+         [](ScriptedConnection& c, const std::string&) {
+             c.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort");
+         },
          HttpError::Transfer},
         {"length that promises more, then silence",
          [](ScriptedConnection& c, const std::string&) {
@@ -104,16 +101,10 @@ TEST(HttpHostileServer, EveryBrokenAnswerEndsCleanly) {
          },
          HttpError::Transfer},
         {"headers that never end",
-         [](ScriptedConnection& c, const std::string&) {
-             c.send("HTTP/1.1 200 OK\r\n");
-             endless(c, "X-Filler: " + std::string(100, 'h') + "\r\n");
-         },
+         headThenEndless("HTTP/1.1 200 OK\r\n", "X-Filler: " + std::string(100, 'h') + "\r\n"),
          HttpError::Transfer},
         {"one header line longer than any sound one",
-         [big](ScriptedConnection& c, const std::string&) {
-             c.send("HTTP/1.1 200 OK\r\nX-Long: ");
-             endless(c, big);
-         },
+         headThenEndless("HTTP/1.1 200 OK\r\nX-Long: ", big),
          HttpError::Transfer},
         {"nothing at all before the close",
          [](ScriptedConnection&, const std::string&) {},
