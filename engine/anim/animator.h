@@ -59,6 +59,7 @@ public:
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     bool HasState(int layer, const std::string& stateName) const;
     int layerCount() const { return controller_ ? static_cast<int>(controller_->layers.size()) : 0; }
+    using Component::Update;
     void Update(float deltaTime);
     void Rebind();
 

@@ -34,9 +34,11 @@ public:
             warn(path, "an object entry is not a JSON object");
             return nullptr;
         }
-        std::string name = j.value("name", std::string("GameObject"));
+        const bool named = j.contains("name") && j["name"].is_string();
+        const std::string name = named ? j["name"].get<std::string>() : std::string("GameObject");
         auto obj = GameObject::CreateDetached(name);
         std::string here = path.empty() ? name : path + "/" + name;
+        if (j.contains("name") && !named) warn(here, "\"name\" is not a text");
         if (j.contains("active") && j["active"].is_boolean()) obj->SetActive(j["active"].get<bool>());
         if (j.contains("layer")) {
             const json& l = j["layer"];

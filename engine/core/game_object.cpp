@@ -291,8 +291,9 @@ std::shared_ptr<GameObject> ObjectCloner::cloneTree(const GameObject* src, Clone
     for (const auto& c : src->components()) {
         if (c->destroyed()) continue;
         const ComponentType* type = ComponentRegistry::typeOf(*c);
+        const Component& component = *c;  // typeid of a plain reference: no call inside it
         if (c.get() == src->transform()) {
-            if (type && type->create && typeid(*c) != typeid(Transform)) {
+            if (type && type->create && typeid(component) != typeid(Transform)) {
                 auto t = std::dynamic_pointer_cast<Transform>(type->create());
                 if (t) copy->ReplaceTransform(t);
             }
@@ -301,7 +302,7 @@ std::shared_ptr<GameObject> ObjectCloner::cloneTree(const GameObject* src, Clone
             continue;
         }
         if (!type || !type->create) {
-            Log::warning("Instantiate: component type " + std::string(typeid(*c).name()) + " on " + src->path() +
+            Log::warning("Instantiate: component type " + std::string(typeid(component).name()) + " on " + src->path() +
                          " is not registered; it is left out of the copy");
             continue;
         }

@@ -192,7 +192,9 @@ struct HttpTask::Transfer {
                 r.error = HttpError::TooManyRedirects;
                 break;
             case CURLE_UNSUPPORTED_PROTOCOL:
-                r.error = HttpError::InvalidRequest;
+                // A redirect to a scheme we do not follow; without a redirect it is the server's answer
+                // that curl cannot read (no status line, an unknown version), which may be sound next time.
+                r.error = r.status >= 300 && r.status < 400 ? HttpError::InvalidRequest : HttpError::Transfer;
                 break;
             case CURLE_ABORTED_BY_CALLBACK:
                 r.error = HttpError::Cancelled;

@@ -11,6 +11,8 @@
 // - A body larger than maxBodyBytes is refused (TooLarge), whether announced or streamed; the partial
 //   body is dropped. Any failed request has an empty body.
 // - A header name or value holding CR or LF is refused (InvalidRequest) instead of being sent.
+// - InvalidRequest means the request itself cannot go (so asking again gives the same); an answer that is
+//   not readable HTTP (no status line, an unknown version, broken headers or lengths) is Transfer.
 // - An HTTP status such as 404 is not an error: error is None and status says what the server said.
 // - Completion callbacks run inside poll(), on the thread that polls; never on another thread.
 // - Log lines name the address without its query.

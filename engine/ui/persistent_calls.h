@@ -46,7 +46,8 @@ public:
         std::string type = call.substr(0, call.find('.'));
         const ComponentType* ct = ComponentRegistry::find(type);
         for (const auto& c : target->components()) {
-            if (c->destroyed() || !ct || std::type_index(typeid(*c)) != ct->type) continue;
+            const Component& component = *c;  // typeid of a plain reference: no call inside it
+            if (c->destroyed() || !ct || std::type_index(typeid(component)) != ct->type) continue;
             it->second(*c, args...);
             return true;
         }

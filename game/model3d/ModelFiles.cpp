@@ -265,14 +265,14 @@ static std::optional<CubeFaceMap> readGmtvm(std::span<const std::uint8_t> bytes)
 std::vector<std::uint8_t> EncodeColorList(const ColorTable& table) {
     GraphWriter g;
     std::int32_t unitShape = 0, listShape = 0;
-    const std::int32_t library = 1000000;  // apart from the object ids
+    constexpr std::int32_t library = 1000000;  // apart from the object ids
     g.dictionary(
         kInt32, kUnit, MemberType::prim(PrimitiveType::Int32), MemberType::libraryClass(kUnitClass, library), table,
         [&](int k) { g.w.i32(k); },
         [&](const DudiRuz3DColorUnit& u) {
             const std::int32_t unitId = g.id();
             g.w.reference(unitId);
-            g.deferred.push_back([&g, &unitShape, &listShape, &u, unitId, library] {
+            g.deferred.push_back([&g, &unitShape, &listShape, &u, unitId] {
                 if (unitShape == 0) {
                     unitShape = unitId;
                     const MemberType i32 = MemberType::prim(PrimitiveType::Int32);

@@ -31,7 +31,6 @@ std::string Promlet::ContentKey = DUDIRUZ_PROMLET_KEY;
 
 namespace {
 
-constexpr std::size_t kReadPiece = 1024;
 constexpr std::size_t kUnpackPiece = 2048;
 constexpr std::size_t kMinPackageBytes = 8;
 
@@ -161,19 +160,35 @@ bool ImageDecodes(const std::string& path) {
     return bytes && eng::codec::decodePng(*bytes).has_value();
 }
 
-// The regions that the skins of a skeleton document draw (both skin forms).
+// A text field, `fallback` when absent; nothing when it is there but no text (a damaged document).
+std::optional<std::string> TextOr(const nlohmann::json& object, const char* key, const std::string& fallback) {
+    const auto it = object.find(key);
+    if (it == object.end()) return fallback;
+    if (!it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+// The regions that the skins of a skeleton document draw (both skin forms); nothing when an attachment's
+// type, path or name is no text.
 std::optional<std::set<std::string>> SkeletonRegions(const nlohmann::json& doc) {
     if (!doc.is_object() || !doc.contains("bones")) return std::nullopt;
     std::set<std::string> regions;
-    auto addSlots = [&regions](const nlohmann::json& slots) {
+    bool readable = true;
+    auto addSlots = [&regions, &readable](const nlohmann::json& slots) {
         if (!slots.is_object()) return;
         for (const auto& slot : slots.items()) {
             if (!slot.value().is_object()) continue;
             for (const auto& a : slot.value().items()) {
                 if (!a.value().is_object()) continue;
-                const std::string type = a.value().value("type", "region");
-                if (type == "boundingbox" || type == "point" || type == "path" || type == "clipping") continue;
-                regions.insert(a.value().value("path", a.value().value("name", a.key())));
+                const std::optional<std::string> type = TextOr(a.value(), "type", "region");
+                const std::optional<std::string> name = TextOr(a.value(), "name", a.key());
+                const std::optional<std::string> path = name ? TextOr(a.value(), "path", *name) : std::nullopt;
+                if (!type || !path) {
+                    readable = false;
+                    return;
+                }
+                if (*type == "boundingbox" || *type == "point" || *type == "path" || *type == "clipping") continue;
+                regions.insert(*path);
             }
         }
     };
@@ -185,6 +200,7 @@ std::optional<std::set<std::string>> SkeletonRegions(const nlohmann::json& doc) 
         for (const auto& skin : skins->items())
             addSlots(skin.value());
     }
+    if (!readable) return std::nullopt;
     return regions;
 }
 

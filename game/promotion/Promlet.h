@@ -99,6 +99,8 @@ public:
     bool SaveZip(const std::string& folderName, std::vector<std::uint8_t> stream, const std::string& password);
     bool LoadConfig(const std::string& fileName);
     bool LoadGameFiles();
+    // The game's folder holds its files and each of them reads (skeleton, atlas, images).
+    bool GameFilesIntact(const nlohmann::json& entry) const;
     // "a,b" of the rotation file into the two positions.
     static std::pair<int, int> ParseAwaysShow(const std::optional<std::string>& text);
 
@@ -137,8 +139,6 @@ private:
     // A package's response, on the client's thread: the body into the request's state, then its finished flag.
     static void RespCallback(RequestState& state, const std::string& name, const eng::HttpResponse& r);
     void ThreadReadFile();
-    // The game's folder holds its files and each of them reads (skeleton, atlas, images).
-    bool GameFilesIntact(const nlohmann::json& entry) const;
     // The rotation step from `position`; rewrites the rotation file.
     int NextIndex(int position, bool needPlayable);
     void Debug(const std::string& text) const;

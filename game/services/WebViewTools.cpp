@@ -49,7 +49,7 @@ std::map<std::string, WebViewTools::JsAction>& WebViewTools::JsActions() {
 void WebViewTools::Awake() {
     registerMessageHandler("OnJsCall", [this](const std::string& m) { OnJsCall(m); });
     for (const char* name : {OPEN_WEB_STATE, DELETE_PLAYER_DATA, OPEN_EMAIL})
-        registerMessageHandler(name, [this, name](const std::string& m) { RunNamed(name, m); });
+        registerMessageHandler(name, [name](const std::string& m) { RunNamed(name, m); });
 }
 
 void WebViewTools::Start() {

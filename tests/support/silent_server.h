@@ -10,20 +10,24 @@
 
 namespace testing_support {
 
+// A socket bound to a free port of 127.0.0.1 (set in `port`), listening when `backlog` > 0.
+inline int BindLoopback(int& port, int backlog) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    if (backlog > 0) listen(fd, backlog);
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
 // Accepts connections into its backlog and never answers.
 class SilentServer {
 public:
-    SilentServer() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        listen(fd_, 16);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
+    SilentServer() : fd_(BindLoopback(port_, 16)) {}
     ~SilentServer() { close(fd_); }
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
@@ -32,21 +36,15 @@ public:
     }
 
 private:
-    int fd_ = -1;
     int port_ = 0;
+    int fd_ = -1;
 };
 
 // An address on which nothing listens: a port the system handed out, closed again.
 inline std::string ClosedPortUrl(const char* scheme = "http") {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(fd);
-    return std::string(scheme) + "://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+    int port = 0;
+    close(BindLoopback(port, 0));
+    return std::string(scheme) + "://127.0.0.1:" + std::to_string(port) + "/";
 }
 
 }  // namespace testing_support

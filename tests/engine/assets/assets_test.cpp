@@ -159,6 +159,15 @@ TEST_F(AssetsTest, BadDocumentsAreLoggedAndLeftOut) {
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->transform()->localPosition().x, 2.0f);
     EXPECT_TRUE(log.contains("a second Transform entry is left out"));
+
+    // A name that is no text is logged and the object keeps the default name, its children theirs.
+    auto unnamed = eng::PrefabDocument::parse(R"({"name": [], "children": [{"name": {"a": 1}}, {"name": "C"}]})",
+                                              "unnamed.prefab.json");
+    ASSERT_TRUE(unnamed);
+    EXPECT_EQ(unnamed->name(), "GameObject");
+    ASSERT_EQ(unnamed->transform()->childCount(), 2u);
+    EXPECT_EQ(unnamed->transform()->GetChild(1)->gameObject()->name(), "C");
+    EXPECT_TRUE(log.contains("\"name\" is not a text"));
 }
 
 TEST_F(AssetsTest, SceneDocumentBuildsRootsAndWakesThem) {

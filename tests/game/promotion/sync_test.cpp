@@ -172,6 +172,28 @@ TEST_F(SyncTest, DamagedCachedFilesAreFetchedAgain) {
     EXPECT_EQ(eng::Files::readText(Persistent() / "awaysshow.txt"), "0,-1");
 }
 
+// A cached animation whose attachment fields are of the wrong kind is a damaged file too: fetched again,
+// not a sync that fails at every start.
+TEST_F(SyncTest, CachedAnimationWithFieldsOfTheWrongKindIsFetchedAgain) {
+    PromotionServer server;
+    ASSERT_EQ(Run(server.baseUrl())->syncState(), Promlet::SyncState::Ready);
+    const std::filesystem::path file = Persistent() / "Rose Jelly" / "jellyrose.json";
+    const std::optional<std::string> good = eng::Files::readText(file);
+    ASSERT_TRUE(good);
+    for (const char* field : {"type", "name", "path"}) {
+        nlohmann::json doc = nlohmann::json::parse(*good);
+        nlohmann::json& skins = doc["skins"];
+        nlohmann::json& slots = skins.is_array() ? skins[0]["attachments"] : skins.begin().value();
+        slots.begin().value().begin().value()[field] = 5;
+        ASSERT_TRUE(eng::Files::writeText(file, doc.dump()));
+        server.requested.clear();
+        testing_support::LogCapture log;
+        EXPECT_EQ(Run(server.baseUrl())->syncState(), Promlet::SyncState::Ready) << field;
+        EXPECT_EQ(server.Requested(), (std::vector<std::string>{"Rose_Jelly_v1.zip", "config.json"})) << field;
+        EXPECT_EQ(eng::Files::readText(file), good) << field;
+    }
+}
+
 TEST_F(SyncTest, NoServerSetMeansNoSync) {
     testing_support::LogCapture log;
     auto p = Run("");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/scripted_server.h"
 #include "sync_fixture.h"
 
 namespace {
@@ -101,6 +102,22 @@ TEST_F(PictureDownloads, AnswersThatAreNoPlayablePictureFailLikeErrors) {
         EXPECT_EQ(routes.Hits("/pic/" + std::to_string(r.PNGID) + ".png"), 2) << cases[i].name << ": tried twice";
         EXPECT_FALSE(eng::Files::exists(Folder(r.PNGID) / "true.png")) << cases[i].name;
     }
+}
+
+// A server whose answer is not HTTP at all is a failure of the server: tried again at the next start, never
+// kept as refused for good.
+TEST_F(PictureDownloads, AGarbledAnswerIsAServerFailureNotARefusal) {
+    testing_support::ScriptedServer garbled(
+        [](testing_support::ScriptedConnection& c, const std::string&) { c.send("SSH-2.0-OpenSSH\r\n\r\n"); });
+    store().SecondSetConfig(1801, 8, 0, 0, 1, garbled.url("/pic/1801.png"), 0);
+    PNGPacket& p = *store().GetPNGPacket(1801);
+    const auto refusedFile = eng::DataFolders::internal() / "Pic" / "RefusedDownloads.txt";
+    ASSERT_TRUE(eng::Files::createDirectories(refusedFile.parent_path()));
+    store().DownLoadPNG();
+    Settle(p);
+    EXPECT_FALSE(p.isFinish);
+    EXPECT_EQ(garbled.connectionCount(), 2) << "tried twice";
+    EXPECT_EQ(eng::Files::readText(refusedFile).value_or("").find("1801 "), std::string::npos);
 }
 
 TEST_F(PictureDownloads, ATapRestartsAPictureThatFailedTwice) {
