@@ -233,8 +233,8 @@ void DudiRuz3DManager::CameraMoveUpdate(float SecTime) {
 
 void DudiRuz3DManager::UpdateCameraPos(eng::Vec3 pos) {
     pos.z = std::clamp(pos.z, -cameraMaxPosZ, -cameraMinPosZ);
-    if (mainCamera) mainCamera->transform()->setLocalPosition(pos);
     if (mainCamera) {
+        mainCamera->transform()->setLocalPosition(pos);
         cameraSeat = pos;
         cameraSeatWorld = mainCamera->transform()->position();
     }
