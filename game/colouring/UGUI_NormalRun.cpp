@@ -445,23 +445,31 @@ void UGUI_NormalRun::UpdateBoardPosition() {
 }
 
 UGUI_NormalRun::ScreenCover UGUI_NormalRun::CoveredScreen() const {
+    if (is3D || !bottomGroup) return {};
+    ScreenCover cover = BarsCover();
+    const float shown = eng::Mathf::Clamp01(bottomGroup->alpha);
+    cover.bottom *= shown;
+    cover.top *= shown;
+    return cover;
+}
+
+UGUI_NormalRun::ScreenCover UGUI_NormalRun::BarsCover() const {
     ScreenCover cover;
     const float h = static_cast<float>(eng::Screen::height());
     const eng::CanvasGroup* bottom = bottomGroup.get();
     const eng::CanvasGroup* top = topGroup.get();
     // Only on a canvas are the bars' corners screen pixels.
-    if (is3D || !resource || !resource->activeInHierarchy() || !resource->GetComponentInParent<eng::Canvas>() ||
-        !bottom || !top || h <= 0.0f)
+    if (!resource || !resource->activeInHierarchy() || !resource->GetComponentInParent<eng::Canvas>() || !bottom ||
+        !top || h <= 0.0f)
         return cover;
-    const float shown = eng::Mathf::Clamp01(bottom->alpha);
     eng::Vec3 corners[4];
     if (const auto* rt = eng::RectTransform::of(bottom->gameObject()->transform())) {
         rt->GetWorldCorners(corners);  // canvas space is screen pixels
-        cover.bottom = eng::Mathf::Clamp01(corners[1].y / h) * shown;
+        cover.bottom = eng::Mathf::Clamp01(corners[1].y / h);
     }
     if (const auto* rt = eng::RectTransform::of(top->gameObject()->transform())) {
         rt->GetWorldCorners(corners);
-        cover.top = eng::Mathf::Clamp01((h - corners[0].y) / h) * shown;
+        cover.top = eng::Mathf::Clamp01((h - corners[0].y) / h);
     }
     return cover;
 }

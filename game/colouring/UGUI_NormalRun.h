@@ -145,6 +145,9 @@ public:
         float top = 0.0f;
     };
     ScreenCover CoveredScreen() const;
+    // The same shares as the bars are laid out, shown or faded, in either mode; the model game frames its
+    // model in the band between them.
+    ScreenCover BarsCover() const;
     // Owned tools; a count below zero read from the player file counts as none.
     static int OwnedPaintPots();
     static int OwnedPaintBooms();

@@ -109,6 +109,7 @@ void UGUI_Home::Init() {
     smallPageTop = Find("topboard");
     bottomRoot = Find("bottomboard");
     InitTabs();
+    FitTabBar();
 
     BindTopBar();
     RedPoint_Calendar = Find("topboard/calendar/redPoint");
@@ -146,6 +147,7 @@ void UGUI_Home::OnScreenResize() {
     const float t = TallScreenRate();
     Extension::AddLocalPosY(bottomRoot.get(), 60.0f * (t - bottomRate));
     bottomRate = t;
+    FitTabBar();
     Extension::SetLocalScale(Find("topboard/title"), Extension::VerticalScreenGetScaleRate(1080, 1920));
     const float r = Extension::VerticalScreenGetScaleRateWithoutLimit(1080, 1920);
     const float widen = (r - layoutRate) * 1080.0f;

@@ -157,6 +157,12 @@ public:
     // the tall-screen rate the bottom bar was raised by.
     float layoutRate = 1.0f;
     float bottomRate = 0.0f;
+    // The tab bar's tabs and highlight shrink with a screen narrower than 9:16 about the bar's middle, so
+    // that they stay inside it; the highlight's x is kept in the template's units and shown scaled.
+    float tabScale = 1.0f;
+    float highlightY = 0.0f;  // the template's
+    void FitTabBar();
+    void SetHighlightX(float templateX);
     // A big page's view, grid and cells sized from the template for the screen's width.
     void FitBigPage(eng::GameObject* page);
 

@@ -48,6 +48,7 @@ void UGUI_Home::InitTabs() {
     }
     selectHighlight = Find("bottomboard/select");
     if (selectHighlight) {
+        highlightY = selectHighlight->transform()->localPosition().y;
         curveMono = selectHighlight->GetComponent<CurveMono>();
         selectSkeleton = selectHighlight->GetComponent<eng::SkeletonGraphic>();
         if (selectSkeleton) selectSkeleton->timeScale = 1.2f;
@@ -320,7 +321,7 @@ void UGUI_Home::HomeEscapeBack() {
 
 bool UGUI_Home::BottomTransform(int index) {
     if (index == CurSelectIndex || bottomPos.isHaveStart()) return false;
-    const float from = LocalX(selectHighlight.get());
+    const float from = LocalX(selectHighlight.get()) / tabScale;
     const float to = index < static_cast<int>(bottomItemPosList.size()) ? bottomItemPosList[static_cast<std::size_t>(index)]
                                                                         : from;
     bottomPos.resetFloat(from, to);
@@ -405,7 +406,7 @@ void UGUI_Home::UpdateSelectAnimation(float SecTime) {
         bottomPos.fRun(SecTime);
         const float rate = bottomPos.getRate();
         const float eased = curveMono ? curveMono->GetCurveValue(rate) : rate;
-        Extension::SetLocalPosX(selectHighlight.get(), bottomPos.GetFloatByRate(eased));
+        SetHighlightX(bottomPos.GetFloatByRate(eased));
         if (bottomPos.isFinished()) {
             bottomPos.mbIsStarted = false;
             CurSelectIndex = AimSelectIndex;
@@ -413,6 +414,23 @@ void UGUI_Home::UpdateSelectAnimation(float SecTime) {
             LigthSelectIconWithAnimation(CurSelectIndex);
         }
     }
+}
+
+void UGUI_Home::FitTabBar() {
+    const float r = Extension::VerticalScreenGetScaleRate(1080.0f, 1920.0f);
+    if (!selectHighlight || !(r > 0.0f)) return;
+    const float x = LocalX(selectHighlight.get()) / tabScale;
+    tabScale = r;
+    // The tabs stand at fixed distances from the bar's middle: on a narrow screen the outer ones and the
+    // highlight on them would reach past the screen's sides.
+    Extension::SetLocalScale(bottomGrid.get(), r);
+    Extension::SetLocalScale(selectHighlight.get(), r);
+    Extension::SetLocalPosY(selectHighlight.get(), highlightY * r);
+    SetHighlightX(x);
+}
+
+void UGUI_Home::SetHighlightX(float templateX) {
+    Extension::SetLocalPosX(selectHighlight.get(), templateX * tabScale);
 }
 
 void UGUI_Home::RestoreTabLooks() {

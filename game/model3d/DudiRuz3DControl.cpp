@@ -72,22 +72,28 @@ void DudiRuz3DManager::CloseScene() {
     if (Root) Root->SetActive(false);
 }
 
-float DudiRuz3DManager::CurrentCameraDistance() const {
-    return mainCamera ? -mainCamera->transform()->localPosition().z : cameraDis;
-}
+float DudiRuz3DManager::CurrentCameraDistance() const { return mainCamera ? -cameraSeat.z : cameraDis; }
 
 float DudiRuz3DManager::GetNumberFade() const {
-    const float d = mainCamera ? mainCamera->transform()->position().magnitude() : cameraDis;
+    const float d = mainCamera ? cameraSeatWorld.magnitude() : cameraDis;
     if (d <= whiteCubePosZ) return 1.0f;
     return 1.0f - (d - whiteCubePosZ) / (cameraMaxPosZ - whiteCubePosZ);
 }
 
 void DudiRuz3DManager::UpdateCameraState(bool isNeedUpdateCube) {
     if (eng::Camera* cam = mainCamera.get()) {
+        eng::Transform* t = cam->transform();
         const eng::Vec3 centre = Root ? Root->transform()->position() : eng::Vec3{};
         const eng::Vec3 offset = eng::Quat::AngleAxis(cameraAngle, eng::Vec3::right()) * eng::Vec3{0, 0, -cameraDis};
-        cam->transform()->setPosition(centre + offset);
-        cam->transform()->LookAt({0, 0, 0});
+        t->setPosition(centre + offset);
+        t->LookAt({0, 0, 0});
+        cameraSeat = t->localPosition();
+        cameraSeatWorld = t->position();
+        // Moved across its view, the camera keeps the point it looks at where the framing put it on screen,
+        // at every distance.
+        const float d = cameraSeatWorld.magnitude();
+        if (framePivotTan.x != 0.0f || framePivotTan.y != 0.0f)
+            t->setPosition(cameraSeatWorld - (t->right() * framePivotTan.x + t->up() * framePivotTan.y) * d);
     }
     if (!isNeedUpdateCube) return;
     const float f = GetNumberFade();
@@ -95,6 +101,82 @@ void DudiRuz3DManager::UpdateCameraState(bool isNeedUpdateCube) {
     for (auto& [c, byRight] : errorColorMaterial)
         for (auto& [r, m] : byRight)
             if (m) m->SetFloat("_NumAlpha", f);
+}
+
+namespace {
+
+// The camera's move along one of its axes that centres the corners' projection (tangents of the view, at
+// their depths) on `target`: the centre falls as the camera moves that way, so halving finds it.
+float CentringMove(const std::vector<eng::Vec3>& corners, bool vertical, float target, float range) {
+    auto centre = [&](float s) {
+        float lo = 0.0f, hi = 0.0f;
+        bool any = false;
+        for (const eng::Vec3& c : corners) {
+            const float v = ((vertical ? c.y : c.x) - s) / c.z;
+            lo = any ? std::min(lo, v) : v;
+            hi = any ? std::max(hi, v) : v;
+            any = true;
+        }
+        return (lo + hi) / 2.0f;
+    };
+    float a = -range, b = range;
+    for (int i = 0; i < 40; ++i) {
+        const float m = (a + b) / 2.0f;
+        (centre(m) > target ? a : b) = m;
+    }
+    return (a + b) / 2.0f;
+}
+
+}  // namespace
+
+void DudiRuz3DManager::FrameStartView() {
+    framePivotTan = {};
+    frameCorners.clear();
+    UpdateCameraState(false);
+    eng::Camera* cam = mainCamera.get();
+    if (!cam || !cubeList) return;
+    const eng::Mat4 toView = cam->worldToCameraMatrix();
+    const float h = halfGridSize;
+    for (const auto& [key, cube] : *cubeList) {
+        (void)key;
+        if (!cube || !cube->mCube) continue;
+        const eng::Mat4 m = toView * cube->mCube->transform()->localToWorldMatrix();
+        for (int i = 0; i < 8; ++i) {
+            const eng::Vec3 v = m.MultiplyPoint3x4({i & 1 ? h : -h, i & 2 ? h : -h, i & 4 ? h : -h});
+            // View space looks down -z; a corner behind the near plane has no place on screen.
+            if (-v.z > cam->nearClipPlane) frameCorners.push_back({v.x, v.y, -v.z});
+        }
+    }
+    frameDistance = cameraSeatWorld.magnitude();
+    FitFrame();
+    UpdateCameraState(false);
+}
+
+void DudiRuz3DManager::FitFrame() {
+    framePivotTan = {};
+    UGUI_NormalRun::ScreenCover cover;
+    if (auto page = Page()) cover = page->BarsCover();
+    frameCoverBottom = cover.bottom;
+    frameCoverTop = cover.top;
+    eng::Camera* cam = mainCamera.get();
+    if (!cam || frameCorners.empty() || frameDistance <= 0.0f) return;
+    // The band's middle, in tangents of the view: the bars take shares of the screen's height.
+    const float tanHalf = std::tan(cam->fieldOfView * 0.5f * eng::Mathf::Deg2Rad);
+    const float bandMiddle = tanHalf * (cover.bottom - cover.top);
+    const float sx = CentringMove(frameCorners, false, 0.0f, frameDistance);
+    const float sy = CentringMove(frameCorners, true, bandMiddle, frameDistance);
+    framePivotTan = {-sx / frameDistance, -sy / frameDistance};
+}
+
+void DudiRuz3DManager::FollowFrameBars() {
+    if (frameCorners.empty()) return;
+    auto page = Page();
+    // A page that is not up (leaving, or not yet made) has no bars to follow: the frame stays.
+    if (!page || !page->resource || !page->resource->activeInHierarchy()) return;
+    const UGUI_NormalRun::ScreenCover cover = page->BarsCover();
+    if (cover.bottom == frameCoverBottom && cover.top == frameCoverTop) return;
+    FitFrame();
+    UpdateCameraState(false);
 }
 
 void DudiRuz3DManager::UpdateGrayBlock(float rate) {
@@ -151,7 +233,11 @@ void DudiRuz3DManager::CameraMoveUpdate(float SecTime) {
 
 void DudiRuz3DManager::UpdateCameraPos(eng::Vec3 pos) {
     pos.z = std::clamp(pos.z, -cameraMaxPosZ, -cameraMinPosZ);
-    if (mainCamera) mainCamera->transform()->setLocalPosition(pos);
+    if (mainCamera) {
+        mainCamera->transform()->setLocalPosition(pos);
+        cameraSeat = pos;
+        cameraSeatWorld = mainCamera->transform()->position();
+    }
     cameraDis = -pos.z;
     eng::Log::debug("update camera");
 }
@@ -172,7 +258,7 @@ void DudiRuz3DManager::ControlTimerUpdate(float SecTime) {
 
 void DudiRuz3DManager::OnInputClick() {
     if (isOnlyRotate || type != ControlType::StandBy) return;
-    if (mainCamera && mainCamera->transform()->localPosition().z <= -cameraMaxPosZ) {
+    if (mainCamera && cameraSeat.z <= -cameraMaxPosZ) {
         PushCamera(30);
         return;
     }

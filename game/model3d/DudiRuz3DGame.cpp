@@ -107,6 +107,8 @@ void DudiRuz3DManager::StartGame(int modelIndex) {
     std::shared_ptr<UGUI_NormalRun> page =
         Pages()->OpenUI<UGUI_NormalRun>("UGUI_NormalRun", false, nullptr, 1.0f, true, {true, CurModelPacket});
     normalRun = page;
+    // The page's bars stand now: the model is framed in the band they leave.
+    FrameStartView();
     AutoSaveSystemInit();
 
     PlayerData* pd = PlayerData::m_Instance();
@@ -124,6 +126,7 @@ void DudiRuz3DManager::Update(float SecTime) {
     EndAnimationUpdateNoPlay(SecTime);
     AutoSaveIdleCheck(SecTime);
     CameraMoveUpdate(SecTime);
+    FollowFrameBars();
     if (eng::Input::GetKeyDown(eng::KeyCode::F)) BeginOrderAnimation(true);
     if (eng::Input::GetKeyDown(eng::KeyCode::Z)) PushCamera(15);
     if (eng::Input::GetKeyDown(eng::KeyCode::X)) PopCamera(15);
@@ -358,6 +361,7 @@ void DudiRuz3DManager::ExitGame() {
     autoSaveTask = nullptr;
 
     Clear();
+    std::vector<eng::Vec3>().swap(frameCorners);
     CloseControl();
     CloseScene();
     isStartGame = false;

@@ -87,8 +87,16 @@ public:
     void CameraMoveUpdate(float SecTime);
     // 1 up to distance 33, 0 at 60, not clamped.
     float GetNumberFade() const;
-    // Camera distance as the tweens read it: minus the camera's local z.
+    // Camera distance as the tweens read it: minus the camera's local z where the camera is seated, before
+    // the framing moves it across its view.
     float CurrentCameraDistance() const;
+    // Frames the model as it stands at the start view (default turn, farthest distance) in the band the
+    // in-game page's bars leave: its projected bounds are centred in that band, and the model's pivot keeps
+    // that place on screen at every turn and distance. Follows the bars when they move (the banner, a resize).
+    void FrameStartView();
+    void FollowFrameBars();
+    // The pivot's place for the bars as they stand now.
+    void FitFrame();
     void OnInputClick();
     void OnInputDown();
     void OnInputUp();
@@ -254,6 +262,15 @@ public:
     static constexpr float cameraMinPosZ = 15.0f, whiteCubePosZ = 33.0f, cameraMaxPosZ = 60.0f;
     float cameraDis = 60.0f;
     float cameraAngle = 0.0f;
+    // The camera's place before the framing: what the distance, the zoom checks and the number fade read.
+    eng::Vec3 cameraSeat{0.0f, 0.0f, -60.0f};
+    eng::Vec3 cameraSeatWorld{0.0f, 0.0f, -60.0f};
+    // Where the pivot stands on screen, as tangents of the view from the camera's axis (x right, y up).
+    eng::Vec2 framePivotTan;
+    // The start view's cube corners in the camera's space (x, y, depth) and the bars they were framed for.
+    std::vector<eng::Vec3> frameCorners;
+    float frameDistance = 0.0f;
+    float frameCoverBottom = 0.0f, frameCoverTop = 0.0f;
     clTimerBetweenValue cameraMoveTBV{0.5f, -60.0f, -30.0f};
     std::function<void()> cameraMoveFinishCb;
     bool isCameraMoving = false;

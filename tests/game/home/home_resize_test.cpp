@@ -230,5 +230,43 @@ TEST_F(HomeTest, ARowScrolledToItsEndShowsTheCellsAWiderScreenBringsIn) {
 INSTANTIATE_TEST_SUITE_P(Sizes, WideRowsTest,
                          ::testing::Values(Size{540, 960}, Size{800, 800}, Size{1200, 900}, Size{1920, 1080}));
 
+// The tab bar built at one size and shown at every other: each tab and the highlight stand inside the
+// screen, the highlight on the tab it selected.
+class TabBarTest : public HomeTest, public ::testing::WithParamInterface<Size> {};
+
+TEST_P(TabBarTest, TheTabsAndTheirHighlightStayInsideTheScreenAtEverySize) {
+    ASSERT_TRUE(eng::Screen::setSize(GetParam().w, GetParam().h));
+    BootGame();
+    for (eng::Camera* c : eng::Camera::allCameras()) c->setEnabled(false);
+    static const char* const kTabs[] = {"allClick", "mineClick", "import"};
+    const auto check = [&](Size s, int tab) {
+        SCOPED_TRACE("tab " + std::to_string(tab) + " at " + std::to_string(s.w) + " x " + std::to_string(s.h));
+        const float w = static_cast<float>(s.w);
+        const eng::Rect light = ScreenRect(HomeAt("bottomboard/select"));
+        EXPECT_GE(light.xMin(), 0.0f);
+        EXPECT_LE(light.xMax(), w);
+        for (const char* name : kTabs) {
+            const eng::Rect icon = ScreenRect(HomeAt(std::string("bottomboard/grid/") + name + "/icon"));
+            EXPECT_GE(icon.xMin(), 0.0f) << name;
+            EXPECT_LE(icon.xMax(), w) << name;
+        }
+        const eng::Rect selected = ScreenRect(HomeAt(std::string("bottomboard/grid/") + kTabs[tab]));
+        EXPECT_NEAR(light.center().x, selected.center().x, 0.5f);
+    };
+    for (Size s : {Size{480, 1000}, Size{540, 960}, Size{800, 800}, Size{1200, 900}, Size{432, 960}}) {
+        ASSERT_TRUE(eng::Screen::setSize(s.w, s.h));
+        Frames(4);
+        check(s, Home()->CurSelectIndex);
+        // Each tab in turn, the highlight sliding to it, and back to All.
+        for (int tab : {2, 1, 0}) {
+            TapTab(tab);
+            ASSERT_EQ(Home()->CurSelectIndex, tab);
+            check(s, tab);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TabBarTest, ::testing::Values(Size{540, 960}, Size{480, 1000}));
+
 }  // namespace
 }  // namespace home_test

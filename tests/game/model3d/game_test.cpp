@@ -94,6 +94,85 @@ TEST_F(ModelGame, TheStartViewShowsTheWholeFirstModelAcrossTheScreen) {
     EXPECT_GT(right - left, 0.4f * w);
 }
 
+struct FrameCase {
+    int w, h;    // the size the model opens at
+    int w2, h2;  // the size the window takes then
+};
+
+class ModelFrame : public ModelGame, public ::testing::WithParamInterface<FrameCase> {
+protected:
+    // The model's outline on screen: every corner of every cube, projected by the model camera.
+    static eng::Rect ModelOnScreen() {
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        eng::Camera* cam = models().mainCamera.get();
+        for (auto& [k, c] : *models().cubeList) {
+            eng::Transform* t = c->mCube->transform();
+            for (int i = 0; i < 8; ++i) {
+                const eng::Vec3 corner{i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f};
+                const eng::Vec3 s = cam->WorldToScreenPoint(t->TransformPoint(corner));
+                left = std::min(left, s.x);
+                right = std::max(right, s.x);
+                bottom = std::min(bottom, s.y);
+                top = std::max(top, s.y);
+            }
+        }
+        return eng::Rect(left, bottom, right - left, top - bottom);
+    }
+    // The model stands whole in the band between the page's top bar and bottom board, in its middle.
+    static void ExpectFramedBetweenTheBars(const char* when) {
+        SCOPED_TRACE(when);
+        const float w = static_cast<float>(eng::Screen::width()), h = static_cast<float>(eng::Screen::height());
+        const UGUI_NormalRun::ScreenCover cover = Page()->BarsCover();
+        const float low = cover.bottom * h, high = (1.0f - cover.top) * h;
+        ASSERT_GT(cover.bottom, 0.2f) << "the bottom board with the banner's strip";
+        const eng::Rect model = ModelOnScreen();
+        EXPECT_GE(model.xMin(), 0.0f);
+        EXPECT_LE(model.xMax(), w);
+        EXPECT_GE(model.yMin(), low);
+        EXPECT_LE(model.yMax(), high);
+        EXPECT_NEAR(model.center().y, (low + high) / 2.0f, 0.01f * h);
+        EXPECT_NEAR(model.center().x, w / 2.0f, 0.01f * w);
+    }
+};
+
+// On a phone's banner share of the screen, at each size and after a resize, the start view shows the whole
+// model above the bottom board and below the top bar; the distance and the number fade are the start
+// view's, and a zoom in and out again comes back to the same picture.
+TEST_P(ModelFrame, TheStartViewFramesTheWholeModelBetweenThePageBars) {
+    const FrameCase c = GetParam();
+    // The window's banner of 150 pixels on a 960-pixel screen, at half that size.
+    eng::NativeDeviceProfile profile = eng::NativeDevice::shared().profile();
+    profile.bannerHeightPx = 75;
+    eng::NativeDevice::shared().setProfile(profile);
+    ASSERT_TRUE(eng::Screen::setSize(c.w, c.h));
+    BootGame();
+    Open(2);
+    Seconds(0.5f);  // the banner comes 0.2 s after the page
+    ASSERT_TRUE(models().isGaming);
+    EXPECT_FLOAT_EQ(models().CurrentCameraDistance(), DudiRuz3DManager::cameraMaxPosZ);
+    EXPECT_NEAR(models().GetNumberFade(), 0.0f, 1e-5f);
+    ExpectFramedBetweenTheBars("opened");
+    const eng::Rect start = ModelOnScreen();
+
+    models().PushCamera(30);
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(models().CurrentCameraDistance(), 30.0f);
+    EXPECT_NEAR(models().GetNumberFade(), 1.0f, 1e-5f);
+    models().PopCamera(30);
+    Seconds(0.5f);
+    const eng::Rect back = ModelOnScreen();
+    EXPECT_NEAR(back.yMin(), start.yMin(), 0.5f);
+    EXPECT_NEAR(back.xMin(), start.xMin(), 0.5f);
+
+    ASSERT_TRUE(eng::Screen::setSize(c.w2, c.h2));
+    Frames(3);
+    ExpectFramedBetweenTheBars("after a resize");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ModelFrame,
+                         ::testing::Values(FrameCase{270, 480, 240, 500}, FrameCase{400, 400, 270, 480},
+                                           FrameCase{600, 450, 400, 400}, FrameCase{240, 500, 600, 450}));
+
 TEST_F(ModelGame, AutomaticSavesFollowTheTapCountTheIdleTimeAndTheExit) {
     BootGame();
     Open(kSmallestModel);
