@@ -70,20 +70,7 @@ void KestrinWebView::RegistJsInterfaceAction(const std::string& interfaceName, J
 }
 
 void KestrinWebView::OnJsCall(const std::string& msg) {
-    try {
-        const std::size_t q = msg.find('?');
-        const std::string name = msg.substr(0, q);
-        std::optional<std::string> argument;
-        if (q != std::string::npos) argument = msg.substr(q + 1);
-        auto it = _jsActionsDic.find(name);
-        if (it == _jsActionsDic.end() || !it->second) return;
-        JsAction action = it->second;
-        action(argument);
-    } catch (const std::exception& e) {
-        eng::Log::error("web view action " + msg + " failed: " + e.what());
-    } catch (...) {
-        eng::Log::error("web view action " + msg + " failed");
-    }
+    RunWebPageAction(_jsActionsDic, msg, "web view action");
 }
 
 void KestrinWebView::RegisterType() { eng::ComponentRegistry::add<KestrinWebView>("KestrinWebView"); }

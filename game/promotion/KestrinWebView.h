@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/core.h"
+#include "game/toolkit/WebPageAction.h"
 
 namespace quorvane::KestrinWebView {
 
@@ -42,7 +43,7 @@ public:
 
 class KestrinWebView : public eng::Component {
 public:
-    using JsAction = std::function<void(const std::optional<std::string>&)>;
+    using JsAction = WebPageHandler;
 
     int top = 0, bottom = 0, left = 0, right = 0;
 

@@ -73,20 +73,7 @@ void WebViewTools::OpenPrivacyWeb(const std::string& path, const std::string& is
 
 void WebViewTools::OnJsCall(const std::string& msg) {
     eng::Log::info("web page action: " + msg);
-    try {
-        const std::size_t q = msg.find('?');
-        const std::string name = msg.substr(0, q);
-        std::optional<std::string> argument;
-        if (q != std::string::npos) argument = msg.substr(q + 1);
-        auto it = JsActions().find(name);
-        if (it == JsActions().end() || !it->second) return;
-        JsAction action = it->second;
-        action(argument);
-    } catch (const std::exception& e) {
-        eng::Log::error("web page action " + msg + " failed: " + e.what());
-    } catch (...) {
-        eng::Log::error("web page action " + msg + " failed");
-    }
+    RunWebPageAction(JsActions(), msg, "web page action");
 }
 
 void WebViewTools::RunNamed(const std::string& name, const std::string& msg) {

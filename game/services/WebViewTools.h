@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/core.h"
+#include "game/toolkit/WebPageAction.h"
 
 namespace PrivacyWebViewTools {
 
@@ -42,7 +43,7 @@ public:
 
 class WebViewTools : public eng::Component {
 public:
-    using JsAction = std::function<void(const std::optional<std::string>&)>;
+    using JsAction = WebPageHandler;
 
     static constexpr const char* OPEN_WEB_STATE = "OpenWebSate";
     static constexpr const char* DELETE_PLAYER_DATA = "DeletePlayerData";
