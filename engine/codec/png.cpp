@@ -1,6 +1,7 @@
 #include "engine/codec/png.h"
 
 #include <spng.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -318,6 +319,98 @@ std::optional<std::vector<std::uint8_t>> encodePng(std::span<const std::uint8_t>
     std::vector<std::uint8_t> out(begin, begin + length);
     std::free(buffer);
     return out;
+}
+
+namespace {
+
+void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void putChunk(std::vector<std::uint8_t>& out, const char (&type)[5], std::span<const std::uint8_t> data) {
+    putU32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    putU32(out, static_cast<std::uint32_t>(
+                    crc32_z(0, out.data() + start, out.size() - start)));
+}
+
+// The zlib stream of the rows, top row first, each behind its filter byte (None).
+std::optional<std::vector<std::uint8_t>> deflateRows(std::span<const std::uint8_t> indices, int width, int height) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    std::vector<std::uint8_t> rows((w + 1) * static_cast<std::size_t>(height));
+    std::uint8_t* dst = rows.data();
+    for (int y = height - 1; y >= 0; --y) {
+        *dst++ = 0;
+        std::memcpy(dst, indices.data() + static_cast<std::size_t>(y) * w, w);
+        dst += w;
+    }
+    z_stream z{};
+    if (deflateInit(&z, 1) != Z_OK) return std::nullopt;
+    std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(rows.size())));
+    z.next_in = rows.data();
+    z.avail_in = static_cast<uInt>(rows.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (rc != Z_STREAM_END) return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::vector<std::uint8_t>>> encodePngIndexed(
+    std::span<const std::uint8_t> indices, int width, int height,
+    std::span<const std::vector<PngPaletteEntry>> palettes) {
+    auto fail = [](const std::string& what) {
+        Log::warning("PNG encode failed: " + what);
+        return std::nullopt;
+    };
+    // A small bound keeps the one buffer of rows and zlib's 32-bit counts far from their limits.
+    constexpr int kMaxSide = 1 << 14;
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
+        indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        return fail("indices of no pixels or of a size that does not match them");
+    const std::uint8_t used = *std::max_element(indices.begin(), indices.end());
+    if (palettes.empty()) return fail("no palette");
+    for (const auto& palette : palettes)
+        if (palette.empty() || palette.size() > 256 || used >= palette.size())
+            return fail("a palette without an entry for every index");
+    const std::optional<std::vector<std::uint8_t>> data = deflateRows(indices, width, height);
+    if (!data) return fail("deflate");
+
+    std::uint8_t ihdr[13] = {};
+    for (int i = 0; i < 4; ++i) {
+        ihdr[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(width) >> (24 - 8 * i));
+        ihdr[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(height) >> (24 - 8 * i));
+    }
+    ihdr[8] = 8;   // bit depth
+    ihdr[9] = 3;   // indexed colour; compression, filter method and interlace stay 0
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::vector<std::uint8_t>> files;
+    for (const auto& palette : palettes) {
+        std::vector<std::uint8_t> plte, trns;
+        for (const PngPaletteEntry& e : palette) {
+            plte.insert(plte.end(), {e.r, e.g, e.b});
+            trns.push_back(e.a);
+        }
+        // Entries past the last tRNS one are opaque.
+        while (!trns.empty() && trns.back() == 255)
+            trns.pop_back();
+        std::vector<std::uint8_t> out(std::begin(kSignature), std::end(kSignature));
+        out.reserve(out.size() + 64 + plte.size() + trns.size() + data->size());
+        putChunk(out, "IHDR", ihdr);
+        putChunk(out, "PLTE", plte);
+        if (!trns.empty()) putChunk(out, "tRNS", trns);
+        putChunk(out, "IDAT", *data);
+        putChunk(out, "IEND", {});
+        files.push_back(std::move(out));
+    }
+    return files;
 }
 
 }  // namespace eng::codec

@@ -45,4 +45,15 @@ std::optional<std::vector<std::uint8_t>> encodePng(std::span<const std::uint8_t>
                                                    PngChannels channels = PngChannels::Rgba,
                                                    PngEffort effort = PngEffort::Small);
 
+// A palette PNG (8-bit indices, PLTE, and tRNS when an entry is not opaque) of width x height palette indices,
+// rows bottom-up: one file per palette, all over the same indices, whose image data is filtered (None) and
+// deflated (level 1) once for them all. Every palette holds 1 to 256 entries and one for each index used;
+// refused otherwise. Each file decodes to its palette's colours.
+struct PngPaletteEntry {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+std::optional<std::vector<std::vector<std::uint8_t>>> encodePngIndexed(
+    std::span<const std::uint8_t> indices, int width, int height,
+    std::span<const std::vector<PngPaletteEntry>> palettes);
+
 }  // namespace eng::codec

@@ -124,6 +124,52 @@ const eng::Color32* PixelsOf(const eng::Texture2D& texture) {
     return reinterpret_cast<const eng::Color32*>(texture.rawData().data());
 }
 
+// The grey rule on a colour as read (byte / 255), stored as a pixel write rounds it; a pixel under half
+// alpha keeps its colour.
+bool TakesGrey(const eng::Color32& c) {
+    return c.toColor().a >= 0.5f;
+}
+
+std::uint8_t GreyOf(const eng::Color32& c) {
+    return eng::Color32::FromColor(Extension::StandardAddtionalGrayColor(c.toColor(), 0.0f)).r;
+}
+
+// A picture's distinct colours (in order of first appearance) and each pixel's index among them, which is
+// what its palette PNG files hold; nothing when it has more colours than a palette takes.
+struct IndexedColours {
+    std::vector<std::uint8_t> indices;
+    std::vector<eng::codec::PngPaletteEntry> palette;
+};
+
+std::optional<IndexedColours> IndexColours(const eng::Texture2D& texture) {
+    const std::size_t n = static_cast<std::size_t>(texture.width()) * texture.height();
+    IndexedColours out;
+    out.indices.resize(n);
+    ColourTable index;
+    const eng::Color32* pixels = PixelsOf(texture);
+    for (std::size_t i = 0; i < n; ++i) {
+        const eng::Color32& c = pixels[i];
+        bool fresh = false;
+        std::uint8_t& slot = index.at(RgbKey(c) | std::uint32_t{c.a} << 24, fresh);
+        if (fresh) {
+            if (out.palette.size() == 256) return std::nullopt;
+            slot = static_cast<std::uint8_t>(out.palette.size());
+            out.palette.push_back({c.r, c.g, c.b, c.a});
+        }
+        out.indices[i] = slot;
+    }
+    return out;
+}
+
+// The source's palette and its grey image's: the same pixels, each colour through the grey rule.
+std::vector<eng::codec::PngPaletteEntry> GreyPalette(std::vector<eng::codec::PngPaletteEntry> palette) {
+    for (eng::codec::PngPaletteEntry& e : palette) {
+        const eng::Color32 c{e.r, e.g, e.b, e.a};
+        if (TakesGrey(c)) e.r = e.g = e.b = GreyOf(c);
+    }
+    return palette;
+}
+
 }  // namespace
 
 PNGPacket* PacketMap::Find(int id) const {
@@ -576,10 +622,10 @@ std::shared_ptr<eng::Texture2D> PngManager::GrayCopy(const eng::Texture2D& textu
     // colour as read (byte / 255) and stored as a pixel write rounds it.
     ColourTable greyOf;
     for (eng::Color32& c : pixels) {
-        if (!(c.toColor().a >= 0.5f)) continue;
+        if (!TakesGrey(c)) continue;
         bool fresh = false;
         std::uint8_t& grey = greyOf.at(RgbKey(c), fresh);
-        if (fresh) grey = eng::Color32::FromColor(Extension::StandardAddtionalGrayColor(c.toColor(), 0.0f)).r;
+        if (fresh) grey = GreyOf(c);
         c.r = c.g = c.b = grey;
     }
     copy->SetPixels32(pixels);
@@ -1061,9 +1107,21 @@ void PngManager::InitDailyList() {
 
 // ---- picture creation and downloads ----
 
-bool PngManager::IsPlayableSource(const eng::Texture2D& texture) {
+bool PngManager::PlayableSide(const eng::Texture2D& texture) {
     const int side = texture.width();
-    if (side != texture.height() || side < 1 || side > PNGPacket::MaxPixelSide) return false;
+    return side == texture.height() && side >= 1 && side <= PNGPacket::MaxPixelSide;
+}
+
+bool PngManager::PlayablePalette(std::span<const eng::codec::PngPaletteEntry> palette) {
+    std::set<int> keys;
+    for (const eng::codec::PngPaletteEntry& e : palette)
+        if (e.a != 0) keys.insert(Extension::GetColorFlagCode(eng::Color32{e.r, e.g, e.b, e.a}.toColor()));
+    return !keys.empty() && static_cast<int>(keys.size()) <= PNGPacket::MaxColorCount;
+}
+
+bool PngManager::IsPlayableSource(const eng::Texture2D& texture) {
+    if (!PlayableSide(texture)) return false;
+    const int side = texture.width();
     // Each distinct colour's key is worked out once; a picture repeats a few dozen colours.
     ColourTable seen;
     std::set<int> keys;
@@ -1089,14 +1147,27 @@ bool PngManager::CreateFromTexture(int id, int picClass, std::shared_ptr<eng::Te
     // The files (the source, an imported picture's copy of it, the grey image) are encoded from memory and
     // written whole together, so they are not read back; their folder is synced once for them all.
     eng::FolderSyncBatch syncs;
-    if (!IsPlayableSource(*texture)) {
+    // A picture of at most 256 colours is stored as palette PNG files, the source and its grey image over one
+    // set of indices: their pixels are indexed and deflated once, a quarter of the bytes of RGBA.
+    const std::optional<IndexedColours> indexed = IndexColours(*texture);
+    if (!(indexed ? PlayableSide(*texture) && PlayablePalette(indexed->palette) : IsPlayableSource(*texture))) {
         eng::Log::warning("picture " + std::to_string(id) + ": source refused, not a playable picture");
     } else if (const auto folder = PrepareFolder(id, picClass)) {
-        const std::vector<std::uint8_t> source = texture->EncodeToPNG(eng::codec::PngEffort::Fast);
-        const std::shared_ptr<eng::Texture2D> gray = GrayCopy(*texture);
-        const std::vector<std::uint8_t> grayPng =
-            gray ? gray->EncodeToPNG(eng::codec::PngEffort::Fast) : std::vector<std::uint8_t>{};
-        if (gray) eng::Object::DestroyAsset(gray.get());
+        std::vector<std::uint8_t> source, grayPng;
+        if (indexed) {
+            const std::vector<eng::codec::PngPaletteEntry> palettes[] = {indexed->palette,
+                                                                         GreyPalette(indexed->palette)};
+            if (auto files = eng::codec::encodePngIndexed(indexed->indices, texture->width(), texture->height(),
+                                                          palettes)) {
+                source = std::move((*files)[0]);
+                grayPng = std::move((*files)[1]);
+            }
+        } else {
+            source = texture->EncodeToPNG(eng::codec::PngEffort::Fast);
+            const std::shared_ptr<eng::Texture2D> gray = GrayCopy(*texture);
+            if (gray) grayPng = gray->EncodeToPNG(eng::codec::PngEffort::Fast);
+            if (gray) eng::Object::DestroyAsset(gray.get());
+        }
         // Without its grey image the picture would pass for present: nothing is kept then.
         made = !grayPng.empty() && WritePictureFiles(*folder, id, picClass, source, grayPng);
         if (!made) eng::Log::warning("picture " + std::to_string(id) + ": source or grey image not written");

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/codec/png.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "engine/render/sprite.h"
@@ -230,6 +231,9 @@ public:
     // A playable source: square, at most MaxPixelSide a side, at least one opaque pixel, at most
     // MaxColorCount colours.
     static bool IsPlayableSource(const eng::Texture2D& texture);
+    // The two halves of IsPlayableSource: the size, and the colours of a picture given as its distinct ones.
+    static bool PlayableSide(const eng::Texture2D& texture);
+    static bool PlayablePalette(std::span<const eng::codec::PngPaletteEntry> palette);
     // "true.png" and "gray.png" both decode, to one size of at most MaxPixelSide a side.
     static bool PictureFilesIntact(int id, int picClass);
     // After the player file was lost: every picture folder holding readable progress goes back on the

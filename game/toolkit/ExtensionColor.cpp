@@ -136,8 +136,18 @@ std::vector<eng::Color> PicturePopularPalette(std::span<const eng::Color> cols, 
     }
     std::array<int, 4096> counts{};
     std::vector<int> bins;  // in order of first appearance
+    // Channels in 0..1, as every photo's are, truncate without the saturating conversion's checks.
+    auto inRange = [](float v) { return v >= 0.0f && v <= 1.0f; };
     for (const eng::Color& c : cols) {
-        const int code = GetColorFlagCodeByHighBit(c) & 0xFFF;
+        int code;
+        if (inRange(c.r) && inRange(c.g) && inRange(c.b)) {
+            const int R8 = static_cast<int>(c.r * 255.0f);
+            const int G8 = static_cast<int>(c.g * 255.0f);
+            const int B8 = static_cast<int>(c.b * 255.0f);
+            code = (R8 >> 4) + (G8 & 0xF0) + ((B8 << 4) & 0xF00);
+        } else {
+            code = GetColorFlagCodeByHighBit(c) & 0xFFF;
+        }
         if (counts[code]++ == 0) bins.push_back(code);
     }
     // Equal counts keep their order of first appearance.

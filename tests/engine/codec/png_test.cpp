@@ -270,6 +270,51 @@ TEST(PngEncode, RefusesAnImageWhosePixelsDoNotMatchItsSize) {
     EXPECT_TRUE(log.contains("PNG encode failed"));
 }
 
+// Checked with spng directly (which checks every CRC): each file of the set is an 8-bit palette PNG of the
+// shared indices, bottom row stored last, and decodes to its own palette's colours, alphas from tRNS.
+TEST(PngEncode, PaletteFilesShareTheIndicesAndDecodeToTheirPalettes) {
+    const int w = 3, h = 2;
+    const std::vector<std::uint8_t> indices{0, 1, 2,   // bottom row
+                                            2, 2, 1};  // top row
+    const std::vector<eng::codec::PngPaletteEntry> palettes[] = {
+        {{255, 0, 0, 255}, {0, 255, 0, 40}, {0, 0, 255, 255}},
+        {{76, 76, 76, 255}, {0, 255, 0, 40}, {29, 29, 29, 255}}};
+    const auto files = eng::codec::encodePngIndexed(indices, w, h, palettes);
+    ASSERT_TRUE(files);
+    ASSERT_EQ(files->size(), 2u);
+    for (std::size_t f = 0; f < 2; ++f) {
+        SCOPED_TRACE("palette " + std::to_string(f));
+        const std::vector<std::uint8_t>& file = (*files)[f];
+        std::unique_ptr<spng_ctx, void (*)(spng_ctx*)> ctx(spng_ctx_new(0), spng_ctx_free);
+        ASSERT_EQ(spng_set_png_buffer(ctx.get(), file.data(), file.size()), 0);
+        spng_ihdr ihdr{};
+        ASSERT_EQ(spng_get_ihdr(ctx.get(), &ihdr), 0);
+        EXPECT_EQ(ihdr.color_type, SPNG_COLOR_TYPE_INDEXED);
+        EXPECT_EQ(ihdr.bit_depth, 8);
+        std::vector<std::uint8_t> topDown(w * h * 4);
+        ASSERT_EQ(spng_decode_image(ctx.get(), topDown.data(), topDown.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const eng::codec::PngPaletteEntry e = palettes[f][indices[x + (h - 1 - y) * w]];
+                const std::uint8_t* p = &topDown[(x + y * w) * 4];
+                EXPECT_EQ((Rgba{p[0], p[1], p[2], p[3]}), (Rgba{e.r, e.g, e.b, e.a})) << x << "," << y;
+            }
+        // Our own decoder gives the same pixels, bottom-up.
+        const auto back = eng::codec::decodePng(file);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->pixel(0, 0)[0], palettes[f][0].r);
+        EXPECT_EQ(back->pixel(1, 0)[3], 40);
+    }
+    EXPECT_EQ((*files)[0].size(), (*files)[1].size()) << "one image data, palettes of one length";
+
+    testing_support::LogCapture log;
+    const std::vector<eng::codec::PngPaletteEntry> two[] = {{{1, 1, 1, 255}, {2, 2, 2, 255}}};
+    EXPECT_FALSE(eng::codec::encodePngIndexed(indices, w, h, two)) << "index 2 has no entry";
+    EXPECT_FALSE(eng::codec::encodePngIndexed(indices, w, h, {})) << "no palette";
+    EXPECT_FALSE(eng::codec::encodePngIndexed(indices, w, h + 1, palettes)) << "indices that do not fill the size";
+    EXPECT_FALSE(eng::codec::encodePngIndexed({}, 0, 0, palettes));
+}
+
 // Signature, IHDR (8-bit RGBA) with a right CRC, IEND: a header that claims any size with no data behind it.
 std::vector<std::uint8_t> headerOnlyPng(std::uint32_t width, std::uint32_t height) {
     std::vector<std::uint8_t> f{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,47 @@ TEST_F(PictureCreation, NoUsableSourceWritesNothingAndLeavesTheFolder) {
     }
     EXPECT_TRUE(store().InternetPNGCreate(1203, Band(17, 17, 255))) << "255 colours fit the progress bytes";
     EXPECT_TRUE(log.contains("source refused"));
+}
+
+// A picture of at most 256 colours is stored as palette files, one of more as RGBA: either way the source
+// decodes to the texture's pixels and the grey image to what the grey writer makes of them.
+TEST_F(PictureCreation, StoredFilesDecodeToTheSourceAndItsGreyWhateverTheirPngKind) {
+    const picture_fixture::Palette faint = {{'a', {200, 100, 50, 255}}, {'f', {200, 100, 50, 100}},
+                                           {'h', {10, 220, 90, 128}},  {'t', {7, 8, 9, 0}},
+                                           {'u', {9, 8, 7, 0}},        {'w', {255, 255, 255, 255}}};
+    // 200 opaque colours and 200 transparent pixels of as many colours: a playable source past 256 colours.
+    auto many = [] {
+        auto t = eng::Texture2D::Create(20, 20);
+        for (int i = 0; i < 400; ++i)
+            t->SetPixel32(i % 20, i / 20,
+                          {static_cast<std::uint8_t>(i % 200), static_cast<std::uint8_t>(i / 2), 3,
+                           static_cast<std::uint8_t>(i < 200 ? 255 : 0)});
+        t->Apply();
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<eng::Texture2D>()> make;
+        std::uint8_t colourType;
+    };
+    int id = 1300;
+    for (const Case& c : {Case{"few colours", [&] { return GridTexture({"aftw", "hwua", "tfah", "wwaa"}, faint); }, 3},
+                          Case{"more than a palette holds", many, 6}}) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        const std::shared_ptr<eng::Texture2D> source = c.make();
+        ASSERT_TRUE(store().InternetPNGCreate(id, c.make()));
+        const std::shared_ptr<eng::Texture2D> grey = store().CreateGrayPNG(*source, id + 100);
+        ASSERT_TRUE(grey);
+        for (const auto& [name, want] : {std::pair{"true.png", source}, std::pair{"gray.png", grey}}) {
+            const auto bytes = picture_fixture::ReadFile(Folder(id) / name);
+            ASSERT_GT(bytes.size(), 25u) << name;
+            EXPECT_EQ(bytes[25], c.colourType) << name << ": the colour type in its header";
+            const auto decoded = eng::Texture2D::FromImageBytes(bytes);
+            ASSERT_NE(decoded, nullptr) << name;
+            EXPECT_EQ(decoded->GetPixels32(), want->GetPixels32()) << name;
+        }
+    }
 }
 
 TEST_F(PictureCreation, ImportedPicturesLiveInTheirImpFolder) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -126,6 +128,31 @@ TEST(PictureOperations, PopularLimitKeepsTheMostFrequentBins) {
     std::vector<Color> many = {{ch(250), 0, 0, 1}, {ch(200), 0, 0, 1}};
     Extension::PictureColorPopularLimit(many, 10);
     EXPECT_EQ(many, (std::vector<Color>{red, {ch(192), 0, 0, 1}})) << "one palette colour per bin";
+}
+
+// The palette's bins are those of GetColorFlagCodeByHighBit, also for channels at and past the ends of 0..1.
+TEST(PictureOperations, PopularPaletteCountsTheBinsOfTheBinCode) {
+    std::uint32_t seed = 11;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    std::vector<Color> cols;
+    for (int i = 0; i < 3000; ++i) cols.push_back({next(), next() * next(), 1.0f - next(), 1});
+    for (float v : {0.0f, -0.0f, 1.0f, std::nextafter(1.0f, 2.0f), std::nextafter(0.0f, -1.0f), 2.5f, -3.0f, NAN,
+                    INFINITY, ch(15), ch(16), ch(255)})
+        cols.insert(cols.end(), {{v, 0.5f, 0.5f, 1}, {0.5f, v, 0.5f, 1}, {0.5f, 0.5f, v, 1}, {v, v, v, 1}});
+    std::array<int, 4096> counts{};
+    std::vector<int> bins;
+    for (const Color& c : cols) {
+        const int code = Extension::GetColorFlagCodeByHighBit(c) & 0xFFF;
+        if (counts[code]++ == 0) bins.push_back(code);
+    }
+    std::stable_sort(bins.begin(), bins.end(), [&](int a, int b) { return counts[a] > counts[b]; });
+    const std::vector<Color> palette = Extension::PicturePopularPalette(cols, 4096);
+    ASSERT_EQ(palette.size(), bins.size());
+    for (std::size_t i = 0; i < bins.size(); ++i)
+        EXPECT_EQ(palette[i], Extension::GetColorByHiBitFlagCode(bins[i])) << "entry " << i;
 }
 
 TEST(PictureOperations, PaletteMappingPrefersTheFirstOfEqualDistances) {
