@@ -72,6 +72,10 @@ protected:
             // Laid out for this width: two columns of 470 of the 1080 reference units across.
             EXPECT_NEAR(cells[i].width, 470.0f * w / 1080.0f, 1.0f);
         }
+        // The two columns stand in the middle: as far from the left side as from the right.
+        if (cells.size() > 1) {
+            EXPECT_NEAR(cells[0].xMin(), w - cells[1].xMax(), 1.0f) << when;
+        }
         // The first line (the add cell) stands in the view.
         EXPECT_GE(cells[0].yMin(), 0.0f) << when;
         EXPECT_LE(cells[0].yMax(), h) << when;
