@@ -429,6 +429,8 @@ void UGUI_Home::FitTabBar() {
     // highlight on them would reach past the screen's sides.
     Extension::SetLocalScale(bottomGrid.get(), r);
     Extension::SetLocalScale(selectHighlight.get(), r);
+    // The delete hint above the bar is as wide as the reference screen: it shrinks with the tabs.
+    Extension::SetLocalScale(Find("bottomboard/tips"), r);
     Extension::SetLocalPosY(selectHighlight.get(), highlightY * r);
     SetHighlightX(x);
 }

@@ -234,11 +234,11 @@ TEST_F(HomeTest, ARowScrolledToItsEndShowsTheCellsAWiderScreenBringsIn) {
 INSTANTIATE_TEST_SUITE_P(Sizes, WideRowsTest,
                          ::testing::Values(Size{540, 960}, Size{800, 800}, Size{1200, 900}, Size{1920, 1080}));
 
-// The tab bar built at one size and shown at every other: each tab and the highlight stand inside the
-// screen, the highlight on the tab it selected.
+// The tab bar built at one size and shown at every other: each tab, the highlight and the delete hint
+// stand inside the screen, the highlight on the tab it selected.
 class TabBarTest : public HomeTest, public ::testing::WithParamInterface<Size> {};
 
-TEST_P(TabBarTest, TheTabsAndTheirHighlightStayInsideTheScreenAtEverySize) {
+TEST_P(TabBarTest, TheTabsTheHighlightAndTheHintStayInsideTheScreenAtEverySize) {
     ASSERT_TRUE(eng::Screen::setSize(GetParam().w, GetParam().h));
     BootGame();
     for (eng::Camera* c : eng::Camera::allCameras()) c->setEnabled(false);
@@ -254,6 +254,10 @@ TEST_P(TabBarTest, TheTabsAndTheirHighlightStayInsideTheScreenAtEverySize) {
             EXPECT_GE(icon.xMin(), 0.0f) << name;
             EXPECT_LE(icon.xMax(), w) << name;
         }
+        // The delete hint above the bar, shown on the Mine and Import tabs.
+        const eng::Rect hint = ScreenRect(HomeAt("bottomboard/tips"));
+        EXPECT_GE(hint.xMin(), 0.0f) << "the hint";
+        EXPECT_LE(hint.xMax(), w) << "the hint";
         const eng::Rect selected = ScreenRect(HomeAt(std::string("bottomboard/grid/") + kTabs[tab]));
         EXPECT_NEAR(light.center().x, selected.center().x, 0.5f);
     };
