@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/colouring/ControlManager.h"
 #include "game/colouring/DudiRuzManager.h"
 #include "game/colouring/NormalEvent_AutoDraw.h"
@@ -275,6 +276,7 @@ void UGUI_NormalRun::ApplyScreenLayout() {
          {"top/back", "top/order", "top/help", "top/shareTips", "share/back", "share/retry", "order"})
         Extension::AddLocalPosY(Find(path), -50.0f * dt);
     SetText(Find("share/title"), Text(1021));
+    FitShareTitle();
     SetText(Find("share/clipboard"), Text(1022));
     SetText(Find("share/grid/save/des"), Text(1023));
     SetText(Find("share/grid/other/des"), Text(1024));
@@ -622,10 +624,45 @@ void UGUI_NormalRun::BeginWindowPromlet() {
     window->transform()->setLocalScale({1, 1, 1});
     window->SetActive(true);
     mPromletRoot->SetActive(true);
+    FitShareTitle();
 }
 
 void UGUI_NormalRun::EndWindowPromlet() {
     SetActive(mPromletRoot.get(), false);
+    FitShareTitle();
+}
+
+void UGUI_NormalRun::FitShareTitle() {
+    // The promotion window stands against the screen's left side and the title in the middle, so on a
+    // narrow screen the window would cover the title's first letters: while the window shows, a title
+    // that would run under it stands in the middle of the room right of it, made smaller if it does not
+    // fit there.
+    eng::GameObject* title = Find("share/title");
+    eng::RectTransform* rt = RectOf(title);
+    if (!rt) return;
+    rt->setAnchoredPosition({0.0f, rt->anchoredPosition().y});
+    rt->setLocalScale({1.0f, 1.0f, 1.0f});
+    const eng::RectTransform* slot = RectOf(mPromletRoot.get());
+    const auto* text = title->GetComponent<eng::Text>();
+    if (!slot || !text || !mPromletRoot->activeSelf()) return;
+    eng::Vec3 s[4], t[4];
+    slot->GetWorldCorners(s);
+    rt->GetWorldCorners(t);
+    const float width = rt->rect().width;
+    if (width <= 0.0f) return;
+    const float unit = (t[2].x - t[0].x) / width;  // screen pixels per unit of the title and of its parent
+    const float margin = 20.0f * unit;
+    const float half = text->preferredWidth() * unit / 2.0f;
+    const float centre = (t[0].x + t[2].x) / 2.0f;
+    const float clear = s[2].x + margin;
+    if (centre - half >= clear || half <= 0.0f) return;
+    const float room = static_cast<float>(eng::Screen::width()) - margin - clear;
+    if (room <= 0.0f) return;
+    if (room < 2.0f * half) {
+        const float k = room / (2.0f * half);
+        rt->setLocalScale({k, k, 1.0f});
+    }
+    rt->setAnchoredPosition({(clear + room / 2.0f - centre) / unit, rt->anchoredPosition().y});
 }
 
 // ---- Share panel ----

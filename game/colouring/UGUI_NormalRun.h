@@ -219,6 +219,8 @@ private:
     void SharePoster(const std::function<void(SDKManager&)>& show);
     void BindTools();
     void ApplyScreenLayout();
+    // The share panel's title stays clear of the promotion window beside it (see the .cpp).
+    void FitShareTitle();
     // The screen rates the layout was last applied for (the template stands for 1 and 0).
     float layoutRate = 1.0f;
     float layoutTallRate = 0.0f;

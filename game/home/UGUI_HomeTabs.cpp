@@ -1,6 +1,7 @@
 // The home's tab bar with its sliding highlight, the big pages and the way between them, the back
 // key's step back and the delete hint bar.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/ui/grid_layout_group.h"
@@ -101,6 +102,9 @@ void UGUI_Home::FitBigPage(eng::GameObject* page) {
     if (grid && from) {
         grid->cellSize = from->cellSize * r;
         grid->spacing = from->spacing * r;
+        // The side padding too, so that the two columns stay in the middle of the wider or narrower page.
+        grid->padding.left = static_cast<int>(std::lround(static_cast<float>(from->padding.left) * r));
+        grid->padding.right = static_cast<int>(std::lround(static_cast<float>(from->padding.right) * r));
     }
 }
 
@@ -425,6 +429,8 @@ void UGUI_Home::FitTabBar() {
     // highlight on them would reach past the screen's sides.
     Extension::SetLocalScale(bottomGrid.get(), r);
     Extension::SetLocalScale(selectHighlight.get(), r);
+    // The delete hint above the bar is as wide as the reference screen: it shrinks with the tabs.
+    Extension::SetLocalScale(Find("bottomboard/tips"), r);
     Extension::SetLocalPosY(selectHighlight.get(), highlightY * r);
     SetHighlightX(x);
 }

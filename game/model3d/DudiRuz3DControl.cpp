@@ -257,7 +257,9 @@ void DudiRuz3DManager::ControlTimerUpdate(float SecTime) {
 // ---- pointer handlers
 
 void DudiRuz3DManager::OnInputClick() {
-    if (isOnlyRotate || type != ControlType::StandBy) return;
+    // A finger lifted after a pinch or a pan ends a two-finger gesture, not a tap: the first finger's end
+    // of drag has already put the state back to stand-by.
+    if (isOnlyRotate || isScaling || type != ControlType::StandBy) return;
     if (mainCamera && cameraSeat.z <= -cameraMaxPosZ) {
         PushCamera(30);
         return;

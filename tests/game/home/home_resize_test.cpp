@@ -72,6 +72,10 @@ protected:
             // Laid out for this width: two columns of 470 of the 1080 reference units across.
             EXPECT_NEAR(cells[i].width, 470.0f * w / 1080.0f, 1.0f);
         }
+        // The two columns stand in the middle: as far from the left side as from the right.
+        if (cells.size() > 1) {
+            EXPECT_NEAR(cells[0].xMin(), w - cells[1].xMax(), 1.0f) << when;
+        }
         // The first line (the add cell) stands in the view.
         EXPECT_GE(cells[0].yMin(), 0.0f) << when;
         EXPECT_LE(cells[0].yMax(), h) << when;
@@ -230,11 +234,11 @@ TEST_F(HomeTest, ARowScrolledToItsEndShowsTheCellsAWiderScreenBringsIn) {
 INSTANTIATE_TEST_SUITE_P(Sizes, WideRowsTest,
                          ::testing::Values(Size{540, 960}, Size{800, 800}, Size{1200, 900}, Size{1920, 1080}));
 
-// The tab bar built at one size and shown at every other: each tab and the highlight stand inside the
-// screen, the highlight on the tab it selected.
+// The tab bar built at one size and shown at every other: each tab, the highlight and the delete hint
+// stand inside the screen, the highlight on the tab it selected.
 class TabBarTest : public HomeTest, public ::testing::WithParamInterface<Size> {};
 
-TEST_P(TabBarTest, TheTabsAndTheirHighlightStayInsideTheScreenAtEverySize) {
+TEST_P(TabBarTest, TheTabsTheHighlightAndTheHintStayInsideTheScreenAtEverySize) {
     ASSERT_TRUE(eng::Screen::setSize(GetParam().w, GetParam().h));
     BootGame();
     for (eng::Camera* c : eng::Camera::allCameras()) c->setEnabled(false);
@@ -250,6 +254,10 @@ TEST_P(TabBarTest, TheTabsAndTheirHighlightStayInsideTheScreenAtEverySize) {
             EXPECT_GE(icon.xMin(), 0.0f) << name;
             EXPECT_LE(icon.xMax(), w) << name;
         }
+        // The delete hint above the bar, shown on the Mine and Import tabs.
+        const eng::Rect hint = ScreenRect(HomeAt("bottomboard/tips"));
+        EXPECT_GE(hint.xMin(), 0.0f) << "the hint";
+        EXPECT_LE(hint.xMax(), w) << "the hint";
         const eng::Rect selected = ScreenRect(HomeAt(std::string("bottomboard/grid/") + kTabs[tab]));
         EXPECT_NEAR(light.center().x, selected.center().x, 0.5f);
     };

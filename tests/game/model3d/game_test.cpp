@@ -334,3 +334,53 @@ TEST_F(ModelGame, AModelStartClearsTheFinishFlagsOfTheLastPicture) {
     EXPECT_FALSE(DudiRuzManager::m_Instance()->isFinishAutoDraw);
     EXPECT_TRUE(DudiRuzManager::m_Instance()->isHaveShowFinishAd);
 }
+
+TEST_F(ModelGame, LiftingThePinchFingersPaintsNoCube) {
+    BootGame();
+    Open(kSmallestModel);
+    // Nearer than fully out, so that a tap would paint rather than zoom.
+    models().MoveCamera(40.0f, 0.1f, {});
+    Frames(12);
+    DudiRuz3DUnit* c = VisibleCube();
+    ASSERT_TRUE(c);
+    const int number = c->mRightColorIndex;
+    Tap(At("board/sr/grid/" + std::to_string(number) + "/item"));
+    ASSERT_EQ(models().curColorIndex, number);
+
+    struct Lift {
+        const char* what;
+        std::vector<int> order;  // fingers lifted, one group a frame; -1 lifts both at once
+    };
+    const Lift lifts[] = {
+        {"both at once", {-1}},
+        {"the first finger first", {0, 1}},
+        {"the second finger first", {1, 0}},
+    };
+    for (const Lift& l : lifts) {
+        SCOPED_TRACE(l.what);
+        // Both fingers on the cube's number, a pinch that barely widens, as a wheel notch makes.
+        const std::size_t painted = models().orderList.size();
+        const eng::Vec2 s = ScreenOfCube(*VisibleCube(number));
+        eng::Input::pinchBegin(s, 2.0f);
+        Frames(2);
+        for (float d = 8.0f; d <= 80.0f; d += 8.0f) {
+            eng::Input::pinchMove(s, d);
+            Frames(1);
+        }
+        for (int f : l.order) {
+            if (f < 0)
+                eng::Input::pinchEnd();
+            else
+                eng::Input::touchUp(f);
+            Frames(1);
+        }
+        Frames(3);
+        EXPECT_EQ(models().orderList.size(), painted);
+        EXPECT_EQ(models().type, ControlType::StandBy);
+    }
+    // A tap afterwards paints as before.
+    DudiRuz3DUnit* t = VisibleCube(number);
+    ASSERT_TRUE(t);
+    page_driver::TapScreen(ScreenOfCube(*t));
+    EXPECT_TRUE(t->mIsFinish);
+}

@@ -7,7 +7,9 @@
 #include "engine/platform/data_folders.h"
 #include "engine/platform/files.h"
 #include "engine/platform/native_device.h"
+#include "engine/render/screen.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/promotion/Promlet.h"
 #include "game/services/SDKManager.h"
@@ -91,6 +93,40 @@ TEST_F(WindowTest, FinishShowsTheNextGamesWindowAndPlayOpensItsStorePage) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->FindChild("textname")->GetComponent<eng::Text>()->text(), "Mint Jelly");
     EXPECT_EQ(eng::Files::readText(eng::DataFolders::persistent() / "awaysshow.txt"), "1,-1");
+}
+
+TEST_F(WindowTest, OnANarrowScreenTheTitleStandsClearOfTheWindow) {
+    SDKManager::m_Instance()->gdpr_accept = true;
+    auto left = [this](const char* path) {
+        eng::Vec3 c[4];
+        dynamic_cast<eng::RectTransform*>(At(path)->transform())->GetWorldCorners(c);
+        return std::pair<float, float>{c[0].x, c[2].x};
+    };
+    // The title's letters: its box's middle and the text's own width.
+    auto letters = [&] {
+        const auto [l, r] = left("share/title");
+        const eng::RectTransform* rt = dynamic_cast<eng::RectTransform*>(At("share/title")->transform());
+        const float half = At("share/title")->GetComponent<eng::Text>()->preferredWidth() * (r - l) / rt->rect().width / 2.0f;
+        return std::pair<float, float>{(l + r) / 2.0f - half, (l + r) / 2.0f + half};
+    };
+    // 230 x 480 is the shape of a 480 x 1000 window; 216 x 480 the narrowest the page is laid out for.
+    int id = 1901;
+    for (int w : {230, 216, 270}) {
+        SCOPED_TRACE("at width " + std::to_string(w));
+        ASSERT_TRUE(eng::Screen::setSize(w, 480));
+        Frames(2);
+        Finish(id++);
+        ASSERT_TRUE(At("promlet")->activeSelf());
+        const auto [l, r] = letters();
+        EXPECT_GE(l, left("promlet").second) << "the window covers the title";
+        EXPECT_LE(r, static_cast<float>(w));
+        // Back at colouring the window goes and the title is in the middle again.
+        Tap(At("share/back"));
+        Frames(40);
+        const auto [cl, cr] = left("share/title");
+        EXPECT_NEAR((cl + cr) / 2.0f, static_cast<float>(w) / 2.0f, 0.5f);
+        Leave();
+    }
 }
 
 TEST_F(WindowTest, PlayablePageOpensInTheWebViewAndClosesByItsAction) {
