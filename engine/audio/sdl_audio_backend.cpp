@@ -37,7 +37,8 @@ bool SdlAudioBackend::open(int sampleRate, int bufferFrames) {
     // Format and channels are converted by SDL if need be; a different rate is taken as it is.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
-        Log::warning(std::string("Audio: cannot open a sound device: ") + SDL_GetError());
+        // A machine without a sound device (a virtual display, a server) plays on in silence.
+        Log::info(std::string("Audio: no sound device, the game plays without sound (") + SDL_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

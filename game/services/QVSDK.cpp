@@ -193,7 +193,8 @@ void QVSDK::emailTo(const std::string& body, const std::string& address, const s
     guard("emailTo", [&] {
         std::string url = std::string(FEEDBACK_CONTENT_START) + address + FEEDBACK_CONTENT_CONNECTOR +
                           EscapeMailText(subject) + FEEDBACK_BODY_CONNECTOR + EscapeMailText(body);
-        if (!eng::UrlOpener::open(url)) throw std::runtime_error("the mail address could not be opened");
+        // The opener says why when it cannot hand the address on.
+        eng::UrlOpener::open(url);
     });
 }
 
