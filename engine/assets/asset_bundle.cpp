@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <unordered_map>
+#include <utility>
 
 #include "engine/assets/prefab_document.h"
 #include "engine/assets/text_asset.h"
@@ -210,6 +211,12 @@ std::vector<std::string> AssetBundle::fileNames() const {
 const std::vector<uint8_t>* AssetBundle::file(const std::string& fileName) const {
     auto it = files_.find(fileName);
     return it == files_.end() ? nullptr : &it->second;
+}
+
+std::optional<std::vector<uint8_t>> AssetBundle::takeFile(const std::string& fileName) {
+    auto it = files_.find(fileName);
+    if (it == files_.end()) return std::nullopt;
+    return std::exchange(it->second, {});
 }
 
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {

@@ -50,6 +50,9 @@ public:
     }
     std::vector<std::string> fileNames() const;
     const std::vector<uint8_t>* file(const std::string& fileName) const;
+    // Hands a file's bytes over without a copy (a caller that keeps them past Unload, as the font faces);
+    // the file is empty afterwards. Nothing for a file the bundle does not hold.
+    std::optional<std::vector<uint8_t>> takeFile(const std::string& fileName);
     // Closes the bundle. With unloadAllLoadedObjects the assets made from it are destroyed (handles to
     // them read as null); without, they stay usable for as long as someone holds them.
     void Unload(bool unloadAllLoadedObjects);

@@ -5,9 +5,9 @@
 // Rules:
 // - Every change that can show moves count() on: transforms and rect transforms that take a new value,
 //   activation, parenting, sibling order, layers, components added, enabled or destroyed, a graphic's
-//   colour or mesh marked dirty, a texture's applied pixels, the screen size, a camera rendered by hand,
-//   input delivered by the runner. Setters that keep the value move nothing, so a pose held by a finished
-//   animation lets the frames rest.
+//   colour or mesh marked dirty, the applied pixels of a texture that was drawn (one nothing drew yet shows
+//   only through another change), the screen size, a camera rendered by hand, input delivered by the runner.
+//   Setters that keep the value move nothing, so a pose held by a finished animation lets the frames rest.
 // - Looks kept in public fields (cameras, canvases, canvas groups, masks) are not seen by setters: their
 //   owners are watched and their fields hashed once per frame (watch, signature).
 // - Time-driven looks that change with no call at all (colour fades) hold the drawing for their time

@@ -75,9 +75,13 @@ bool Texture2D::allocate(int width, int height) {
                 (*cpu_)[i] = 255;
     }
     applied_ = cpu_;
-    ++appliedVersion_;
-    Redraw::mark();
+    markApplied();
     return true;
+}
+
+void Texture2D::markApplied() {
+    ++appliedVersion_;
+    if (sampled_.load()) Redraw::mark();
 }
 
 void Texture2D::makeUnique() {
@@ -223,8 +227,7 @@ void Texture2D::Apply() {
     // Recorded draws sampled the pixels applied so far.
     raster::runPending();
     applied_ = cpu_;
-    ++appliedVersion_;
-    Redraw::mark();
+    markApplied();
 }
 
 bool Texture2D::SetPixels32AndApply(int x, int y, int bw, int bh, std::span<const Color32> colors) {
@@ -245,9 +248,10 @@ bool Texture2D::SetPixels32AndApply(int x, int y, int bw, int bh, std::span<cons
                 blockWhite = false;
                 break;
             }
-    // Both copies end up equal, so the shared buffer may be written in place, once recorded draws that
-    // sample it have run.
+    // Both copies end up equal, so the buffer they share may be written in place, once recorded draws that
+    // sample it have run; unless another texture shares it too (pixels decoded once for several).
     raster::runPending();
+    if (cpu_.use_count() > 2) makeUnique();
     for (int j = 0; j < bh; ++j) {
         uint8_t* d = cpu_->data() + (static_cast<size_t>(y + j) * width_ + x) * 4;
         std::memcpy(d, colors.data() + static_cast<size_t>(j) * bw, static_cast<size_t>(bw) * 4);
@@ -278,8 +282,9 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format) {
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
     // A bundle's .png decoded once for its texture, its atlas, materials and skeleton pages. The memo holds
-    // the first texture's pixel store as decoded, with no copy of its own (that texture writes to its store
-    // only after copying it, and nothing writes while a bundle loads); the later textures copy it.
+    // the first texture's pixel store as decoded, with no copy of its own, and the later textures share it
+    // too: each copies a shared store before its first write (and nothing writes while a bundle loads). An
+    // RGB texture makes its alpha opaque in a store of its own.
     struct Decoded {
         int width = 0, height = 0;
         std::shared_ptr<const std::vector<uint8_t>> pixels;
@@ -289,7 +294,8 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
     if (auto kept = std::static_pointer_cast<const Decoded>(LoaderMemo::find(bytes))) {
         width = kept->width;
         height = kept->height;
-        store = std::make_shared<std::vector<uint8_t>>(*kept->pixels);
+        store = format_ == TextureFormat::RGB24 ? std::make_shared<std::vector<uint8_t>>(*kept->pixels)
+                                                 : std::const_pointer_cast<std::vector<uint8_t>>(kept->pixels);
     } else {
         std::optional<codec::Image> img = codec::decodeImage(bytes, textureLimits());
         if (!img || !img->valid()) {
@@ -382,6 +388,9 @@ void Texture2D::ReadPixels(Rect rect, int destX, int destY) {
 }
 
 TexelView Texture2D::texels() const {
+    // Before the pixels are read, so that an apply on another thread either shows in them or marks; also
+    // while there are none (a draw without the picture is a look of its own).
+    sampled_.store(true);
     TexelView v;
     if (width_ == 0 || !applied_) return v;
     v.data = applied_->data();

@@ -10,6 +10,7 @@
 // rounded to the nearest byte after clamping to 0..1 (Color32::FromColor). An RGB24 texture keeps alpha 255.
 // Coordinates outside the texture are clamped or wrapped by the wrap mode, for reads and writes alike.
 // Sizes are limited to kMaxSide on each side; a larger or empty request is refused with a log line.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -128,9 +129,13 @@ public:
     void ReadPixels(Rect rect, int destX, int destY);
 
     TexelView texels() const override;
+    // Whether drawing has taken this texture's pixels: until then nothing on screen shows them, and a
+    // change of them alone moves no redraw (a new picture shows when something starts to draw it).
+    bool sampled() const { return sampled_.load(); }
 
 private:
     bool allocate(int width, int height);
+    void markApplied();
     uint8_t* writable(int x, int y);
     void makeUnique();
     int wrapX(int x) const;
@@ -146,6 +151,7 @@ private:
     // Kept up to date by block writes while it holds (atlases grow glyph by glyph), else found by a scan.
     mutable uint64_t whiteVersion_ = ~uint64_t{0};
     mutable bool white_ = false;
+    mutable std::atomic<bool> sampled_{false};
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "game/frame/GameBoot.h"
 
+#include <utility>
+
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/text_asset.h"
 #include "engine/render/font.h"
@@ -50,11 +52,12 @@ void LoadGameFonts() {
         return;
     }
     std::shared_ptr<eng::Font> latin, cjk;
-    if (const auto* bytes = bundle->file("latin.ttf")) latin = eng::Font::FromMemory(*bytes, "latin", 0);
-    if (const auto* bytes = bundle->file("cjk.ttc")) cjk = eng::Font::FromMemory(*bytes, "cjk", 0);
+    // The faces keep the archive's bytes themselves (several megabytes, not copied).
+    if (auto bytes = bundle->takeFile("latin.ttf")) latin = eng::Font::FromMemory(std::move(*bytes), "latin", 0);
+    if (auto bytes = bundle->takeFile("cjk.ttc")) cjk = eng::Font::FromMemory(std::move(*bytes), "cjk", 0);
     if (latin && cjk) latin->addFallback(cjk);
     eng::Text::setDefaultFont(latin ? latin : cjk);
-    // The faces were copied out of the archive; the bundle itself is not needed any more.
+    // The bundle itself is not needed any more.
     bundle->Unload(false);
 }
 

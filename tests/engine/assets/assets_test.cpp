@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/assets/asset_bundle.h"
@@ -86,6 +87,19 @@ TEST_F(AssetsTest, BundleLoadsAssetsInFileOrderAndUnloads) {
     b->Unload(true);
     EXPECT_FALSE(handle) << "unloading with its objects destroys the assets";
     EXPECT_EQ(AssetBundle::FindLoaded("single/text/t"), nullptr);
+}
+
+TEST_F(AssetsTest, ATakenFileLeavesTheBundleAndOutlivesIt) {
+    writeZip(dir.path() / "single/font/f", {{"a.ttf", "face"}});
+    auto b = AssetBundle::LoadFromKeyPath("single/font/f");
+    ASSERT_TRUE(b);
+    EXPECT_FALSE(b->takeFile("b.ttf"));
+    std::optional<std::vector<uint8_t>> bytes = b->takeFile("a.ttf");
+    ASSERT_TRUE(b->file("a.ttf"));
+    EXPECT_TRUE(b->file("a.ttf")->empty());
+    b->Unload(false);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "face");
 }
 
 TEST_F(AssetsTest, MissingOrCorruptOrEscapingBundlesGiveNull) {

@@ -102,6 +102,15 @@ TEST_F(RenderAssets, LoadersOverOnePngShareItsDecodeButNotItsTexture) {
     ASSERT_TRUE(tex && sheet);
     EXPECT_NE(tex.get(), sheet.get());
     EXPECT_EQ(sheet->GetPixel32(0, 0), (eng::Color32{9, 8, 7, 255}));
+    // Block writes that apply in place (glyph atlases) leave the other textures of the decode alone.
+    const std::vector<eng::Color32> block{{5, 5, 5, 255}};
+    const eng::Color32 was = tex->GetPixel32(1, 0);
+    ASSERT_TRUE(sheet->SetPixels32AndApply(1, 0, 1, 1, block));
+    ASSERT_TRUE(tex->SetPixels32AndApply(2, 0, 1, 1, block));
+    EXPECT_EQ(tex->GetPixel32(1, 0), was);
+    EXPECT_EQ(sheet->GetPixel32(2, 0), was);
+    EXPECT_EQ(sheet->GetPixel32(1, 0), block[0]);
+    EXPECT_EQ(tex->GetPixel32(2, 0), block[0]);
     tex->SetPixel32(0, 0, {1, 1, 1, 255});
     EXPECT_EQ(sheet->GetPixel32(0, 0), (eng::Color32{9, 8, 7, 255}));
     EXPECT_NE(eng::LoaderMemo::find(png), nullptr);

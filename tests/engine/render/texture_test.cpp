@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/codec/png.h"
 #include "engine/render/frame_buffer.h"
@@ -80,6 +85,44 @@ TEST(Texture2D, DrawingSamplesTheCopyOfTheLastApply) {
     t->Apply();
     EXPECT_GT(t->appliedVersion(), before);
     EXPECT_EQ(draw(), (Color32{200, 0, 0, 255}));
+}
+
+// Pictures loaded ahead of use (thumbnails, the store's pictures) must not make the window draw frames
+// that look the same; once a texture has been drawn, every change of its pixels may show.
+TEST(Texture2D, OnlyATextureThatWasDrawnMovesRedrawWhenItsPixelsChange) {
+    const std::vector<uint8_t> png = *eng::codec::encodePng(eng::codec::Image{1, 1, {1, 2, 3, 255}});
+    const std::vector<std::pair<const char*, std::function<void(Texture2D&)>>> changes = {
+        {"Apply", [](Texture2D& t) { t.Apply(); }},
+        {"LoadImage", [&](Texture2D& t) { ASSERT_TRUE(t.LoadImage(png)); }},
+        {"Reinitialize", [](Texture2D& t) { ASSERT_TRUE(t.Reinitialize(3, 3)); }},
+        {"SetPixels32AndApply", [](Texture2D& t) {
+             const std::vector<Color32> one{{9, 9, 9, 255}};
+             ASSERT_TRUE(t.SetPixels32AndApply(0, 0, 1, 1, one));
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        auto t = Texture2D::Create(2, 2);
+        if (std::string(name) == "LoadImage") {
+            // An empty texture that a draw asked for counts as drawn too: it was drawn without a picture.
+            auto empty = std::make_shared<Texture2D>();
+            (void)empty->texels();
+            const uint64_t before = eng::Redraw::count();
+            ASSERT_TRUE(empty->LoadImage(png));
+            EXPECT_GT(eng::Redraw::count(), before) << "pixels for an empty texture that was drawn";
+        }
+        uint64_t count = eng::Redraw::count();
+        change(*t);
+        EXPECT_EQ(eng::Redraw::count(), count) << name << " of a texture nothing drew";
+        EXPECT_FALSE(t->sampled());
+
+        eng::FrameBuffer fb(2, 2);
+        eng::Renderer2D::drawRect(fb, {0, 0, 2, 2}, {0, 0, 1, 1}, t.get(), Color::white(), nullptr,
+                                  eng::BlendMode::Opaque);
+        EXPECT_TRUE(t->sampled());
+        count = eng::Redraw::count();
+        change(*t);
+        EXPECT_GT(eng::Redraw::count(), count) << name << " of a drawn texture";
+    }
 }
 
 TEST(Texture2D, SizeLimitsAndMismatchedBlocksAreRefused) {
