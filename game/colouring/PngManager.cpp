@@ -607,7 +607,15 @@ std::vector<std::uint8_t> PngManager::ReadWhole(const std::filesystem::path& pat
 }
 
 std::vector<std::uint8_t> PngManager::ThreadLoadGrayPNG(int id, int picClass) const {
-    return ReadWhole(PNGPacket::FolderOf(id, picClass) / "gray.png");
+    const auto folder = PNGPacket::FolderOf(id, picClass);
+    std::vector<std::uint8_t> gray = ReadWhole(folder / "gray.png");
+    // A grey image of another size than the source (cut, or left by another picture) would be shown
+    // stretched: it reads as missing, so it is made again from the source like a lost one.
+    if (gray.empty() || !eng::Files::isFile(folder / "true.png")) return gray;
+    const auto graySize = eng::codec::readPngSize(gray);
+    const auto sourceSize = graySize ? eng::codec::readPngSize(ReadWhole(folder / "true.png")) : std::nullopt;
+    if (sourceSize && (sourceSize->width != graySize->width || sourceSize->height != graySize->height)) return {};
+    return gray;
 }
 std::vector<std::uint8_t> PngManager::ThreadLoadMaskPNG(int id, int picClass) const {
     return ReadWhole(PNGPacket::FolderOf(id, picClass) / "mask.png");
