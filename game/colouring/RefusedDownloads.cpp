@@ -23,7 +23,9 @@ void RefusedDownloads::Save() const {
     std::string text;
     for (const auto& [id, url] : refused_)
         text += std::to_string(id) + " " + url + "\n";
-    if (!eng::Files::writeFileAtomic(file_, text)) eng::Log::warning("the refused downloads were not written");
+    // A refusal can come before anything made the picture root on a fresh data folder.
+    if (!eng::Files::createDirectoriesDurable(file_.parent_path()) || !eng::Files::writeFileAtomic(file_, text))
+        eng::Log::warning("the refused downloads were not written");
 }
 
 bool RefusedDownloads::Holds(int id, const std::string& url) {
