@@ -716,6 +716,9 @@ bool PngManager::NewLoadMaskPNG(int id, int picClass) {
     PNGPacket* p = GetPacket(id, picClass);
     if (!p) return false;
     const auto folder = PNGPacket::FolderOf(id, picClass);
+    // A folder in a progress file's place would make every save of the picture fail.
+    for (const char* name : {"maskData.txt", "mask.png", "drawOrder.txt"})
+        PlayerData::SetAsideIfNoFile((folder / name).string());
     const std::vector<std::uint8_t> bytes = ReadWhole(folder / "maskData.txt");
     const bool present = eng::Files::isFile(folder / "maskData.txt");
     const bool restored = !bytes.empty() && p->NewDeserializeMask(bytes);
@@ -971,7 +974,9 @@ void PngManager::DeSerializeConfig() {
     if (trouble.empty() && damaged > 0) trouble = std::to_string(damaged) + " damaged records";
     if (trouble.empty()) return;
     eng::Log::warning("catalogue cache " + trouble + "; rebuilt from the shipped lists and the picture folders");
+    // A folder in its place would make every later cache fail to be written.
     if (text && !text->empty()) PlayerData::SetAsideDamagedFile(path.string());
+    if (!text) PlayerData::SetAsideIfNoFile(path.string());
     RebuildConfig();
 }
 

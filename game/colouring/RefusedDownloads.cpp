@@ -4,10 +4,13 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
+#include "game/state/PlayerData.h"
 
 void RefusedDownloads::Load() {
     if (loaded_) return;
     loaded_ = true;
+    // A folder in its place would make every save fail, so the list would never last.
+    PlayerData::SetAsideIfNoFile(file_.string());
     if (!eng::Files::isFile(file_)) return;
     std::istringstream in(eng::Files::readText(file_).value_or(""));
     std::string line;

@@ -172,6 +172,46 @@ TEST_F(SyncTest, DamagedCachedFilesAreFetchedAgain) {
     EXPECT_EQ(eng::Files::readText(Persistent() / "awaysshow.txt"), "0,-1");
 }
 
+// The cached config cut short, with a byte changed, emptied or with a folder in its place, and a folder in
+// the place of a game's file: the next sync is whole again, never one that fails at every start.
+TEST_F(SyncTest, ADamagedCachedConfigOrAFolderInAFilesPlaceIsSyncedAgain) {
+    PromotionServer server;
+    ASSERT_EQ(Run(server.baseUrl())->syncState(), Promlet::SyncState::Ready);
+    const std::filesystem::path config = Persistent() / "config.json";
+    const std::optional<std::vector<std::uint8_t>> good = eng::Files::readBytes(config);
+    ASSERT_TRUE(good && good->size() > 10);
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        std::function<void(const std::filesystem::path&)> damage;
+    };
+    auto write = [](std::vector<std::uint8_t> bytes) {
+        return [bytes](const std::filesystem::path& f) { ASSERT_TRUE(eng::Files::writeBytes(f, bytes)); };
+    };
+    std::vector<std::uint8_t> flipped = *good;
+    flipped[flipped.size() / 2] ^= 0x5a;
+    auto folder = [](const std::filesystem::path& f) {
+        std::filesystem::remove(f);
+        ASSERT_TRUE(eng::Files::createDirectories(f / "x"));
+    };
+    const std::vector<Case> cases = {
+        {"config cut short", config, write({good->begin(), good->begin() + 7})},
+        {"config cut by a byte", config, write({good->begin(), good->end() - 1})},
+        {"config with a byte changed", config, write(flipped)},
+        {"config emptied", config, write({})},
+        {"a folder in the config's place", config, folder},
+        {"a folder in an image's place", Persistent() / "Rose Jelly" / "promletbg.png", folder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<std::vector<std::uint8_t>> before = eng::Files::readBytes(c.file);
+        c.damage(c.file);
+        EXPECT_EQ(Run(server.baseUrl())->syncState(), Promlet::SyncState::Ready);
+        EXPECT_EQ(eng::Files::readBytes(config), good);
+        EXPECT_EQ(eng::Files::readBytes(c.file), before) << "whole again";
+    }
+}
+
 // A cached animation whose attachment fields are of the wrong kind is a damaged file too: fetched again,
 // not a sync that fails at every start.
 TEST_F(SyncTest, CachedAnimationWithFieldsOfTheWrongKindIsFetchedAgain) {
