@@ -1,8 +1,10 @@
 // A whole sync against the loopback HTTPS content server: config, packages, unpacking, reading.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "engine/codec/xxtea.h"
 #include "engine/core/world.h"
@@ -11,6 +13,7 @@
 #include "game/promotion/Promlet.h"
 #include "promotion_server.h"
 #include "support/log_capture.h"
+#include "support/silent_server.h"
 #include "support/temp_dir.h"
 
 namespace promotion_test {
@@ -232,6 +235,39 @@ TEST_F(SyncTest, CachedAnimationWithFieldsOfTheWrongKindIsFetchedAgain) {
         EXPECT_EQ(server.Requested(), (std::vector<std::string>{"Rose_Jelly_v1.zip", "config.json"})) << field;
         EXPECT_EQ(eng::Files::readText(file), good) << field;
     }
+}
+
+// A dead server (one that takes the connection and never answers the config) or a package that never
+// comes: ending the promotion, as the program's exit does, ends the worker's wait at once, whatever its
+// time-outs; a wait longer than the test's own limit would fail it.
+TEST_F(SyncTest, EndingThePromotionEndsItsWaitOnADeadServer) {
+    constexpr int kHour = 3600 * 1000;
+    {
+        testing_support::SilentServer silent;
+        auto p = std::make_unique<Promlet>();
+        p->strHttpUrl = silent.url("https") + "promlet/";
+        p->strKey = kKey;
+        p->configTimeoutMs = kHour;
+        p->Init(false);
+        EXPECT_EQ(p->syncState(), Promlet::SyncState::Running);
+        p.reset();
+    }
+    PromotionServer server;
+    server.missing = {"Rose_Jelly_v1.zip"};
+    auto p = std::make_unique<Promlet>();
+    p->strHttpUrl = server.baseUrl();
+    p->strKey = kKey;
+    p->packageTimeLimitMs = kHour;
+    p->Init(false);
+    // Into the package phase: the other games unpack while one package never comes.
+    auto unpacked = [this] {
+        return std::filesystem::exists(Persistent() / "Jelly Hop") && std::filesystem::exists(Persistent() / "Mint Jelly");
+    };
+    for (int i = 0; i < 3000 && !unpacked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(unpacked());
+    EXPECT_EQ(p->syncState(), Promlet::SyncState::Running);
+    p.reset();
+    EXPECT_FALSE(HasConfig());
 }
 
 TEST_F(SyncTest, NoServerSetMeansNoSync) {
