@@ -64,12 +64,13 @@ void deserializeIds(std::string_view text, std::vector<int>& list, int offset, c
         if (piece.empty()) continue;
         long long value = 0;
         auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        const long long id = value + offset;
-        if (ec != std::errc() || ptr != piece.data() + piece.size() || id < INT_MIN || id > INT_MAX) {
+        // The range is checked before the offset is added, so that a huge number cannot overflow.
+        if (ec != std::errc() || ptr != piece.data() + piece.size() || value < static_cast<long long>(INT_MIN) - offset ||
+            value > static_cast<long long>(INT_MAX) - offset) {
             eng::Log::warning(std::string(what) + ": skipped a piece that is not an id: " + std::string(piece));
             continue;
         }
-        list.push_back(static_cast<int>(id));
+        list.push_back(static_cast<int>(value + offset));
     }
 }
 
