@@ -64,12 +64,13 @@ void deserializeIds(std::string_view text, std::vector<int>& list, int offset, c
         if (piece.empty()) continue;
         long long value = 0;
         auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-        const long long id = value + offset;
-        if (ec != std::errc() || ptr != piece.data() + piece.size() || id < INT_MIN || id > INT_MAX) {
+        // The range is checked before the offset is added, so that a huge number cannot overflow.
+        if (ec != std::errc() || ptr != piece.data() + piece.size() || value < static_cast<long long>(INT_MIN) - offset ||
+            value > static_cast<long long>(INT_MAX) - offset) {
             eng::Log::warning(std::string(what) + ": skipped a piece that is not an id: " + std::string(piece));
             continue;
         }
-        list.push_back(static_cast<int>(id));
+        list.push_back(static_cast<int>(value + offset));
     }
 }
 
@@ -653,7 +654,15 @@ std::vector<std::uint8_t> PngManager::ReadWhole(const std::filesystem::path& pat
 }
 
 std::vector<std::uint8_t> PngManager::ThreadLoadGrayPNG(int id, int picClass) const {
-    return ReadWhole(PNGPacket::FolderOf(id, picClass) / "gray.png");
+    const auto folder = PNGPacket::FolderOf(id, picClass);
+    std::vector<std::uint8_t> gray = ReadWhole(folder / "gray.png");
+    // A grey image of another size than the source (cut, or left by another picture) would be shown
+    // stretched: it reads as missing, so it is made again from the source like a lost one.
+    if (gray.empty() || !eng::Files::isFile(folder / "true.png")) return gray;
+    const auto graySize = eng::codec::readPngSize(gray);
+    const auto sourceSize = graySize ? eng::codec::readPngSize(ReadWhole(folder / "true.png")) : std::nullopt;
+    if (sourceSize && (sourceSize->width != graySize->width || sourceSize->height != graySize->height)) return {};
+    return gray;
 }
 std::vector<std::uint8_t> PngManager::ThreadLoadMaskPNG(int id, int picClass) const {
     return ReadWhole(PNGPacket::FolderOf(id, picClass) / "mask.png");
@@ -754,6 +763,9 @@ bool PngManager::NewLoadMaskPNG(int id, int picClass) {
     PNGPacket* p = GetPacket(id, picClass);
     if (!p) return false;
     const auto folder = PNGPacket::FolderOf(id, picClass);
+    // A folder in a progress file's place would make every save of the picture fail.
+    for (const char* name : {"maskData.txt", "mask.png", "drawOrder.txt"})
+        PlayerData::SetAsideIfNoFile((folder / name).string());
     const std::vector<std::uint8_t> bytes = ReadWhole(folder / "maskData.txt");
     const bool present = eng::Files::isFile(folder / "maskData.txt");
     const bool restored = !bytes.empty() && p->NewDeserializeMask(bytes);
@@ -1009,7 +1021,9 @@ void PngManager::DeSerializeConfig() {
     if (trouble.empty() && damaged > 0) trouble = std::to_string(damaged) + " damaged records";
     if (trouble.empty()) return;
     eng::Log::warning("catalogue cache " + trouble + "; rebuilt from the shipped lists and the picture folders");
+    // A folder in its place would make every later cache fail to be written.
     if (text && !text->empty()) PlayerData::SetAsideDamagedFile(path.string());
+    if (!text) PlayerData::SetAsideIfNoFile(path.string());
     RebuildConfig();
 }
 

@@ -160,7 +160,8 @@ public:
     // Both rebuild what the progress bytes say and return true when the file on disk disagreed.
     bool NewLoadMaskPNG(int id, int picClass);
     bool LoadDrawOrder(int id, int picClass);
-    // Whole files; empty when missing. They touch no shared state and may run on any thread.
+    // Whole files; empty when missing. They touch no shared state and may run on any thread. A grey
+    // image whose size is not the source's reads as missing.
     std::vector<std::uint8_t> ThreadLoadGrayPNG(int id, int picClass) const;
     std::vector<std::uint8_t> ThreadLoadMaskPNG(int id, int picClass) const;
     std::vector<std::uint8_t> ThreadLoadPNG(int id, int picClass) const;

@@ -4,10 +4,13 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/files.h"
+#include "game/state/PlayerData.h"
 
 void RefusedDownloads::Load() {
     if (loaded_) return;
     loaded_ = true;
+    // A folder in its place would make every save fail, so the list would never last.
+    PlayerData::SetAsideIfNoFile(file_.string());
     if (!eng::Files::isFile(file_)) return;
     std::istringstream in(eng::Files::readText(file_).value_or(""));
     std::string line;
@@ -23,7 +26,9 @@ void RefusedDownloads::Save() const {
     std::string text;
     for (const auto& [id, url] : refused_)
         text += std::to_string(id) + " " + url + "\n";
-    if (!eng::Files::writeFileAtomic(file_, text)) eng::Log::warning("the refused downloads were not written");
+    // A refusal can come before anything made the picture root on a fresh data folder.
+    if (!eng::Files::createDirectoriesDurable(file_.parent_path()) || !eng::Files::writeFileAtomic(file_, text))
+        eng::Log::warning("the refused downloads were not written");
 }
 
 bool RefusedDownloads::Holds(int id, const std::string& url) {

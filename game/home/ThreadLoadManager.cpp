@@ -95,12 +95,12 @@ bool ThreadLoadPacket::DealMaskPNG() {
     PNGPacket& record = *AimPacket;
     if (owner_.HasBytes(*this, true)) {
         const ThreadLoadBytes mask = owner_.TakeBytes(*this, true);
-        if (!mask.failed && maskPNG && maskPNG->LoadImage(mask.bytes)) {
+        if (!mask.failed && maskPNG && ThreadLoadManager::DecodeMask(mask.bytes, *record.gray, *maskPNG)) {
             record.mask = maskPNG;
             record.maskSprite.reset();
         } else {
             // The grey thumbnail still shows; only the coloured layer is missing.
-            eng::Log::warning("thumbnail of picture " + std::to_string(id) + " shown without its colours: its mask image is unreadable");
+            eng::Log::warning("thumbnail of picture " + std::to_string(id) + " shown without its colours: its mask image is unreadable or of another size");
             owner_.AddMask(std::move(maskPNG));
             maskPNG.reset();
         }
@@ -367,6 +367,13 @@ bool ThreadLoadManager::DecodeGray(int id, int picClass, const std::vector<std::
     return store->RebuildGrayPNG(id, picClass) && into.LoadImage(store->ThreadLoadGrayPNG(id, picClass));
 }
 
+bool ThreadLoadManager::DecodeMask(const std::vector<std::uint8_t>& bytes, const eng::Texture2D& gray,
+                                   eng::Texture2D& into) {
+    // A layer of another size than the grey image would colour the wrong cells: it counts as missing, and
+    // opening the picture writes it again from the progress.
+    return !bytes.empty() && into.LoadImage(bytes) && into.width() == gray.width() && into.height() == gray.height();
+}
+
 void ThreadLoadManager::MainThreadLoadGrayAndMask(int id, int picClass) {
     if (CheckIsHaveLoad(id) || LoadMap.count(id)) return;
     PngManager* store = PngManager::m_Instance();
@@ -386,12 +393,12 @@ void ThreadLoadManager::MainThreadLoadGrayAndMask(int id, int picClass) {
     if (record->CheckIsHaveMaskPng()) {
         std::shared_ptr<eng::Texture2D> mask = GetAimTexture(gray->width());
         const std::vector<std::uint8_t> maskBytes = store->ThreadLoadMaskPNG(id, picClass);
-        if (!maskBytes.empty() && mask && mask->LoadImage(maskBytes)) {
+        if (mask && DecodeMask(maskBytes, *gray, *mask)) {
             record->mask = mask;
             record->maskSprite.reset();
         } else {
             eng::Log::warning("thumbnail of picture " + std::to_string(id) +
-                              " shown without its colours: its mask image is unreadable");
+                              " shown without its colours: its mask image is unreadable or of another size");
             AddMask(std::move(mask));
         }
     }

@@ -116,6 +116,9 @@ public:
     // Decodes a grey image into `into`; one that is missing or does not decode is made again from the
     // picture's source first (main thread).
     bool DecodeGray(int id, int picClass, const std::vector<std::uint8_t>& bytes, eng::Texture2D& into);
+    // Decodes a coloured layer into `into`; false when it is missing, does not decode or is not the grey
+    // image's size.
+    static bool DecodeMask(const std::vector<std::uint8_t>& bytes, const eng::Texture2D& gray, eng::Texture2D& into);
     // Decodes one thumbnail at once on the calling thread and counts one use that is never given back.
     void MainThreadLoadGrayAndMask(int id, int picClass);
 

@@ -53,6 +53,8 @@ constexpr std::uint64_t kMaxProgressFile = 8u << 20;
 // A file's bytes; none when it is missing, cannot be read or is too big to be a progress file (empty
 // bytes then, so that the caller refuses it like any other damaged file).
 std::optional<std::vector<std::uint8_t>> readModelFile(const fs::path& path) {
+    // A folder in its place would make every save of the file fail.
+    PlayerData::SetAsideIfNoFile(path.string());
     if (!eng::Files::isFile(path)) return std::nullopt;
     if (eng::Files::fileSize(path).value_or(0) > kMaxProgressFile) {
         eng::Log::warning("model file " + path.string() + " is too big to be progress; refused unread");

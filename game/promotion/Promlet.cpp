@@ -155,6 +155,18 @@ std::optional<std::vector<std::uint8_t>> Promlet::DecryptStream(const std::vecto
 
 namespace {
 
+// Something other than a file where a cached file goes (a folder) would make every write of it fail, so
+// the promotion would stay off for good: it is moved aside, the way a damaged file is kept.
+void SetAsideIfNoFile(const std::filesystem::path& path) {
+    if (!eng::Files::exists(path) || eng::Files::isFile(path)) return;
+    std::filesystem::path aside = path;
+    aside += ".bad";
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    eng::Log::warning("promlet: " + path.filename().string() + " is no file" +
+                      (ec ? "; it could not be moved aside" : "; moved aside"));
+}
+
 bool ImageDecodes(const std::string& path) {
     const std::optional<std::vector<std::uint8_t>> bytes = eng::Files::readBytes(path);
     return bytes && eng::codec::decodePng(*bytes).has_value();
@@ -296,6 +308,7 @@ void Promlet::ThreadDownloadAsync() {
         }
         const std::string newText(plain->begin(), plain->end());
         const std::string localPath = rootPath + "/config.json";
+        SetAsideIfNoFile(localPath);
         const std::optional<std::string> localText =
             eng::Files::isFile(localPath) ? eng::Files::readText(localPath) : std::nullopt;
         const PromletConfig::DownloadPlan plan = PromletConfig::ChooseDownloads(
@@ -411,6 +424,7 @@ bool Promlet::SaveZip(const std::string& folderName, std::vector<std::uint8_t> s
             }
             continue;
         }
+        SetAsideIfNoFile(target);
         if (target.has_parent_path() && !eng::Files::createDirectories(target.parent_path())) {
             eng::Log::warning("promlet: " + folderName + "/" + p.path + " cannot be made");
             return false;

@@ -372,6 +372,13 @@ void PlayerData::SetAsideDamagedFile(const std::string& path) {
         eng::Log::error("damaged file could not be moved aside: " + path + ": " + ec.message());
 }
 
+bool PlayerData::SetAsideIfNoFile(const std::string& path) {
+    if (!eng::Files::exists(path) || eng::Files::isFile(path)) return false;
+    eng::Log::warning(path + " is no file");
+    SetAsideDamagedFile(path);
+    return true;
+}
+
 void PlayerData::LoadData(const std::string& text) {
     const std::optional<JsonTextReader> parsed = JsonTextReader::Parse(text);
     if (!parsed) {

@@ -247,6 +247,9 @@ public:
     // Moves a damaged stored file to "<name>.bad" (or ".bad2", ...) beside it, so that the next save
     // does not overwrite what was found; logged either way.
     static void SetAsideDamagedFile(const std::string& path);
+    // Something that is there but is no file (a folder in its place) is set aside like a damaged file,
+    // since every write of the file would fail; true when it was.
+    static bool SetAsideIfNoFile(const std::string& path);
 
 private:
     void SetDefaults();

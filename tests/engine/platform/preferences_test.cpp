@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/platform/data_folders.h"
 #include "engine/platform/files.h"
 #include "support/log_capture.h"
@@ -53,6 +58,38 @@ TEST(Preferences, MalformedFileGivesEmptyStoreAndKeepsTheOldBytes) {
         prefs.setString("smoke", "{\"smokeModel\": 1}");
         EXPECT_EQ(Preferences(file).getString("smoke"), "{\"smokeModel\": 1}");
         EXPECT_EQ(Files::readText(dir.path() / "prefs.json.bad"), text);
+    }
+}
+
+// A file cut short, with a byte changed, emptied or with a folder in its place: the store starts, a value
+// is never read from a broken file as some other value, and the next save lasts.
+TEST(Preferences, ADamagedFileNeverStopsTheStoreFromSaving) {
+    const std::string whole = "{\n\t\"RateData\": \"{\\\"RateId\\\": 3}\",\n\t\"canshowatt\": 1\n}";
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> damage;
+    };
+    std::vector<Case> cases;
+    for (std::size_t cut : {std::size_t{1}, std::size_t{9}, whole.size() / 2, whole.size() - 1})
+        cases.push_back({"cut short", [&whole, cut](const std::filesystem::path& f) { Files::writeText(f, whole.substr(0, cut)); }});
+    cases.push_back({"a brace changed", [&whole](const std::filesystem::path& f) { Files::writeText(f, "[" + whole.substr(1)); }});
+    cases.push_back({"emptied", [](const std::filesystem::path& f) { Files::writeText(f, ""); }});
+    cases.push_back({"a folder in its place", [](const std::filesystem::path& f) { Files::createDirectories(f / "x"); }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir dir;
+        const auto file = dir.path() / "prefs.json";
+        c.damage(file);
+        testing_support::LogCapture log;
+        {
+            Preferences prefs(file);
+            EXPECT_FALSE(prefs.hasKey("RateData"));
+            EXPECT_FALSE(prefs.hasKey("canshowatt"));
+            EXPECT_TRUE(prefs.save());
+            prefs.setInt("canshowatt", 0);
+        }
+        EXPECT_EQ(Preferences(file).getInt("canshowatt", -1), 0) << "the next start reads the new value";
+        EXPECT_TRUE(Files::exists(dir.path() / "prefs.json.bad")) << "the damaged one is kept aside";
     }
 }
 

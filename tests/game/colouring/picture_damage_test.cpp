@@ -165,6 +165,32 @@ TEST_F(PictureDamage, EachFileOfAnImportedPictureSurvivesEachDamage) {
     }
 }
 
+// A folder where a progress file goes (as a file that cannot be opened): it is set aside when the picture
+// opens, so that the saves that follow land and keep every cell played.
+TEST_F(PictureDamage, AFolderInAProgressFilesPlaceIsSetAsideAndTheNextSaveLasts) {
+    const auto folder = Folder(kId, 1);
+    for (const char* file : {"maskData.txt", "mask.png", "drawOrder.txt"}) {
+        SCOPED_TRACE(file);
+        Reset();
+        eng::Files::removeTree(folder);
+        PNGPacket& made = AddImport(kId, picture_fixture::kFourByFour);
+        made.isStartDraw = true;
+        ASSERT_TRUE(store().NewLocalImpResInitPNG(kId));
+        Put(made, 0, 0, 1);
+        Save(made);
+        eng::Files::removeFile(folder / file);
+        ASSERT_TRUE(eng::Files::createDirectories(folder / file / "x"));
+        ASSERT_TRUE(Start());
+        Put(*record(), 1, 1, 1);
+        Save(*record());
+        EXPECT_TRUE(eng::Files::isDirectory(folder / (std::string(file) + ".bad")));
+        for (const char* f : {"maskData.txt", "mask.png", "drawOrder.txt"})
+            EXPECT_TRUE(eng::Files::isFile(folder / f)) << f;
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(record()->CompleteCount, std::string(file) == "maskData.txt" ? 1 : 2) << "the last save lasted";
+    }
+}
+
 TEST_F(PictureDamage, AnImportDamagedBeforeItsFirstOpeningIsMadeAgainFromItsCopy) {
     const auto folder = Folder(kId, 1);
     for (const char* damage : {"truncated", "random", "deleted"}) {

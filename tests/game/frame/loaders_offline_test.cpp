@@ -220,6 +220,16 @@ protected:
         const std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size->width * size->height + 1), 0);
         ASSERT_TRUE(eng::Files::writeBytes(PicFolder(id) / "maskData.txt", bytes));
     }
+    // A downloaded picture's folder: a 2 x 2 source and grey image.
+    static void WriteReleasedPicture(int id) {
+        eng::codec::Image image = eng::codec::Image::blank(2, 2);
+        for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+            image.pixels[i] = 255;
+        const std::vector<std::uint8_t> png = eng::codec::encodePng(image).value();
+        eng::Files::createDirectories(PicFolder(id));
+        ASSERT_TRUE(eng::Files::writeBytes(PicFolder(id) / "true.png", png));
+        ASSERT_TRUE(eng::Files::writeBytes(PicFolder(id) / "gray.png", png));
+    }
 };
 
 TEST_F(LoadersAfterDamage, ALostPlayerFileKeepsEveryPictureAndRebuildsTheLists) {
@@ -277,13 +287,7 @@ TEST_F(LoadersAfterDamage, ACutCatalogueCacheIsRebuiltFromTheShippedListsAndTheF
     WriteReturning("\"versionCode\": 1,\"updateDay\": 2,\"FixedKindID3\": true,\"IsCreateDailyPic\": true",
                    whole.substr(0, whole.size() / 2));
     // A released picture whose record went with the cache.
-    eng::codec::Image image = eng::codec::Image::blank(2, 2);
-    for (std::size_t i = 3; i < image.pixels.size(); i += 4)
-        image.pixels[i] = 255;
-    const std::vector<std::uint8_t> png = eng::codec::encodePng(image).value();
-    eng::Files::createDirectories(PicFolder(5001));
-    ASSERT_TRUE(eng::Files::writeBytes(PicFolder(5001) / "true.png", png));
-    ASSERT_TRUE(eng::Files::writeBytes(PicFolder(5001) / "gray.png", png));
+    WriteReleasedPicture(5001);
     testing_support::LogCapture log;
     boot();
     ASSERT_TRUE(RunToHome());
@@ -298,5 +302,51 @@ TEST_F(LoadersAfterDamage, ACutCatalogueCacheIsRebuiltFromTheShippedListsAndTheF
     EXPECT_NE(cache.find("5001 "), std::string::npos);
     EXPECT_TRUE(eng::Files::isFile(Internal() / "Pic" / "Config.txt.bad"));
 }
+
+// The catalogue cache cut short, with a byte changed, emptied or with a folder in its place: the start
+// reaches the home with every record, and the cache written then lasts.
+struct CacheDamage {
+    const char* name;
+    std::string (*damage)(const std::string& whole);  // the text written; none: a folder in its place
+};
+
+class CatalogueCacheDamage : public LoadersAfterDamage, public ::testing::WithParamInterface<CacheDamage> {};
+
+TEST_P(CatalogueCacheDamage, TheStartKeepsEveryRecordAndTheNextCacheLasts) {
+    const std::string whole =
+        ShippedRecords("sd1", 1, 1) + ShippedRecords("sd2", 2, 1) + "5001 0 0 1 2 http://127.0.0.1:1/5001.png 0 0|";
+    const std::string damaged = GetParam().damage ? GetParam().damage(whole) : std::string();
+    WriteReturning("\"versionCode\": 1,\"updateDay\": 2,\"FixedKindID3\": true,\"IsCreateDailyPic\": true", damaged);
+    const auto cachePath = Internal() / "Pic" / "Config.txt";
+    if (!GetParam().damage) {
+        eng::Files::removeFile(cachePath);
+        ASSERT_TRUE(eng::Files::createDirectories(cachePath / "x"));
+    }
+    WriteReleasedPicture(5001);
+    testing_support::LogCapture log;
+    boot();
+    ASSERT_TRUE(RunToHome());
+    for (int id : {1101, 1120, 1201, 1207, 5001})
+        EXPECT_NE(store().GetPNGPacket(id), nullptr) << id;
+    ASSERT_TRUE(eng::Files::isFile(cachePath)) << "the cache was written again";
+    const std::string cache = eng::Files::readText(cachePath).value_or("");
+    EXPECT_NE(cache.find("1207 "), std::string::npos);
+    EXPECT_NE(cache.find("5001 "), std::string::npos);
+    EXPECT_FALSE(log.contains("catalogue cache not written"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CatalogueCacheDamage,
+    ::testing::Values(CacheDamage{"CutAtAThird", [](const std::string& w) { return w.substr(0, w.size() / 3); }},
+                      CacheDamage{"CutByOneByte", [](const std::string& w) { return w.substr(0, w.size() - 1); }},
+                      CacheDamage{"ABarChanged",
+                                  [](const std::string& w) {
+                                      std::string t = w;
+                                      t[t.find('|', t.size() / 2)] = 'x';
+                                      return t;
+                                  }},
+                      CacheDamage{"Emptied", [](const std::string&) { return std::string(); }},
+                      CacheDamage{"AFolderInItsPlace", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -279,6 +279,60 @@ TEST_F(Loader, AFailedReadEndsItsJobWithoutAThumbnailAndTheQueueGoesOn) {
     EXPECT_EQ(loader().maskBackList.at(8).GetCount(), 1);
 }
 
+// A grey image or coloured layer of another size (cut, or left by another picture) is not shown stretched:
+// the grey image is made again from the source, as a lost one is, and the layer counts as missing. Both
+// through a job and decoded at once.
+TEST_F(Loader, ImagesOfAnotherSizeAreNotShownAsTheyAre) {
+    struct Case {
+        const char* what;
+        int graySide;
+        int maskSide;
+    };
+    const std::vector<Case> cases = {
+        {"grey image larger than the source", 12, 0},
+        {"grey image smaller than the source", 4, 8},
+        {"layer larger than the grey image", 8, 16},
+        {"layer smaller than the grey image", 8, 2},
+    };
+    int id = 40;
+    for (const Case& c : cases) {
+        for (bool atOnce : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (atOnce ? ", decoded at once" : ", through a job"));
+            testing_support::LogCapture log;
+            PNGPacket& p = AddPicture(++id, 8, c.maskSide > 0);
+            const auto folder = PNGPacket::FolderOf(id, 0);
+            ASSERT_TRUE(eng::Files::writeBytes(folder / "true.png", SquarePng(8, 200)));
+            ASSERT_TRUE(eng::Files::writeBytes(folder / "gray.png", SquarePng(c.graySide, 128)));
+            if (c.maskSide > 0) ASSERT_TRUE(eng::Files::writeBytes(folder / "mask.png", SquarePng(c.maskSide, 30)));
+            if (atOnce) {
+                loader().MainThreadLoadGrayAndMask(id, 0);
+            } else {
+                loader().AddLoadEvent(id, nullptr, nullptr);
+                RunQueue();
+            }
+            ASSERT_TRUE(loader().CheckIsHaveLoad(id));
+            ASSERT_TRUE(p.gray);
+            EXPECT_EQ(p.gray->width(), 8);
+            EXPECT_EQ(p.gray->height(), 8);
+            const auto onDisk = eng::codec::readPngSize(*eng::Files::readBytes(folder / "gray.png"));
+            ASSERT_TRUE(onDisk);
+            EXPECT_EQ(onDisk->width, 8) << "the grey image on disk is whole again";
+            if (c.graySide != 8) {
+                EXPECT_TRUE(eng::Files::isFile(folder / "gray.png.bad")) << "the damaged one is kept aside";
+                EXPECT_NE(p.gray->GetPixel(1, 1).r, 128.0f / 255.0f) << "made from the source, not the damaged one";
+            }
+            if (c.maskSide > 0 && c.maskSide != 8) {
+                EXPECT_FALSE(p.mask);
+                EXPECT_FALSE(p.maskSprite);
+                EXPECT_TRUE(log.contains("shown without its colours"));
+            } else if (c.maskSide > 0) {
+                ASSERT_TRUE(p.mask);
+                EXPECT_EQ(p.mask->width(), 8);
+            }
+        }
+    }
+}
+
 TEST_F(Loader, DecodingAtOnceCountsOneUseAndSkipsWhatIsThere) {
     testing_support::LogCapture log;
     PNGPacket& p = AddPicture(100001, 10, true);

@@ -170,6 +170,30 @@ TEST_F(ProgressRepair, EachDamagedFileIsSetAsideAndNoOtherProgressIsLost) {
         }
 }
 
+// A folder where a progress file goes (as a file that cannot be opened): it is set aside at the start,
+// so that the saves that follow land and keep every cube painted.
+TEST_F(ProgressRepair, AFolderInAFilesPlaceIsSetAsideAndTheNextSavesLast) {
+    for (const char* file : {"drawColor.txt", "order.txt", "gmtvm.txt", "colorList.txt"}) {
+        SCOPED_TRACE(file);
+        eng::Files::removeTree(folder());
+        Start();
+        Paint({kA, kB});
+        Save();
+        eng::Files::removeFile(folder() / file);
+        ASSERT_TRUE(eng::Files::createDirectories(folder() / file / "x"));
+        Start();
+        EXPECT_EQ(RightCubes(), (std::set<std::uint16_t>{kA, kB}));
+        Paint({kC});
+        Save();
+        EXPECT_TRUE(eng::Files::isDirectory(folder() / (std::string(file) + ".bad")));
+        Start();
+        EXPECT_EQ(RightCubes(), (std::set<std::uint16_t>{kA, kB, kC})) << "the last save lasted";
+        EXPECT_EQ(m->orderList, (std::vector<std::uint16_t>{kA, kB, kC}));
+        for (const char* f : {"drawColor.txt", "order.txt", "gmtvm.txt", "colorList.txt"})
+            EXPECT_TRUE(eng::Files::isFile(folder() / f)) << f;
+    }
+}
+
 TEST_F(ProgressRepair, ASaveCutBetweenItsTwoReplacesLosesNoRightCube) {
     // replace 0 is "drawColor.txt", replace 1 "order.txt".
     for (int cut = 0; cut < 2; ++cut)

@@ -1,8 +1,10 @@
 // A whole sync against the loopback HTTPS content server: config, packages, unpacking, reading.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "engine/codec/xxtea.h"
 #include "engine/core/world.h"
@@ -11,6 +13,7 @@
 #include "game/promotion/Promlet.h"
 #include "promotion_server.h"
 #include "support/log_capture.h"
+#include "support/silent_server.h"
 #include "support/temp_dir.h"
 
 namespace promotion_test {
@@ -172,6 +175,46 @@ TEST_F(SyncTest, DamagedCachedFilesAreFetchedAgain) {
     EXPECT_EQ(eng::Files::readText(Persistent() / "awaysshow.txt"), "0,-1");
 }
 
+// The cached config cut short, with a byte changed, emptied or with a folder in its place, and a folder in
+// the place of a game's file: the next sync is whole again, never one that fails at every start.
+TEST_F(SyncTest, ADamagedCachedConfigOrAFolderInAFilesPlaceIsSyncedAgain) {
+    PromotionServer server;
+    ASSERT_EQ(Run(server.baseUrl())->syncState(), Promlet::SyncState::Ready);
+    const std::filesystem::path config = Persistent() / "config.json";
+    const std::optional<std::vector<std::uint8_t>> good = eng::Files::readBytes(config);
+    ASSERT_TRUE(good && good->size() > 10);
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        std::function<void(const std::filesystem::path&)> damage;
+    };
+    auto write = [](std::vector<std::uint8_t> bytes) {
+        return [bytes](const std::filesystem::path& f) { ASSERT_TRUE(eng::Files::writeBytes(f, bytes)); };
+    };
+    std::vector<std::uint8_t> flipped = *good;
+    flipped[flipped.size() / 2] ^= 0x5a;
+    auto folder = [](const std::filesystem::path& f) {
+        std::filesystem::remove(f);
+        ASSERT_TRUE(eng::Files::createDirectories(f / "x"));
+    };
+    const std::vector<Case> cases = {
+        {"config cut short", config, write({good->begin(), good->begin() + 7})},
+        {"config cut by a byte", config, write({good->begin(), good->end() - 1})},
+        {"config with a byte changed", config, write(flipped)},
+        {"config emptied", config, write({})},
+        {"a folder in the config's place", config, folder},
+        {"a folder in an image's place", Persistent() / "Rose Jelly" / "promletbg.png", folder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<std::vector<std::uint8_t>> before = eng::Files::readBytes(c.file);
+        c.damage(c.file);
+        EXPECT_EQ(Run(server.baseUrl())->syncState(), Promlet::SyncState::Ready);
+        EXPECT_EQ(eng::Files::readBytes(config), good);
+        EXPECT_EQ(eng::Files::readBytes(c.file), before) << "whole again";
+    }
+}
+
 // A cached animation whose attachment fields are of the wrong kind is a damaged file too: fetched again,
 // not a sync that fails at every start.
 TEST_F(SyncTest, CachedAnimationWithFieldsOfTheWrongKindIsFetchedAgain) {
@@ -192,6 +235,39 @@ TEST_F(SyncTest, CachedAnimationWithFieldsOfTheWrongKindIsFetchedAgain) {
         EXPECT_EQ(server.Requested(), (std::vector<std::string>{"Rose_Jelly_v1.zip", "config.json"})) << field;
         EXPECT_EQ(eng::Files::readText(file), good) << field;
     }
+}
+
+// A dead server (one that takes the connection and never answers the config) or a package that never
+// comes: ending the promotion, as the program's exit does, ends the worker's wait at once, whatever its
+// time-outs; a wait longer than the test's own limit would fail it.
+TEST_F(SyncTest, EndingThePromotionEndsItsWaitOnADeadServer) {
+    constexpr int kHour = 3600 * 1000;
+    {
+        testing_support::SilentServer silent;
+        auto p = std::make_unique<Promlet>();
+        p->strHttpUrl = silent.url("https") + "promlet/";
+        p->strKey = kKey;
+        p->configTimeoutMs = kHour;
+        p->Init(false);
+        EXPECT_EQ(p->syncState(), Promlet::SyncState::Running);
+        p.reset();
+    }
+    PromotionServer server;
+    server.missing = {"Rose_Jelly_v1.zip"};
+    auto p = std::make_unique<Promlet>();
+    p->strHttpUrl = server.baseUrl();
+    p->strKey = kKey;
+    p->packageTimeLimitMs = kHour;
+    p->Init(false);
+    // Into the package phase: the other games unpack while one package never comes.
+    auto unpacked = [this] {
+        return std::filesystem::exists(Persistent() / "Jelly Hop") && std::filesystem::exists(Persistent() / "Mint Jelly");
+    };
+    for (int i = 0; i < 3000 && !unpacked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(unpacked());
+    EXPECT_EQ(p->syncState(), Promlet::SyncState::Running);
+    p.reset();
+    EXPECT_FALSE(HasConfig());
 }
 
 TEST_F(SyncTest, NoServerSetMeansNoSync) {

@@ -15,13 +15,29 @@
 #include "game/services/SDKManager.h"
 #include "ingame_fixture.h"
 #include "promotion_server.h"
+#include "support/silent_server.h"
 
 namespace ingame_test {
 namespace {
 
 const Grid kTwo = {"rrrr", "rrrr", "gggg", "gggg"};
 
-class WindowTest : public InGameTest {
+// Plays a picture to its end on the in-game page, up to the share panel at rest.
+class FinishingTest : public InGameTest {
+protected:
+    void Finish(int id) {
+        PNGPacket& p = AddPicture(id, kTwo);
+        auto page = Open(id);
+        ASSERT_TRUE(page);
+        for (int y = 0; y < p.PixelHeight; ++y)
+            for (int x = 0; x < p.PixelWidth; ++x)
+                if (!CellOf(p, x, y).CheckIsFinish()) Paint(p, x, y);
+        ASSERT_TRUE(Until([&] { return At("share")->GetComponent<eng::CanvasGroup>()->alpha >= 1.0f && !page->CheckIsLock(); },
+                          12.0f));
+    }
+};
+
+class WindowTest : public FinishingTest {
 protected:
     void SetUp() override {
         InGameTest::SetUp();
@@ -34,16 +50,6 @@ protected:
     void TearDown() override {
         Promlet::GetInstance().JoinThreads();
         InGameTest::TearDown();
-    }
-    void Finish(int id) {
-        PNGPacket& p = AddPicture(id, kTwo);
-        auto page = Open(id);
-        ASSERT_TRUE(page);
-        for (int y = 0; y < p.PixelHeight; ++y)
-            for (int x = 0; x < p.PixelWidth; ++x)
-                if (!CellOf(p, x, y).CheckIsFinish()) Paint(p, x, y);
-        ASSERT_TRUE(Until([&] { return At("share")->GetComponent<eng::CanvasGroup>()->alpha >= 1.0f && !page->CheckIsLock(); },
-                          12.0f));
     }
     // Analytics lines holding every fragment.
     static int Events(const std::string& fragment, const std::string& also = "") {
@@ -152,6 +158,34 @@ TEST_F(WindowTest, PlayablePageOpensInTheWebViewAndClosesByItsAction) {
     Frames(2);
     EXPECT_FALSE(p.promletCanvasObj->activeSelf());
     EXPECT_FALSE(device.playableShown());
+}
+
+// A promotion server that takes the connection and never answers: the game does not wait on it. The
+// picture is played and finished, the share panel comes without the window, and the home comes back.
+class DeadServerTest : public FinishingTest {
+protected:
+    void SetUp() override {
+        InGameTest::SetUp();
+        const std::string url = silent.url("https");
+        Promlet::ContentHost = url.substr(8, url.size() - 9);  // "127.0.0.1:<port>"
+        // It stays waiting through the whole test, however slow the machine.
+        Promlet::GetInstance().configTimeoutMs = 3600 * 1000;
+        BootGame();
+    }
+    testing_support::SilentServer silent;
+};
+
+TEST_F(DeadServerTest, NothingThePlayerDoesWaitsOnIt) {
+    SDKManager::m_Instance()->gdpr_accept = true;
+    EXPECT_EQ(Promlet::GetInstance().syncState(), Promlet::SyncState::Running);
+    Finish(1901);
+    EXPECT_FALSE(At("promlet")->activeSelf());
+    EXPECT_EQ(Promlet::GetInstance().syncState(), Promlet::SyncState::Running) << "still waiting on the server";
+    Tap(At("share/back"));
+    ASSERT_TRUE(Until([&] { return At("top")->GetComponent<eng::CanvasGroup>()->alpha >= 1.0f && !Page()->CheckIsLock(); },
+                      3.0f));
+    Leave();
+    EXPECT_TRUE(pages().CheckIsActive("UGUI_Home"));
 }
 
 }  // namespace

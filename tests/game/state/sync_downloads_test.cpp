@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/colouring/RefusedDownloads.h"
 #include "support/scripted_server.h"
 #include "sync_fixture.h"
 
@@ -102,6 +103,21 @@ TEST_F(PictureDownloads, AnswersThatAreNoPlayablePictureFailLikeErrors) {
         EXPECT_EQ(routes.Hits("/pic/" + std::to_string(r.PNGID) + ".png"), 2) << cases[i].name << ": tried twice";
         EXPECT_FALSE(eng::Files::exists(Folder(r.PNGID) / "true.png")) << cases[i].name;
     }
+}
+
+// On a fresh data folder the picture root does not exist yet: a refusal still lasts to the next start.
+TEST_F(PictureDownloads, ARefusalOnAFreshDataFolderIsKeptForTheNextStart) {
+    testing_support::LogCapture log;
+    ASSERT_FALSE(eng::Files::exists(eng::DataFolders::internal() / "Pic"));
+    routes.Set("/pic/1801.png", {200, BandPng(16).substr(0, 60), "image/png"});
+    PNGPacket& p = Queue(1801);
+    store().DownLoadPNG();
+    Settle(p);
+    ASSERT_EQ(routes.Hits("/pic/1801.png"), 2);
+    EXPECT_FALSE(log.contains("the refused downloads were not written"));
+    // What the next start reads.
+    RefusedDownloads next(eng::DataFolders::internal() / "Pic" / "RefusedDownloads.txt");
+    EXPECT_TRUE(next.Holds(1801, p.Url));
 }
 
 // A server whose answer is not HTTP at all is a failure of the server: tried again at the next start, never
