@@ -74,7 +74,9 @@ std::string formatArgument(const std::any& a, const std::string& pattern) {
     }
     if (auto i = asInteger(a)) {
         if (kind == 'D') {
-            std::string digits = std::to_string(*i < 0 ? -*i : *i);
+            // The magnitude in unsigned arithmetic: the most negative integer has no positive twin.
+            const auto u = static_cast<unsigned long long>(*i);
+            std::string digits = std::to_string(*i < 0 ? 0ull - u : u);
             if (width > 0 && static_cast<int>(digits.size()) < width)
                 digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
             return (*i < 0 ? "-" : "") + digits;

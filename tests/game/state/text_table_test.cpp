@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <ostream>
 
 #include "engine/assets/asset_bundle.h"
@@ -85,6 +86,7 @@ TEST(LocalizationManager, FormatsLikeTheUiTextsExpect) {
     EXPECT_EQ(LM::Format("{0} coins", {30}), "30 coins");
     EXPECT_EQ(LM::Format("{1} of {0}", {std::string("ten"), 3}), "3 of ten");
     EXPECT_EQ(LM::Format("{0:D2}:{1:D2}", {5, 7}), "05:07");
+    EXPECT_EQ(LM::Format("{0:D3} {1:D}", {-7, std::numeric_limits<long long>::min()}), "-007 -9223372036854775808");
     EXPECT_EQ(LM::Format("{0,4}|{0,-4}|", {7}), "   7|7   |");
     EXPECT_EQ(LM::Format("{0:F1} {1} {2}", {2.0, 1.5f, 0.1}), "2.0 1.5 0.1");
     EXPECT_EQ(LM::Format("{0:N0}", {1234567}), "1,234,567");
