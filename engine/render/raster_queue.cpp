@@ -96,7 +96,7 @@ constexpr std::chrono::microseconds kFinish{50};  // the caller, for the last jo
 // Workers called awake while a list is recorded wait so much longer than lists take to record; lists
 // that take longer than kLongRecording to record leave them asleep (their wake is a small share then).
 constexpr std::chrono::microseconds kRecordingMargin{50};
-constexpr std::chrono::microseconds kLongRecording{400};
+constexpr std::chrono::microseconds kLongRecording{300};
 
 // A persistent pool: `threads - 1` workers and the calling thread take jobs 0..count-1 in turn.
 //
