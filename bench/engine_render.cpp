@@ -234,8 +234,9 @@ BENCHMARK(BM_GalleryPageFrameFontTextOneThread)->Apply(galleryRuns);
 // The band threads' own cost: a run of 48 jobs that do nothing, back to back as frames come when drawing
 // is busy, and after an idle gap longer than the workers stay awake (timed from the run's start).
 // cpu_us: the process's CPU time per run on all threads, workers waiting awake included.
-void BM_BandPoolEmptyRun(benchmark::State& state) {
-    const bool idle = state.range(0) != 0;
+// `busyUs`: the calling thread works that long between runs instead (a frame's own work, longer than
+// the workers stay awake after a run).
+void emptyRuns(benchmark::State& state, bool idle, int busyUs) {
     const auto cpu = [] {
         timespec t{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -244,6 +245,9 @@ void BM_BandPoolEmptyRun(benchmark::State& state) {
     const double cpuStart = cpu();
     for (auto _ : state) {
         if (idle) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(busyUs);
+             std::chrono::steady_clock::now() < until;) {
+        }
         const auto start = std::chrono::steady_clock::now();
         eng::raster::runJobs(48, [](int) {});
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -252,10 +256,21 @@ void BM_BandPoolEmptyRun(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     state.counters["cpu_us"] = (cpu() - cpuStart) * 1e6 / static_cast<double>(state.iterations());
 }
+
+void BM_BandPoolEmptyRun(benchmark::State& state) {
+    emptyRuns(state, state.range(0) != 0, 0);
+}
 BENCHMARK(BM_BandPoolEmptyRun)->ArgName("afterIdle")->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BandPoolEmptyRun)->ArgName("afterIdle")->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)
     ->Iterations(20)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// Runs 150 us of the calling thread's work apart, as a frame's runs are: the workers have gone to sleep.
+void BM_BandPoolEmptyRunAfterWork(benchmark::State& state) {
+    emptyRuns(state, false, 150);
+}
+BENCHMARK(BM_BandPoolEmptyRunAfterWork)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 #ifdef DUDIRUZ_BENCH_PIXMAN
 // The same draws composited by pixman into a frame of the same size and layout (its images premultiplied,

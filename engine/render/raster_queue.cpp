@@ -4,7 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
+#include <climits>
 #include <cstring>
 #include <cstddef>
 #include <functional>
@@ -12,6 +12,12 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#ifdef __linux__
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "engine/render/pixel_rows.h"
 
@@ -46,34 +52,60 @@ std::atomic<int64_t>& minPixelSetting() {
     return pixels;
 }
 
-// Waiting without sleeping, for a short while: long enough for the next run of the same frame (another
-// target, a read in the middle of the frame) or the last jobs of a run, far shorter than the gap between
-// frames, so that idle workers sleep and a busy machine keeps its cores.
-class Spin {
-public:
-    explicit Spin(std::chrono::microseconds budget) : end_(std::chrono::steady_clock::now() + budget) {}
-    // False once the budget is spent.
-    bool next() {
+using Clock = std::chrono::steady_clock;
+
+// Sleeping on a 32-bit word while it holds `seen` (a return may be spurious), and waking up to `count`
+// of the threads asleep on it: the kernel's futex on Linux (one call for any count), the standard atomic
+// wait elsewhere.
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free);
+void sleepOn(std::atomic<uint32_t>& word, uint32_t seen) {
+#ifdef __linux__
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+#else
+    word.wait(seen);
+#endif
+}
+void wakeOn(std::atomic<uint32_t>& word, int count) {
+#ifdef __linux__
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+#else
+    (void)count;
+    word.notify_all();
+#endif
+}
+
+int64_t ticks(Clock::time_point t) {
+    return t.time_since_epoch().count();
+}
+
+// Waits without sleeping while `waiting()` holds, reading the clock every 64 turns: false once the clock
+// passes `deadline()` (ticks, read again each time, as it may move on meanwhile).
+template <class Waiting, class Deadline>
+bool spinWhile(Waiting waiting, Deadline deadline) {
+    for (unsigned turn = 1; waiting(); ++turn) {
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
 #endif
-        return (++turns_ & 63) != 0 || std::chrono::steady_clock::now() < end_;
+        if ((turn & 63) == 0 && ticks(Clock::now()) >= deadline()) return false;
     }
-
-private:
-    std::chrono::steady_clock::time_point end_;
-    unsigned turns_ = 0;
-};
+    return true;
+}
 
 constexpr std::chrono::microseconds kAwake{100};  // workers after a run that came right after another
 constexpr std::chrono::microseconds kFinish{50};  // the caller, for the last jobs of a run
+// Workers called awake while a list is recorded wait so much longer than lists take to record; lists
+// that take longer than kLongRecording to record leave them asleep (their wake is a small share then).
+constexpr std::chrono::microseconds kRecordingMargin{50};
+constexpr std::chrono::microseconds kLongRecording{300};
 
 // A persistent pool: `threads - 1` workers and the calling thread take jobs 0..count-1 in turn.
 //
-// Workers stay awake for a moment after a run only while runs come back to back (the run began less
-// than kAwake after the one before it ended: several targets or passes of one frame); after the last
-// run of a frame they sleep at once, since the next frame is far off. A run wakes only as many sleeping
-// workers as it has jobs to share.
+// A run opens under a new id, and workers join it without a lock: a worker counts itself in, then looks
+// whether the run is still open; the caller closes it once every job is taken and waits only for those
+// counted in, so a worker that comes too late never touches the run's jobs. Workers wait awake (spinning
+// on the signal word) while a run is expected soon: after a run that came right after another (several
+// targets or passes of one frame) and when a list bound for the pool is being recorded (prepare); else
+// they sleep on the signal word, and a run wakes only as many of them as it has jobs to share.
 class BandPool {
 public:
     explicit BandPool(int threads) {
@@ -81,11 +113,9 @@ public:
             workers_.emplace_back([this] { loop(); });
     }
     ~BandPool() {
-        {
-            std::lock_guard<std::mutex> l(m_);
-            stop_.store(true);
-        }
-        wake_.notify_all();
+        stop_.store(true);
+        signal_.fetch_add(1);
+        wakeOn(signal_, INT_MAX);
         for (std::thread& t : workers_)
             t.join();
     }
@@ -94,39 +124,37 @@ public:
 
     int threads() const { return static_cast<int>(workers_.size()) + 1; }
 
-    // Returns when every job has run. Workers that come too late to help are not waited for: they find
-    // the run over and go back to waiting.
+    // A run comes soon: up to `helpers` workers wait for it awake until `until`.
+    void prepare(int helpers, Clock::time_point until) {
+        stayAwake(until);
+        wake(helpers);
+    }
+
+    // Returns when every job has run.
     void run(int count, const std::function<void(int)>& job) {
-        const auto start = std::chrono::steady_clock::now();
-        {
-            std::lock_guard<std::mutex> l(m_);
-            job_ = &job;
-            count_ = count;
-            next_.store(0, std::memory_order_relaxed);
-            linger_.store(start - lastEnd_ < kAwake, std::memory_order_relaxed);
-            generation_.fetch_add(1, std::memory_order_release);
-        }
-        const int sleeping = sleepers_.load(std::memory_order_relaxed);
-        if (sleeping >= count - 1) {
-            for (int i = 1; i < count; ++i)
-                wake_.notify_one();
-        } else if (sleeping > 0) {
-            wake_.notify_all();
-        }
+        const auto start = Clock::now();
+        job_ = &job;
+        count_ = count;
+        next_.store(0, std::memory_order_relaxed);
+        if (++runs_ == 0) ++runs_;
+        open_.store(runs_);
+        wake(count - 1);
         take(job, count);
-        std::unique_lock<std::mutex> l(m_);
-        // Workers join a run under the lock, so no one is inside once the count reads 0 under it.
-        if (inside_.load(std::memory_order_relaxed) != 0) {
-            l.unlock();
-            Spin spin(kFinish);
-            while (inside_.load(std::memory_order_acquire) != 0 && spin.next()) {
+        open_.store(0);
+        // Those counted in have taken their last job, or are on it.
+        const int64_t finishBy = ticks(Clock::now() + kFinish);
+        const auto inside = [this] { return inside_.load(std::memory_order_acquire) != 0; };
+        if (!spinWhile(inside, [finishBy] { return finishBy; })) {
+            while (inside_.load() != 0) {
+                const uint32_t seen = finished_.load();
+                callerAsleep_.store(true);
+                if (inside_.load() != 0) sleepOn(finished_, seen);
+                callerAsleep_.store(false);
             }
-            l.lock();
-            done_.wait(l, [this] { return inside_.load(std::memory_order_relaxed) == 0; });
         }
-        job_ = nullptr;
-        count_ = 0;
-        lastEnd_ = std::chrono::steady_clock::now();
+        const auto end = Clock::now();
+        if (start - lastEnd_ < kAwake) stayAwake(end + kAwake);
+        lastEnd_ = end;
     }
 
 private:
@@ -136,52 +164,86 @@ private:
             job(i);
     }
 
+    void stayAwake(Clock::time_point until) {
+        const int64_t t = ticks(until);
+        int64_t now = awakeUntil_.load();
+        while (now < t && !awakeUntil_.compare_exchange_weak(now, t)) {
+        }
+    }
+
+    // Moves the signal on and wakes up to n sleeping workers, less those awake and idle. Waking a thread
+    // costs the waker several microseconds, so the caller wakes one and each woken worker up to two more.
+    void wake(int n) {
+        signal_.fetch_add(1);
+        n = std::min(n - idle_.load(), sleepers_.load());
+        if (n <= 0) return;
+        toWake_.store(n);
+        passOnWakes(1);
+    }
+
+    // Wakes up to `most` of the workers still to wake.
+    void passOnWakes(int most) {
+        int left = toWake_.load();
+        int k = 0;
+        do {
+            k = std::min(left, most);
+        } while (k > 0 && !toWake_.compare_exchange_weak(left, left - k));
+        if (k > 0 && sleepers_.load() > 0) wakeOn(signal_, k);
+    }
+
+    void join(uint32_t id) {
+        inside_.fetch_add(1);
+        // Still open once counted in: the caller waits for this worker.
+        if (open_.load() == id) take(*job_, count_);
+        if (inside_.fetch_sub(1) == 1) {
+            finished_.fetch_add(1);
+            if (callerAsleep_.load()) wakeOn(finished_, 1);
+        }
+    }
+
     void loop() {
-        uint64_t seen = 0;
-        std::unique_lock<std::mutex> l(m_);
+        uint32_t joined = 0;  // the last run this worker joined
         for (;;) {
-            const auto called = [&] {
-                return stop_.load(std::memory_order_relaxed) ||
-                       generation_.load(std::memory_order_acquire) != seen;
-            };
-            if (!called()) {
-                // Awake for a moment after a run while runs come back to back, then asleep until the next.
-                if (linger_.load(std::memory_order_relaxed)) {
-                    l.unlock();
-                    Spin spin(kAwake);
-                    while (!called() && spin.next()) {
-                    }
-                    l.lock();
-                }
-                sleepers_.fetch_add(1, std::memory_order_relaxed);
-                wake_.wait(l, called);
-                sleepers_.fetch_sub(1, std::memory_order_relaxed);
+            const uint32_t seen = signal_.load();
+            if (stop_.load()) return;
+            const uint32_t id = open_.load();
+            if (id != 0 && id != joined) {
+                joined = id;
+                join(id);
+                continue;
             }
-            if (stop_.load(std::memory_order_relaxed)) return;
-            seen = generation_.load(std::memory_order_relaxed);
-            if (!job_) continue;  // that run is over
-            const std::function<void(int)>* job = job_;
-            const int count = count_;
-            inside_.fetch_add(1, std::memory_order_relaxed);
-            l.unlock();
-            take(*job, count);
-            l.lock();
-            if (inside_.fetch_sub(1, std::memory_order_release) == 1) done_.notify_one();
+            const auto awakeUntil = [this] { return awakeUntil_.load(std::memory_order_relaxed); };
+            if (ticks(Clock::now()) < awakeUntil()) {
+                idle_.fetch_add(1);
+                const bool called =
+                    spinWhile([&] { return signal_.load(std::memory_order_acquire) == seen; }, awakeUntil);
+                idle_.fetch_sub(1);
+                if (called) continue;
+            }
+            sleepers_.fetch_add(1);
+            if (signal_.load() == seen) sleepOn(signal_, seen);
+            sleepers_.fetch_sub(1);
+            passOnWakes(2);
         }
     }
 
     std::vector<std::thread> workers_;
-    std::mutex m_;
-    std::condition_variable wake_, done_;
+    // The run's jobs: written before its id opens, read by workers that joined it.
     const std::function<void(int)>* job_ = nullptr;
     int count_ = 0;
+    uint32_t runs_ = 0;  // the caller's (runs are one at a time)
+    Clock::time_point lastEnd_{};
+    std::atomic<uint32_t> open_{0};    // the open run's id, 0 between runs
+    std::atomic<uint32_t> signal_{0};  // moves on with every run and call; workers sleep on it
+    std::atomic<uint32_t> finished_{0};  // moves on when the last worker counted in leaves; the caller sleeps on it
     std::atomic<int> next_{0};
-    std::atomic<int> inside_{0};  // workers taking jobs of the current run (changed under the lock)
+    std::atomic<int> inside_{0};  // workers counted in to a run
+    std::atomic<int> idle_{0};    // workers awake between runs
     std::atomic<int> sleepers_{0};
-    std::atomic<uint64_t> generation_{0};
+    std::atomic<int> toWake_{0};  // sleeping workers that the woken ones are to wake
+    std::atomic<bool> callerAsleep_{false};
     std::atomic<bool> stop_{false};
-    std::atomic<bool> linger_{false};  // whether workers spin after the current run
-    std::chrono::steady_clock::time_point lastEnd_{};  // the caller's (runs are one at a time)
+    std::atomic<int64_t> awakeUntil_{0};  // clock ticks
 };
 
 // One pool for the process, shared by every thread's lists one run at a time; never torn down at exit,
@@ -206,6 +268,12 @@ void runOnPool(int threads, int count, const std::function<void(int)>& job) {
     pool->run(count, job);
 }
 
+// Skipped while another thread runs a list: its workers are busy anyway.
+void prepareOnPool(int threads, int helpers, Clock::time_point until) {
+    std::unique_lock<std::mutex> l(poolMutex(), std::try_to_lock);
+    BandPool* pool = l ? poolSlot() : nullptr;
+    if (pool && pool->threads() == threads) pool->prepare(helpers, until);
+}
 
 bool samePaint(const Paint& a, const Paint& b) {
     const TexelView &s = a.texture, &t = b.texture;
@@ -515,6 +583,10 @@ void Recording::begin(FrameBuffer& fb) {
     l.continues = previousTarget_ == &fb && previousStore_ == fb.storeId_ && previousVersion_ == fb.version_;
     target_ = &fb;
     fb.pending_ = true;
+    // The workers take a while to wake: they do so while this list is recorded, as the last one went to them.
+    begun_ = Clock::now();
+    if (lastJobs_ > 1 && l.threads > 1 && recordTime_ <= kLongRecording)
+        prepareOnPool(l.threads, lastJobs_ - 1, begun_ + recordTime_ * 3 / 2 + kRecordingMargin);
 }
 
 void Recording::addTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c, const Paint& p,
@@ -645,10 +717,13 @@ void Recording::shareOut(int count, int64_t work, const std::function<void(int)>
     // (all the workers wake either way).
     if (jobs >= lists_->threads) jobs = count;
     if (jobs < 2 || lists_->threads <= 1) {
+        lastJobs_ = 0;
         for (int k = 0; k < count; ++k)
             step(k);
         return;
     }
+    lastJobs_ = jobs;
+    recordTime_ = (recordTime_ * 3 + (Clock::now() - begun_)) / 4;
     const std::function<void(int)> job = [&step, count, jobs](int j) {
         const int end = static_cast<int>(int64_t{count} * (j + 1) / jobs);
         for (int k = static_cast<int>(int64_t{count} * j / jobs); k < end; ++k)

@@ -18,6 +18,7 @@
 // target (a clear or an opaque cover) and that used no depth. When the next such list runs on the same
 // target, untouched since (same store, same version), only the boxes that the differing draws reach are
 // drawn again, with every draw that reaches them; the other pixels already hold those bytes.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -77,6 +78,12 @@ private:
     const FrameBuffer* previousTarget_ = nullptr;
     uint64_t previousStore_ = 0;
     uint64_t previousVersion_ = 0;
+    // When the list being recorded began, how many jobs the last list shared out (0: it ran on the
+    // recording thread) and how long lists take to record, roughly: while lists go to the band pool, its
+    // workers are called awake when recording begins.
+    std::chrono::steady_clock::time_point begun_{};
+    int lastJobs_ = 0;
+    std::chrono::steady_clock::duration recordTime_{};
 };
 
 // The calling thread's recording into `fb`, or null when `fb` is drawn at once. Either way any list
