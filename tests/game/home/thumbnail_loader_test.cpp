@@ -303,7 +303,9 @@ TEST_F(Loader, ImagesOfAnotherSizeAreNotShownAsTheyAre) {
             const auto folder = PNGPacket::FolderOf(id, 0);
             ASSERT_TRUE(eng::Files::writeBytes(folder / "true.png", SquarePng(8, 200)));
             ASSERT_TRUE(eng::Files::writeBytes(folder / "gray.png", SquarePng(c.graySide, 128)));
-            if (c.maskSide > 0) ASSERT_TRUE(eng::Files::writeBytes(folder / "mask.png", SquarePng(c.maskSide, 30)));
+            if (c.maskSide > 0) {
+                ASSERT_TRUE(eng::Files::writeBytes(folder / "mask.png", SquarePng(c.maskSide, 30)));
+            }
             if (atOnce) {
                 loader().MainThreadLoadGrayAndMask(id, 0);
             } else {
