@@ -29,6 +29,16 @@ struct TypeIdentityHash {
 };
 using TypeAnswers = OpenTable<const std::type_info*, bool, TypeIdentityHash>;
 
+namespace detail {
+// A dynamic type's first lookup as a T, out of line so that the lookups stay small enough to inline.
+template <class T>
+[[gnu::noinline]] bool learnIsA(TypeAnswers& answers, Component* c, const std::type_info* type) {
+    const bool is = dynamic_cast<T*>(c) != nullptr;
+    answers.put(type, is);
+    return is;
+}
+}  // namespace detail
+
 // dynamic_cast<T*>(c) for lookups by type. A failed dynamic_cast walks the class tree comparing type
 // names, and a lookup asks it of every component it passes; whether a component is a T depends on its
 // dynamic type alone, so the answer is kept per type (per thread: lookups may run anywhere).
@@ -40,14 +50,8 @@ T* componentCast(Component* c) {
         if (!c) return nullptr;
         static thread_local TypeAnswers isT;
         const std::type_info* type = &typeid(*c);
-        bool is;
-        if (const bool* known = isT.find(type)) {
-            is = *known;
-        } else {
-            is = dynamic_cast<T*>(c) != nullptr;
-            isT.put(type, is);
-        }
-        if (!is) return nullptr;
+        const bool* known = isT.find(type);
+        if (!(known ? *known : detail::learnIsA<T>(isT, c, type))) return nullptr;
         // A component base reached without a virtual base casts down directly; interfaces cross over.
         if constexpr (requires { static_cast<T*>(c); })
             return static_cast<T*>(c);

@@ -57,7 +57,8 @@ private:
         bool used = false;
     };
 
-    void grow() {
+    // Rare, and kept out of line so that the lookups around a table stay small enough to inline.
+    [[gnu::noinline]] void grow() {
         std::vector<Slot> old(slots_.size() * 2);
         old.swap(slots_);
         const std::size_t mask = slots_.size() - 1;
