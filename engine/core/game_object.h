@@ -12,55 +12,32 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/open_table.h"
 
 namespace eng {
 
 class Transform;
 class World;
 
-// Whether components of each dynamic type seen are of one kind: a small open-addressed table keyed by the
-// type's identity (lookups run for every component a walk passes, so they must cost next to nothing).
-class TypeAnswers {
-public:
-    // 1 yes, 0 no, -1 not asked yet.
-    int find(const std::type_info* type) const {
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = slotOf(type, mask);; i = (i + 1) & mask) {
-            if (slots_[i].type == type) return slots_[i].is ? 1 : 0;
-            if (!slots_[i].type) return -1;
-        }
-    }
-    void put(const std::type_info* type, bool is) {
-        if ((used_ + 1) * 2 > slots_.size()) {
-            std::vector<Slot> old(slots_.size() * 2);
-            old.swap(slots_);
-            used_ = 0;
-            for (const Slot& s : old)
-                if (s.type) place(s);
-        }
-        place({type, is});
-    }
-
-private:
-    struct Slot {
-        const std::type_info* type = nullptr;
-        bool is = false;
-    };
-    static size_t slotOf(const std::type_info* type, size_t mask) {
+// Whether components of each dynamic type seen are of one kind, keyed by the type's identity (lookups run
+// for every component a walk passes, so they must cost next to nothing).
+struct TypeIdentityHash {
+    size_t operator()(const std::type_info* type) const {
         const auto v = reinterpret_cast<std::uintptr_t>(type);
-        return static_cast<size_t>((v >> 4) ^ (v >> 12)) & mask;
+        return static_cast<size_t>((v >> 4) ^ (v >> 12));
     }
-    void place(const Slot& s) {
-        const size_t mask = slots_.size() - 1;
-        size_t i = slotOf(s.type, mask);
-        while (slots_[i].type && slots_[i].type != s.type)
-            i = (i + 1) & mask;
-        if (!slots_[i].type) ++used_;
-        slots_[i] = s;
-    }
-    std::vector<Slot> slots_ = std::vector<Slot>(64);
-    size_t used_ = 0;
 };
+using TypeAnswers = OpenTable<const std::type_info*, bool, TypeIdentityHash>;
+
+namespace detail {
+// A dynamic type's first lookup as a T, out of line so that the lookups stay small enough to inline.
+template <class T>
+[[gnu::noinline]] bool learnIsA(TypeAnswers& answers, Component* c, const std::type_info* type) {
+    const bool is = dynamic_cast<T*>(c) != nullptr;
+    answers.put(type, is);
+    return is;
+}
+}  // namespace detail
 
 // dynamic_cast<T*>(c) for lookups by type. A failed dynamic_cast walks the class tree comparing type
 // names, and a lookup asks it of every component it passes; whether a component is a T depends on its
@@ -73,12 +50,8 @@ T* componentCast(Component* c) {
         if (!c) return nullptr;
         static thread_local TypeAnswers isT;
         const std::type_info* type = &typeid(*c);
-        int known = isT.find(type);
-        if (known < 0) {
-            known = dynamic_cast<T*>(c) ? 1 : 0;
-            isT.put(type, known == 1);
-        }
-        if (!known) return nullptr;
+        const bool* known = isT.find(type);
+        if (!(known ? *known : detail::learnIsA<T>(isT, c, type))) return nullptr;
         // A component base reached without a virtual base casts down directly; interfaces cross over.
         if constexpr (requires { static_cast<T*>(c); })
             return static_cast<T*>(c);

@@ -1,10 +1,22 @@
 #include "engine/ui/content_size_fitter.h"
 
+#include "engine/core/redraw.h"
 #include "engine/core/registry.h"
 #include "engine/ui/layout_utility.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {
+
+ContentSizeFitter::ContentSizeFitter() {
+    Redraw::watch(this, [](const Component& c) {
+        const auto& f = static_cast<const ContentSizeFitter&>(c);
+        return Redraw::look(f.horizontalFit, f.verticalFit);
+    });
+}
+
+ContentSizeFitter::~ContentSizeFitter() {
+    Redraw::unwatch(this);
+}
 
 void ContentSizeFitter::SetLayout() {
     auto* rt = RectTransform::of(transform());

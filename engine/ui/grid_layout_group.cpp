@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/redraw.h"
 #include "engine/core/registry.h"
 #include "engine/ui/rect_transform.h"
 
@@ -15,6 +16,10 @@ int ceilDiv(int a, int b) {
 }
 
 }  // namespace
+
+uint64_t GridLayoutGroup::look() const {
+    return Redraw::look(LayoutGroup::look(), startCorner, startAxis, cellSize, spacing, constraint, constraintCount);
+}
 
 void GridLayoutGroup::SetLayout() {
     RectTransform* rt = rectTransform();

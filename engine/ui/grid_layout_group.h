@@ -33,6 +33,9 @@ public:
 
     static void registerType();
 
+protected:
+    uint64_t look() const override;
+
 private:
     int fixedCount() const { return constraintCount > 0 ? constraintCount : 1; }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/redraw.h"
 #include "engine/core/registry.h"
 #include "engine/ui/layout_utility.h"
 #include "engine/ui/rect_transform.h"
@@ -99,6 +100,11 @@ void HorizontalOrVerticalLayoutGroup::setAlongAxis(int axis) {
         }
         pos += childSize + spacing;
     }
+}
+
+uint64_t HorizontalOrVerticalLayoutGroup::look() const {
+    return Redraw::look(LayoutGroup::look(), spacing, childForceExpandWidth, childForceExpandHeight, childControlWidth,
+                        childControlHeight);
 }
 
 void HorizontalOrVerticalLayoutGroup::SetLayout() {

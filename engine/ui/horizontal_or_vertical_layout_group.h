@@ -32,6 +32,7 @@ public:
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+    uint64_t look() const override;
 
 private:
     struct Sizes {

@@ -5,7 +5,7 @@
 // A value below 0 means "no opinion". Among the enabled components of one object, the highest
 // layoutPriority with an opinion wins, ties take the largest value; the preferred size is at least the
 // min size. LayoutElement has priority 1 and, with ignoreLayout, takes its object out of its parent's
-// layout group.
+// layout group. Its fields are watched (Redraw::watch), as the layout groups' are.
 #include "engine/core/component.h"
 
 namespace eng {
@@ -24,6 +24,9 @@ public:
 
 class LayoutElement : public Component, public ILayoutElement {
 public:
+    LayoutElement();
+    ~LayoutElement() override;
+
     bool ignoreLayout = false;
     float minWidthValue = -1.0f;
     float minHeightValue = -1.0f;

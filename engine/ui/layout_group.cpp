@@ -1,10 +1,23 @@
 #include "engine/ui/layout_group.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/redraw.h"
 #include "engine/core/registry.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {
+
+LayoutGroup::LayoutGroup() {
+    Redraw::watch(this, [](const Component& c) { return static_cast<const LayoutGroup&>(c).look(); });
+}
+
+LayoutGroup::~LayoutGroup() {
+    Redraw::unwatch(this);
+}
+
+uint64_t LayoutGroup::look() const {
+    return Redraw::look(padding, childAlignment);
+}
 
 RectTransform* LayoutGroup::rectTransform() const {
     return RectTransform::of(transform());

@@ -11,6 +11,9 @@
 //   those is the one last applied.
 // - padding is (left, right, top, bottom); childAlignment places the children's block in the space
 //   left over.
+// - The settings are public fields, so a group is watched (Redraw::watch): a field set on a page already
+//   drawn is seen by the kept canvas passes and the window runner, and laid out before the next frame.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -30,6 +33,9 @@ struct RectOffset {
 
 class LayoutGroup : public Component, public ILayoutElement {
 public:
+    LayoutGroup();
+    ~LayoutGroup() override;
+
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -49,6 +55,8 @@ public:
     static void registerType();
 
 protected:
+    // The hash of the fields that place the children (Redraw::look); a kind with fields of its own adds them.
+    virtual uint64_t look() const;
     float alignmentOnAxis(int axis) const;
     // The block's offset from the group's left (axis 0) or top (axis 1) edge.
     float startOffset(int axis, float requiredSpaceWithoutPadding) const;

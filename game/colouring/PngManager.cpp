@@ -10,6 +10,7 @@
 #include "engine/codec/nrbf.h"
 #include "engine/codec/png.h"
 #include "engine/core/log.h"
+#include "engine/core/open_table.h"
 #include "engine/core/random.h"
 #include "engine/platform/data_folders.h"
 #include "engine/platform/files.h"
@@ -83,43 +84,12 @@ std::uint32_t RgbKey(const eng::Color32& c) {
     return std::uint32_t{c.r} | std::uint32_t{c.g} << 8 | std::uint32_t{c.b} << 16;
 }
 
-// The distinct colours of a picture, each with a value worked out once: an open table, kept at most half
-// full, that a pixel finds its colour in with a probe or two.
-class ColourTable {
-public:
-    // The slot of `key`; `fresh` when it was not there before.
-    std::uint8_t& at(std::uint32_t key, bool& fresh) {
-        if (2 * (count_ + 1) > slots_.size()) grow();
-        std::size_t i = index(key);
-        while (slots_[i].used && slots_[i].key != key) i = (i + 1) & (slots_.size() - 1);
-        fresh = !slots_[i].used;
-        if (fresh) {
-            slots_[i] = {key, true, 0};
-            ++count_;
-        }
-        return slots_[i].value;
-    }
-
-private:
-    struct Slot {
-        std::uint32_t key = 0;
-        bool used = false;
-        std::uint8_t value = 0;
-    };
-    std::size_t index(std::uint32_t key) const { return (key * 0x9E3779B1u >> 8) & (slots_.size() - 1); }
-    void grow() {
-        std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 512 : old.size() * 2, Slot{});
-        for (const Slot& s : old) {
-            if (!s.used) continue;
-            std::size_t i = index(s.key);
-            while (slots_[i].used) i = (i + 1) & (slots_.size() - 1);
-            slots_[i] = s;
-        }
-    }
-    std::vector<Slot> slots_;
-    std::size_t count_ = 0;
+// The distinct colours of a picture, each with a value worked out once: a pixel finds its colour in a
+// probe or two.
+struct RgbKeyHash {
+    std::size_t operator()(std::uint32_t key) const { return key * 0x9E3779B1u >> 8; }
 };
+using ColourTable = eng::OpenTable<std::uint32_t, std::uint8_t, RgbKeyHash, 512>;
 
 const eng::Color32* PixelsOf(const eng::Texture2D& texture) {
     return reinterpret_cast<const eng::Color32*>(texture.rawData().data());

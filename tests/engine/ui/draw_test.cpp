@@ -198,3 +198,116 @@ TEST_F(Draw, AWorldResetBetweenPassesDrawsNothingOfTheOldOne) {
     draw();
     EXPECT_EQ(fb.pixel(15, 15), Color32(0, 0, 0, 255));
 }
+
+namespace {
+
+// A row with a fitted child and a grid, as a page lays them out.
+struct Laid {
+    eng::GameObject* root = nullptr;
+    eng::HorizontalLayoutGroup* row = nullptr;
+    eng::ContentSizeFitter* fitter = nullptr;
+    eng::LayoutElement* element = nullptr;
+    eng::LayoutElement* first = nullptr;
+    eng::GridLayoutGroup* grid = nullptr;
+};
+
+}  // namespace
+
+// The layout groups' settings are plain fields: one set directly on a page already drawn (and kept) shows
+// in the next frame, placed as a page built afresh with that value places it.
+TEST_F(Draw, ALayoutFieldSetDirectlyShowsInTheNextFrame) {
+    const auto build = [&] {
+        Laid l;
+        l.root = box("laid", nullptr, {0, 0, 100, 100});
+        eng::GameObject* rowObject = box("row", l.root, {0, 50, 100, 50});
+        l.row = rowObject->AddComponent<eng::HorizontalLayoutGroup>();
+        l.row->childForceExpandWidth = l.row->childForceExpandHeight = false;
+        // The first child starts where the row puts it: taken out of the layout, it stays there.
+        l.first = image(rowObject, {0, 80, 20, 20}, eng::Color::red())->gameObject()->AddComponent<eng::LayoutElement>();
+        eng::GameObject* fitted = image(rowObject, {0, 0, 20, 20}, eng::Color::green())->gameObject();
+        l.fitter = fitted->AddComponent<eng::ContentSizeFitter>();
+        l.fitter->horizontalFit = eng::ContentSizeFitter::FitMode::PreferredSize;
+        l.fitter->verticalFit = eng::ContentSizeFitter::FitMode::MinSize;
+        l.element = fitted->AddComponent<eng::LayoutElement>();
+        l.element->minWidthValue = 12;
+        l.element->minHeightValue = 15;
+        l.element->preferredWidthValue = 25;
+        image(rowObject, {0, 0, 20, 20}, eng::Color::blue());
+        eng::GameObject* gridObject = box("grid", l.root, {0, 0, 100, 50});
+        l.grid = gridObject->AddComponent<eng::GridLayoutGroup>();
+        l.grid->cellSize = {15, 15};
+        l.grid->constraint = eng::GridLayoutGroup::Constraint::FixedColumnCount;
+        l.grid->constraintCount = 4;
+        for (const eng::Color& c : {eng::Color::red(), eng::Color::green(), eng::Color::blue(), eng::Color::yellow(),
+                                    eng::Color::white()})
+            image(gridObject, {0, 0, 5, 5}, c);
+        return l;
+    };
+    const auto frame = [&] {
+        fb.clear({0, 0, 0, 255});
+        draw();
+        return fb.toImage().pixels;
+    };
+    using Fit = eng::ContentSizeFitter::FitMode;
+    using Grid = eng::GridLayoutGroup;
+    // `setup` (if any) is part of the page before it is drawn, `change` the one field set afterwards.
+    struct Case {
+        const char* name;
+        std::function<void(Laid&)> setup, change;
+    };
+    const Case cases[] = {
+        {"row spacing", {}, [](Laid& l) { l.row->spacing = 10; }},
+        {"row padding", {}, [](Laid& l) { l.row->padding = {15, 0, 5, 0}; }},
+        {"row alignment", {}, [](Laid& l) { l.row->childAlignment = eng::TextAnchor::LowerRight; }},
+        {"row expands width", {}, [](Laid& l) { l.row->childForceExpandWidth = true; }},
+        {"row expands height", [](Laid& l) { l.row->childControlHeight = true; },
+         [](Laid& l) { l.row->childForceExpandHeight = true; }},
+        {"row controls width", {}, [](Laid& l) { l.row->childControlWidth = true; }},
+        {"row controls height", {}, [](Laid& l) { l.row->childControlHeight = true; }},
+        {"fitter width", {}, [](Laid& l) { l.fitter->horizontalFit = Fit::MinSize; }},
+        {"fitter height", [](Laid& l) { l.element->preferredHeightValue = 30; },
+         [](Laid& l) { l.fitter->verticalFit = Fit::PreferredSize; }},
+        {"element ignored", {}, [](Laid& l) { l.first->ignoreLayout = true; }},
+        {"element min width", [](Laid& l) { l.fitter->horizontalFit = Fit::MinSize; },
+         [](Laid& l) { l.element->minWidthValue = 30; }},
+        {"element min height", {}, [](Laid& l) { l.element->minHeightValue = 30; }},
+        {"element preferred width", {}, [](Laid& l) { l.element->preferredWidthValue = 35; }},
+        {"element preferred height", [](Laid& l) { l.fitter->verticalFit = Fit::PreferredSize; },
+         [](Laid& l) { l.element->preferredHeightValue = 35; }},
+        {"element flexible width", [](Laid& l) { l.row->childControlWidth = true; },
+         [](Laid& l) { l.element->flexibleWidthValue = 1; }},
+        {"element flexible height", [](Laid& l) { l.row->childControlHeight = true; },
+         [](Laid& l) { l.element->flexibleHeightValue = 1; }},
+        {"element priority", {}, [](Laid& l) { l.element->priority = -1; }},
+        {"grid cell size", {}, [](Laid& l) { l.grid->cellSize = {20, 10}; }},
+        {"grid spacing", {}, [](Laid& l) { l.grid->spacing = {5, 5}; }},
+        {"grid padding", {}, [](Laid& l) { l.grid->padding = {10, 0, 5, 0}; }},
+        {"grid alignment", {}, [](Laid& l) { l.grid->childAlignment = eng::TextAnchor::MiddleCenter; }},
+        {"grid corner", {}, [](Laid& l) { l.grid->startCorner = Grid::Corner::LowerRight; }},
+        {"grid axis", {}, [](Laid& l) { l.grid->startAxis = Grid::Axis::Vertical; }},
+        {"grid constraint", {}, [](Laid& l) { l.grid->constraint = Grid::Constraint::FixedRowCount; }},
+        {"grid count", {}, [](Laid& l) { l.grid->constraintCount = 2; }},
+    };
+    const auto page = [&](const Case& c) {
+        Laid l = build();
+        if (c.setup) c.setup(l);
+        return l;
+    };
+    for (const Case& c : cases) {
+        Laid kept = page(c);
+        const std::vector<uint8_t> before = frame();
+        frame();
+        ASSERT_EQ(frame(), before) << c.name << ": drawn from what was kept";
+        c.change(kept);
+        const std::vector<uint8_t> changed = frame();
+        EXPECT_EQ(frame(), changed) << c.name << ": the frame after";
+        eng::DestroyImmediate(kept.root);
+
+        Laid fresh = page(c);
+        c.change(fresh);
+        const std::vector<uint8_t> expected = frame();
+        EXPECT_NE(expected, before) << c.name << ": the change shows";
+        EXPECT_EQ(changed, expected) << c.name;
+        eng::DestroyImmediate(fresh.root);
+    }
+}
