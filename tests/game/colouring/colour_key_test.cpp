@@ -21,6 +21,14 @@ float ch(int byte) {
     return static_cast<float>(byte) / 255.0f;
 }
 
+// Repeatable channel values in 0..1 from a seed (a linear congruential step each).
+auto channels(std::uint32_t seed) {
+    return [seed]() mutable {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+}
+
 struct KeyCase {
     Color color;
     int key;
@@ -132,11 +140,7 @@ TEST(PictureOperations, PopularLimitKeepsTheMostFrequentBins) {
 
 // The palette's bins are those of GetColorFlagCodeByHighBit, also for channels at and past the ends of 0..1.
 TEST(PictureOperations, PopularPaletteCountsTheBinsOfTheBinCode) {
-    std::uint32_t seed = 11;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / 16777216.0f;
-    };
+    auto next = channels(11);
     std::vector<Color> cols;
     for (int i = 0; i < 3000; ++i) cols.push_back({next(), next() * next(), 1.0f - next(), 1});
     for (float v : {0.0f, -0.0f, 1.0f, std::nextafter(1.0f, 2.0f), std::nextafter(0.0f, -1.0f), 2.5f, -3.0f, NAN,
@@ -166,11 +170,7 @@ TEST(PictureOperations, PaletteMappingPrefersTheFirstOfEqualDistances) {
 // Pixelated photo-like frames, random colours and -0 / NaN channels against a plain walk over the palette
 // with GetColorDisBetween, which is what the mapping must give.
 TEST(PictureOperations, PaletteMappingGivesThePlainWalksColours) {
-    std::uint32_t seed = 7;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<float>(seed >> 8) / 16777216.0f;
-    };
+    auto next = channels(7);
     std::vector<Color> palette;
     for (int i = 0; i < 64; ++i) palette.push_back({ch(i * 4), ch(255 - i * 3), ch((i * 37) % 256), 1});
     palette.push_back(palette[5]);  // equal entries: the first wins
