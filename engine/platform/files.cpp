@@ -469,6 +469,21 @@ std::optional<std::vector<DirEntry>> Files::list(const Path& dir) {
     return out;
 }
 
+std::optional<Files::Path> Files::setAside(const Path& path, std::error_code* error) {
+    const fs::path from = stripTrailing(path);
+    fs::path aside = from;
+    aside += ".bad";
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)) && n < 1000; ++n) {
+        aside = from;
+        aside += ".bad" + std::to_string(n);
+    }
+    fs::rename(from, aside, ec);
+    if (error) *error = ec;
+    if (ec) return std::nullopt;
+    return aside;
+}
+
 bool Files::removeFile(const Path& path) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
     logFailure("Files: cannot remove", path);

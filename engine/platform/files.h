@@ -107,6 +107,11 @@ public:
     // Empties a folder and keeps it.
     static bool removeContents(const Path& dir);
 
+    // Moves a damaged file, or a folder standing where a file belongs, to "<name>.bad" beside it
+    // (".bad2", ".bad3", ... when that is taken: what was kept aside before stays), so that the next
+    // write of the file can succeed. Returns where it went; nothing when it could not be moved.
+    static std::optional<Path> setAside(const Path& path, std::error_code* error = nullptr);
+
     static bool copyFile(const Path& from, const Path& to);
     // Copies files and folders below `from` into `to` (created when missing); links are skipped.
     static bool copyTree(const Path& from, const Path& to);

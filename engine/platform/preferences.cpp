@@ -28,25 +28,19 @@ Preferences& Preferences::shared() {
 }
 
 void Preferences::load() {
-    auto setAside = [this] {
-        auto bad = file_;
-        bad += ".bad";
-        std::error_code ec;
-        std::filesystem::rename(file_, bad, ec);
-    };
     auto text = Files::readText(file_);
     if (!text) {
         // Something that is there but cannot be read (a folder in its place) would make every save fail.
         if (Files::exists(file_)) {
             Log::warning("Preferences: " + file_.string() + " cannot be read, starting empty");
-            setAside();
+            Files::setAside(file_);
         }
         return;
     }
     auto json = nlohmann::json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         Log::warning("Preferences: malformed " + file_.string() + ", starting empty");
-        setAside();
+        Files::setAside(file_);
         return;
     }
     for (const auto& [key, value] : json.items()) {

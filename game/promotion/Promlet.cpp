@@ -159,12 +159,9 @@ namespace {
 // the promotion would stay off for good: it is moved aside, the way a damaged file is kept.
 void SetAsideIfNoFile(const std::filesystem::path& path) {
     if (!eng::Files::exists(path) || eng::Files::isFile(path)) return;
-    std::filesystem::path aside = path;
-    aside += ".bad";
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
+    const bool moved = eng::Files::setAside(path).has_value();
     eng::Log::warning("promlet: " + path.filename().string() + " is no file" +
-                      (ec ? "; it could not be moved aside" : "; moved aside"));
+                      (moved ? "; moved aside" : "; it could not be moved aside"));
 }
 
 bool ImageDecodes(const std::string& path) {

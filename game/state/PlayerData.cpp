@@ -361,13 +361,9 @@ void PlayerData::DealFile(const std::string& path) {
 
 void PlayerData::SetAsideDamagedFile(const std::string& path) {
     // Keep the damaged file for whoever wants to look at it; the next save writes a new one.
-    std::string aside = path + ".bad";
-    for (int n = 2; eng::Files::exists(aside) && n < 1000; ++n)
-        aside = path + ".bad" + std::to_string(n);
     std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (!ec)
-        eng::Log::warning("damaged file kept as " + aside);
+    if (const auto aside = eng::Files::setAside(path, &ec))
+        eng::Log::warning("damaged file kept as " + aside->string());
     else
         eng::Log::error("damaged file could not be moved aside: " + path + ": " + ec.message());
 }

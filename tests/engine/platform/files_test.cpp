@@ -289,6 +289,27 @@ TEST(Files, RemoveTreeBelowStaysInsideItsBase) {
     EXPECT_TRUE(Files::isDirectory(base));
 }
 
+// Whatever was kept aside before stays: a second damaged file, or a folder where the file belongs, takes
+// the next free name, and a folder can be moved aside even when an older damaged file holds ".bad".
+TEST(Files, SetAsideKeepsWhatWasSetAsideBefore) {
+    testing_support::TempDir dir;
+    const fs::path file = dir.path() / "prefs.json";
+    ASSERT_TRUE(Files::writeText(file, "first"));
+    EXPECT_EQ(Files::setAside(file), fs::path(file.string() + ".bad"));
+    ASSERT_TRUE(Files::writeText(file, "second"));
+    EXPECT_EQ(Files::setAside(file), fs::path(file.string() + ".bad2"));
+    ASSERT_TRUE(Files::createDirectories(file / "x"));
+    EXPECT_EQ(Files::setAside(file / ""), fs::path(file.string() + ".bad3"));
+    EXPECT_FALSE(Files::exists(file));
+    EXPECT_EQ(Files::readText(file.string() + ".bad"), "first");
+    EXPECT_EQ(Files::readText(file.string() + ".bad2"), "second");
+    EXPECT_TRUE(Files::isDirectory(file.string() + ".bad3/x"));
+
+    std::error_code ec;
+    EXPECT_FALSE(Files::setAside(dir.path() / "nothing", &ec));
+    EXPECT_TRUE(ec);
+}
+
 TEST(Files, RemoveContentsKeepsTheFolder) {
     testing_support::TempDir dir;
     const fs::path data = dir.path() / "internal";

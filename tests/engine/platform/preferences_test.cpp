@@ -68,6 +68,7 @@ TEST(Preferences, ADamagedFileNeverStopsTheStoreFromSaving) {
     struct Case {
         const char* what;
         std::function<void(const std::filesystem::path&)> damage;
+        bool olderKeptAside = false;
     };
     std::vector<Case> cases;
     for (std::size_t cut : {std::size_t{1}, std::size_t{9}, whole.size() / 2, whole.size() - 1})
@@ -75,6 +76,15 @@ TEST(Preferences, ADamagedFileNeverStopsTheStoreFromSaving) {
     cases.push_back({"a brace changed", [&whole](const std::filesystem::path& f) { Files::writeText(f, "[" + whole.substr(1)); }});
     cases.push_back({"emptied", [](const std::filesystem::path& f) { Files::writeText(f, ""); }});
     cases.push_back({"a folder in its place", [](const std::filesystem::path& f) { Files::createDirectories(f / "x"); }});
+    // An older damaged file already kept aside must neither stop the folder going aside nor be lost.
+    cases.push_back({"a folder in its place, an older file kept aside", [](const std::filesystem::path& f) {
+                         Files::writeText(f.string() + ".bad", "older");
+                         Files::createDirectories(f / "x");
+                     }, true});
+    cases.push_back({"cut short, an older file kept aside", [&whole](const std::filesystem::path& f) {
+                         Files::writeText(f.string() + ".bad", "older");
+                         Files::writeText(f, whole.substr(0, 9));
+                     }, true});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing_support::TempDir dir;
@@ -90,6 +100,10 @@ TEST(Preferences, ADamagedFileNeverStopsTheStoreFromSaving) {
         }
         EXPECT_EQ(Preferences(file).getInt("canshowatt", -1), 0) << "the next start reads the new value";
         EXPECT_TRUE(Files::exists(dir.path() / "prefs.json.bad")) << "the damaged one is kept aside";
+        if (c.olderKeptAside) {
+            EXPECT_EQ(Files::readText(dir.path() / "prefs.json.bad"), "older");
+            EXPECT_TRUE(Files::exists(dir.path() / "prefs.json.bad2"));
+        }
     }
 }
 

@@ -203,6 +203,7 @@ TEST_F(SyncTest, ADamagedCachedConfigOrAFolderInAFilesPlaceIsSyncedAgain) {
         {"config with a byte changed", config, write(flipped)},
         {"config emptied", config, write({})},
         {"a folder in the config's place", config, folder},
+        {"a folder in the config's place again, the first kept aside", config, folder},
         {"a folder in an image's place", Persistent() / "Rose Jelly" / "promletbg.png", folder},
     };
     for (const Case& c : cases) {
