@@ -250,6 +250,13 @@ void UGUI_Home::FirstDownLoadSet() {
     }
 }
 
+bool UGUI_Home::ThumbnailsInViewLoaded() const {
+    if (!smallPageRoot || !smallPageRoot->activeInHierarchy() || mRowsMap.empty()) return false;
+    for (const auto& [kind, row] : mRowsMap)
+        if (row && !row->ThumbnailsLoadedWithin(smallPageRoot.get())) return false;
+    return true;
+}
+
 void UGUI_Home::FirstEnterSet(int num) {
     // A screen wider than a phone's shows more than `num` cells of a row; those get theirs too.
     for (int kind : rowOrder_) {
