@@ -17,8 +17,8 @@
 #include "engine/render/screen.h"
 #include "engine/runtime/runtime.h"
 #include "game/frame/GameBoot.h"
-#include "game/home/ThreadLoadManager.h"
-#include "game/model3d/ThreadLoad3DManager.h"
+#include "game/frame/ABUIManagerDepend.h"
+#include "game/home/UGUI_Home.h"
 #include "game/promotion/Promlet.h"
 #include "game/state/AsyncDownLoadTimeStamp.h"
 #include "game/state/NetWorManager.h"
@@ -36,7 +36,7 @@ namespace {
 const char* kDemoScript = R"(# built-in demo
 wait 150
 # the home's first screen of thumbnails, however fast the loaders' threads read
-idle 1200
+idle 6000
 screenshot 01-home.png
 tap Canvas/UI/UGUI_Home/host/content/board/rowPre/rowItem/grid/itemPre
 wait 90
@@ -292,8 +292,8 @@ int main(int argc, char** argv) {
     h.screenshotDir = screenshots;
     h.settleFrames = settle;
     h.idle = [] {
-        return ThreadLoadManager::m_Instance()->GetCurLoadQueueCount() == 0 &&
-               ThreadLoad3DManager::m_Instance()->GetCurLoadQueueCount() == 0;
+        auto home = ABUIManagerDepend::m_Instance()->GetUI<UGUI_Home>("UGUI_Home");
+        return home && home->ThumbnailsInViewLoaded();
     };
     app::HeadlessRunner runner(h);
     app::HeadlessSummary s = runner.run(step);

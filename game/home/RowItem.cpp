@@ -43,6 +43,16 @@ ModelPacket* ModelOf(unitItem* cell) {
     return tile ? tile->mAimModelPacket : nullptr;
 }
 
+// A UI object's rectangle on screen (a screen-space canvas's world space is the screen's pixels).
+eng::Rect ScreenRectOf(eng::GameObject* obj) {
+    eng::RectTransform* rt = eng::RectTransform::of(obj->transform());
+    if (!rt) return {};
+    eng::Vec3 c[4];
+    rt->GetWorldCorners(c);
+    return eng::Rect::MinMax(std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+                             std::max(c[0].y, c[2].y));
+}
+
 }  // namespace
 
 std::string KindTitle(int kindId) {
@@ -136,6 +146,21 @@ int RowItem::CellsInView() const {
     if (pitch <= 0.0f) return count;
     const float width = Global::m_Instance()->realWidthInUI - static_cast<float>(grid->padding.left);
     return std::clamp(static_cast<int>(std::ceil(width / pitch)), 0, count);
+}
+
+bool RowItem::ThumbnailsLoadedWithin(eng::GameObject* view) const {
+    const eng::Rect screen = ScreenRectOf(view);
+    for (const auto& cell : mItemList) {
+        if (!cell || cell->isLoaded || !cell->mMainObj || !cell->mMainObj->activeInHierarchy()) continue;
+        if (!ScreenRectOf(cell->mMainObj.get()).Overlaps(screen)) continue;
+        // A cell nothing is loading for (no file yet, a model that cannot be made) keeps its look.
+        if (ModelPacket* m = ModelOf(cell.get())) {
+            if (ModelLoader()->LoadMap.count(m->id)) return false;
+        } else if (cell->mAimPacket && Loader()->LoadMap.count(cell->mAimPacket->PNGID)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void RowItem::InitChilds() {

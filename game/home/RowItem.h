@@ -86,6 +86,8 @@ public:
     // After the view changed width: a row that scrolls is updated until it rests (masking and load window),
     // one that holds all its cells asks for those in view.
     void ShowCellsInView();
+    // Whether no cell drawn within the view's rectangle on screen still waits for a queued thumbnail job.
+    bool ThumbnailsLoadedWithin(eng::GameObject* view) const;
 
 protected:
     // The big pages build themselves after this (no row object).

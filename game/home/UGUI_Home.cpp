@@ -250,6 +250,13 @@ void UGUI_Home::FirstDownLoadSet() {
     }
 }
 
+bool UGUI_Home::ThumbnailsInViewLoaded() const {
+    if (!smallPageRoot || !smallPageRoot->activeInHierarchy() || mRowsMap.empty()) return false;
+    for (const auto& [kind, row] : mRowsMap)
+        if (row && !row->ThumbnailsLoadedWithin(smallPageRoot.get())) return false;
+    return true;
+}
+
 void UGUI_Home::FirstEnterSet(int num) {
     // A screen wider than a phone's shows more than `num` cells of a row; those get theirs too.
     for (int kind : rowOrder_) {
@@ -267,6 +274,8 @@ void UGUI_Home::LocalSet() {
     SetTextAt(root, "impHostTop/title", Texts()->GetText(1068));
     SetTextAt(root, "topboard/titleText", Texts()->GetText(1086));
     SetTextAt(root, "bottomboard/tips/des", Texts()->GetText(1076));
+    // The add cell's label under its plus: the Import page's copies are made from this template.
+    SetTextAt(root, "importPre/text", Texts()->GetText(1064));
     if (eng::GameObject* title = Find("topboard/title")) {
         auto sprite = ABManagerDepend::m_Instance()->GetResource<eng::Sprite>("multi/ugui_home",
                                                                              Texts()->CheckIsCN() ? "title_cn" : "title");

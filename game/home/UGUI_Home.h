@@ -75,6 +75,10 @@ public:
     // Seconds after which an unlock that has not ended is ended all the same.
     static constexpr float DailyUnlockTimeOut = 6.0f;
 
+    // Whether the rows' cells on screen have their thumbnails (or nothing is loading for them), while the
+    // rows show; jobs of cells out of view are not waited for.
+    bool ThumbnailsInViewLoaded() const;
+
     // Big pages and tabs.
     void ShowBigPage(int kindId);
     void HideBigPage();

@@ -431,7 +431,11 @@ void UGUI_Home::FitTabBar() {
     Extension::SetLocalScale(selectHighlight.get(), r);
     // The delete hint above the bar is as wide as the reference screen: it shrinks with the tabs.
     Extension::SetLocalScale(Find("bottomboard/tips"), r);
-    Extension::SetLocalPosY(selectHighlight.get(), highlightY * r);
+    // The highlight's y is taken from the bar's bottom edge: it keeps its height above the tabs' middle
+    // (the grid's, which stretches over the bar) as the tabs shrink about it, so that it stays over the
+    // icon and off the label.
+    const float middle = bottomGrid ? bottomGrid->transform()->localPosition().y : 0.0f;
+    Extension::SetLocalPosY(selectHighlight.get(), middle + (highlightY - middle) * r);
     SetHighlightX(x);
 }
 

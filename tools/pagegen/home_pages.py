@@ -224,7 +224,7 @@ def home():
         obj("importPre", [rect(size=(470, 470)), image("cell_bg", KIND, raycast=True, sliced=True),
                           {"type": "Button", "transition": 0}], [
             obj("icon", [rect(pos=(0, 30), size=(170, 170)), image("add_plus", "multi/ugui_home")]),
-            obj("text", [rect(pos=(0, -110), size=(420, 60)), text("+", 40, BLUE)])], active=False),
+            obj("text", [rect(pos=(0, -110), size=(420, 60)), text("", 40, BLUE)])], active=False),
         top,
         top_bar("kindHostTop", "", False, back=True),
         top_bar("mineHostTop", "", False),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/screen.h"
 #include "engine/ui/raw_image.h"
 #include "game/model3d/DudiRuz3DManager.h"
 #include "game/model3d/ThreadLoad3DManager.h"
@@ -146,6 +147,36 @@ TEST_F(ModelRowTest, AfterAFastScrollToTheEndOfThePageEveryTileInViewGetsItsThum
     for (int i = 0; i < first; ++i) servedBefore += TileAt(page, i)->isLoaded && !loadedBefore[static_cast<std::size_t>(i)];
     EXPECT_LE(servedBefore, 1) << servedBefore << " tiles out of view got their thumbnails before the tiles in view";
     EXPECT_GT(loader().GetCurLoadQueueCount(), 0) << "the rest of the page still waits behind them";
+}
+
+// What the demo's first shot waits for: the thumbnails of the cells on screen, not the jobs of the
+// cells out of view, which on a busy machine can take longer than the wait allows.
+TEST_F(ModelRowTest, TheFirstScreenIsInOnceTheCellsOnScreenHaveTheirThumbnails) {
+    BootGame();
+    auto home = Home();
+    ASSERT_TRUE(Until([&] { return home->ThumbnailsInViewLoaded(); }, 60.0f));
+    RowItem& row = Row(RowItem::ModelKindId);
+    const float right = static_cast<float>(eng::Screen::width());
+    int onScreen = 0;
+    for (int i = 0; i < 6; ++i) {
+        unitItem3D* tile = TileAt(row, i);
+        const eng::GameObject* obj = tile->mMainObj.get();
+        const float halfWidth = eng::RectTransform::of(obj->transform())->rect().width * 0.5f *
+                                obj->transform()->lossyScale().x;
+        if (ScreenOf(obj).x - halfWidth >= right) continue;
+        ++onScreen;
+        EXPECT_TRUE(tile->isLoaded) << "tile " << i << " is on screen without its thumbnail";
+    }
+    EXPECT_GE(onScreen, 3);
+    EXPECT_GT(loader().GetCurLoadQueueCount(), 0) << "the tiles out of view are not waited for";
+
+    // A tile on screen that waits for its job again holds the first screen back.
+    unitItem3D* first = TileAt(row, 0);
+    const int id = first->mAimModelPacket->id;
+    loader().HaveLoad.erase(id);
+    first->SetEmpty();
+    loader().AddLoadEvent(id);
+    EXPECT_FALSE(home->ThumbnailsInViewLoaded());
 }
 
 TEST_F(ModelRowTest, ATileTapLocksTheHomeUntilTheModelGameHasOpened) {

@@ -4,6 +4,7 @@
 #include "engine/ui/text.h"
 #include "game/colouring/PNGPacket.h"
 #include "game/frame/Global.h"
+#include "game/home/ImportRowItem.h"
 #include "game/home/UGUI_PicInfo.h"
 #include "game/home/UGUI_PicInfo_Cb.h"
 #include "game/home/ThreadLoadManager.h"
@@ -117,6 +118,16 @@ TEST_F(PagesTest, NavigationBetweenRowsKindPagesMineAndImport) {
             EXPECT_EQ(KindTop(), *s.title ? s.title : kindName);
         }
     }
+}
+
+TEST_F(PagesTest, TheImportPagesAddCellSaysWhatItDoes) {
+    BootGame();
+    TapTab(2);
+    ImportRowItem* page = Home()->mRowImpBigPage.get();
+    ASSERT_TRUE(page && page->addCell);
+    eng::Transform* label = Extension::ExtFindChild(page->addCell.get(), "text");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->gameObject()->GetComponent<eng::Text>()->text(), LocalizationManager::m_Instance()->GetText(1064));
 }
 
 TEST_F(PagesTest, TabsAndBackStepsAreRefusedWhileTheHighlightSlides) {

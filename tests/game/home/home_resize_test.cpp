@@ -260,6 +260,10 @@ TEST_P(TabBarTest, TheTabsTheHighlightAndTheHintStayInsideTheScreenAtEverySize) 
         EXPECT_LE(hint.xMax(), w) << "the hint";
         const eng::Rect selected = ScreenRect(HomeAt(std::string("bottomboard/grid/") + kTabs[tab]));
         EXPECT_NEAR(light.center().x, selected.center().x, 0.5f);
+        // Over the icon and clear of the label as the tabs shrink: the template stands the highlight 18
+        // units above the tab's middle and the label 58 below, on a tab 200 high.
+        const eng::Rect label = ScreenRect(HomeAt(std::string("bottomboard/grid/") + kTabs[tab] + "/text"));
+        EXPECT_NEAR((light.center().y - label.center().y) / selected.height, 76.0f / 200.0f, 0.01f);
     };
     for (Size s : {Size{480, 1000}, Size{540, 960}, Size{800, 800}, Size{1200, 900}, Size{432, 960}}) {
         ASSERT_TRUE(eng::Screen::setSize(s.w, s.h));
