@@ -152,6 +152,24 @@ TEST_F(PictureCreation, ImportedPicturesLiveInTheirImpFolder) {
     EXPECT_EQ(store().GetPNGPacket(10000002), nullptr);
 }
 
+TEST_F(PictureCreation, AFolderACrashLeftWithoutItsFilesIsNoPicture) {
+    // A crash after the folder was made: before any new file, or while one was written.
+    ASSERT_TRUE(eng::Files::createDirectories(Folder(10000004, 1)));
+    ASSERT_TRUE(eng::Files::createDirectories(Folder(10000005, 1)));
+    picture_fixture::WriteFile(Folder(10000005, 1) / "true.png.tmp", {0x89, 'P'});
+    ASSERT_TRUE(store().Init({}));
+    EXPECT_FALSE(eng::Files::exists(Folder(10000005, 1) / "true.png.tmp"));
+    EXPECT_EQ(store().RebuildListsFromFolders(), 0);
+    EXPECT_TRUE(store().PNGImportDraingList.empty());
+    EXPECT_TRUE(store().PNGImportFinishList.empty());
+    for (int id : {10000004, 10000005}) {
+        EXPECT_FALSE(PngManager::PictureFilesIntact(id, 1)) << id;
+        // The picture can still be stored there.
+        ASSERT_TRUE(store().InternetImpPNGCreate(id, GridTexture(kPicture, picture_fixture::kColours))) << id;
+        EXPECT_TRUE(PngManager::PictureFilesIntact(id, 1)) << id;
+    }
+}
+
 TEST_F(PictureCreation, AGreyImageThatIsNotWrittenTakesTheSourceWithIt) {
     testing_support::LogCapture log;
     eng::Files::setReplaceHook([](const std::filesystem::path&, const std::filesystem::path& target) {
