@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/HeadlessRunner.h"
 #include "engine/assets/prefab_document.h"
 #include "engine/core/core.h"
 #include "engine/input/input.h"
@@ -326,6 +328,8 @@ private:
 
     [[noreturn]] void endClean() {
         step_ = "quit";
+        // The program's exit path.
+        app::reportAppClosing();
         FinishPendingSaves();
         // What the player had at the quit is what the next start must find.
         for (const auto& [key, n] : inPlay()) floor_[key] = n;
@@ -382,9 +386,13 @@ private:
             const eng::Vec2 p = target();
             return format("tap %.1f %.1f", p.x, p.y);
         }
-        if (r < 470) {
+        if (r < 460) {
             const eng::Vec2 p = target();
             return format("hold %.1f %.1f %d", p.x, p.y, uniform(30, 120));
+        }
+        if (r < 470) {
+            const eng::Vec2 a = target(), b = target();
+            return format("press2 %.1f %.1f %.1f %.1f %d", a.x, a.y, b.x, b.y, uniform(2, 40));
         }
         if (r < 680) {
             // Drags go slowly and short or long; flings cover a long way in a few frames.
@@ -410,15 +418,16 @@ private:
         }
         if (r < 980) return "home";
         if (r < 990) return "quit";
+        if (r < 995) return format("cut %d", uniform(1, 8));
         return format("kill %d", uniform(0, 600));
     }
 
     // --- steps, random or replayed
 
-    void touch(eng::Vec2 p, int heldFrames) {
-        eng::Input::touchDown(0, p);
+    void touch(eng::Vec2 p, int heldFrames, int finger = 0) {
+        eng::Input::touchDown(finger, p);
         frames(heldFrames);
-        eng::Input::touchUp(0, p);
+        eng::Input::touchUp(finger, p);
         frame();
     }
 
@@ -433,6 +442,14 @@ private:
             touch({x, y}, 1);
         } else if (kind == "hold" && in >> x >> y >> n) {
             touch({x, y}, std::max(1, n));
+        } else if (kind == "press2" && in >> x >> y >> x2 >> y2 >> n) {
+            // A second finger taps while the first is held.
+            eng::Input::touchDown(0, {x, y});
+            frames(std::max(1, n / 2));
+            touch({x2, y2}, 1, 1);
+            frames(std::max(1, n / 2));
+            eng::Input::touchUp(0, {x, y});
+            frame();
         } else if (kind == "drag" && in >> x >> y >> x2 >> y2 >> n) {
             const eng::Vec2 a{x, y}, b{x2, y2};
             n = std::max(1, n);
@@ -481,6 +498,16 @@ private:
                 fail(format("the home did not come back within %d backs", kHomeBacks));
         } else if (kind == "quit") {
             return false;
+        } else if (kind == "cut" && in >> n) {
+            // The process ends at the n-th file replace from now, its new file written and not yet renamed.
+            cutIn_ = std::max(1, n);
+            eng::Files::setReplaceHook([this](const fs::path&, const fs::path& target) {
+                if (--cutIn_ == 0) {
+                    record(format("# cut at %s after %ld frames", target.filename().c_str(), frames_));
+                    ::_exit(kExitKilled);
+                }
+                return true;
+            });
         } else if (kind == "kill" && in >> n) {
             if (killIn_ < 0) killIn_ = std::max(0, n);
         } else {
@@ -496,6 +523,7 @@ private:
     std::deque<std::string> recentLog_;
     long frames_ = 0;
     int killIn_ = -1;
+    std::atomic<int> cutIn_{0};
     Progress floor_;
 };
 
@@ -654,7 +682,8 @@ Result run(const Options& options) {
         long played = 0;
         const auto lifeSteps = readLines(stepsFile);
         if (!lifeSteps.empty() && (std::sscanf(lifeSteps.back().c_str(), "# quit after %ld", &played) == 1 ||
-                                   std::sscanf(lifeSteps.back().c_str(), "# killed after %ld", &played) == 1))
+                                   std::sscanf(lifeSteps.back().c_str(), "# killed after %ld", &played) == 1 ||
+                                   std::sscanf(lifeSteps.back().c_str(), "# cut at %*s after %ld", &played) == 1))
             result.frames += played;
         std::string why;
         const std::string report = sanitizerReport(errFile);

@@ -2,10 +2,12 @@
 // A random-input soak of the whole game on the headless frame loop, for crashes, hangs and stuck states.
 //
 // Each life of the game runs in a forked child process that boots the main scene on one data folder and plays
-// steps: taps (mostly on the raycastable UI elements on screen, sometimes anywhere), long presses, drags,
+// steps: taps (mostly on the raycastable UI elements on screen, sometimes anywhere), long presses, a second
+// finger tapping while the first is held, drags,
 // flings, pinches, backs, waits, spells in the background, resizes between a few screen sizes, a walk back to the home by backs, a
-// clean quit (the program's exit path) and a kill at a later frame (the process ends at once, saves in
-// flight or not). The next life starts on the same data folder. Every step is written, before it runs, to the
+// clean quit (the program's exit path), a kill at a later frame (the process ends at once, saves in
+// flight or not) and a cut at a later file replace (the process ends with the new file written and not yet
+// renamed over the old). The next life starts on the same data folder. Every step is written, before it runs, to the
 // run's step list as a line the replay reads back, with screen positions as they were picked, so a list plays
 // the same inputs again whatever the loaders' threads did.
 //
