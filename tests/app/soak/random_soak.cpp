@@ -328,8 +328,9 @@ private:
 
     [[noreturn]] void endClean() {
         step_ = "quit";
-        // The program's exit path.
-        app::reportAppClosing();
+        // The program's exit path: the headless runner's end of a script, then the pending saves.
+        const app::HeadlessSummary end = app::HeadlessRunner(app::HeadlessOptions{}).run([this](float) { frame(); });
+        if (end.errors > 0) fail("the end of the run logged an error");
         FinishPendingSaves();
         // What the player had at the quit is what the next start must find.
         for (const auto& [key, n] : inPlay()) floor_[key] = n;
