@@ -40,7 +40,8 @@ void shrinkOnRequest(const soak::Options& options, const soak::Result& r) {
 std::string describe(std::uint64_t seed, const soak::Result& r) {
     std::string text = "seed " + std::to_string(seed) + ": " + r.failure + "\nstep list (" +
                        std::to_string(r.steps.size()) + " lines):\n";
-    for (const auto& line : r.steps) text += line + "\n";
+    for (const auto& line : r.steps)
+        text += line + "\n";
     return text;
 }
 
@@ -53,7 +54,8 @@ TEST(RandomSoak, PlaysWithoutCrashHangOrLostProgress) {
     if (!replayFile.empty()) {
         std::ifstream in(replayFile);
         ASSERT_TRUE(in) << replayFile;
-        for (std::string line; std::getline(in, line);) options.replay.push_back(line);
+        for (std::string line; std::getline(in, line);)
+            options.replay.push_back(line);
         options.runDir = base / "replay";
         const soak::Result r = soak::run(options);
         EXPECT_TRUE(r.ok) << describe(0, r);

@@ -43,9 +43,9 @@ namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kExitFailed = 3;
 constexpr int kExitKilled = 42;
-constexpr int kHomeBacks = 12;         // backs a walk to the home may take
-constexpr int kFramesPerBack = 45;     // a page's leave animation and what follows it
-constexpr int kBootFrames = 60 * 60;   // the home must stand within a minute of game time
+constexpr int kHomeBacks = 12;        // backs a walk to the home may take
+constexpr int kFramesPerBack = 45;    // a page's leave animation and what follows it
+constexpr int kBootFrames = 60 * 60;  // the home must stand within a minute of game time
 const std::pair<int, int> kSizes[] = {{540, 960}, {432, 960}, {640, 960}, {360, 640}};
 
 std::uint64_t mix(std::uint64_t x) {
@@ -58,7 +58,8 @@ std::uint64_t mix(std::uint64_t x) {
 std::vector<std::string> readLines(const fs::path& file) {
     std::vector<std::string> lines;
     std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -88,8 +89,8 @@ struct Plan {
 };
 
 std::string header(const Plan& p) {
-    return format("life %d seed %llu size %dx%d budget %ld", p.index, static_cast<unsigned long long>(p.seed),
-                  p.width, p.height, p.budget);
+    return format("life %d seed %llu size %dx%d budget %ld", p.index, static_cast<unsigned long long>(p.seed), p.width,
+                  p.height, p.budget);
 }
 
 bool parseHeader(const std::string& line, Plan& p) {
@@ -115,7 +116,8 @@ public:
         while (true) {
             std::string step;
             if (plan_.replay) {
-                while (next < plan_.steps.size() && plan_.steps[next].rfind("#", 0) == 0) ++next;
+                while (next < plan_.steps.size() && plan_.steps[next].rfind("#", 0) == 0)
+                    ++next;
                 if (next >= plan_.steps.size()) break;
                 step = plan_.steps[next++];
             } else {
@@ -129,7 +131,8 @@ public:
             if (!goOn || eng::World::current().quitRequested()) break;
         }
         // A kill still due lets the frames run out first.
-        while (killIn_ >= 0) frame();
+        while (killIn_ >= 0)
+            frame();
         endClean();
     }
 
@@ -145,7 +148,8 @@ private:
         std::string text = format("life %d, step \"%s\", frame %ld: ", plan_.index, step_.c_str(), frames_) + failure_;
         if (!recentLog_.empty()) {
             text += "\nlast log lines:";
-            for (const auto& l : recentLog_) text += "\n  " + l;
+            for (const auto& l : recentLog_)
+                text += "\n  " + l;
         }
         appendLine(run_ / "failure.txt", text);
         std::fflush(nullptr);
@@ -154,13 +158,21 @@ private:
 
     void installLog() {
         eng::Log::setSink([this](eng::LogLevel level, const std::string& line) {
-            const char* tag = level == eng::LogLevel::Error ? "error" : level == eng::LogLevel::Warning ? "warning" : "info";
+            const char* tag = level == eng::LogLevel::Error     ? "error"
+                              : level == eng::LogLevel::Warning ? "warning"
+                                                                : "info";
             recentLog_.push_back(std::string("[") + tag + "] " + line);
             if (recentLog_.size() > 12) recentLog_.pop_front();
             if (level >= eng::LogLevel::Warning) std::fprintf(stderr, "[%s] %s\n", tag, line.c_str());
-            if (level == eng::LogLevel::Error) fail("error log line: " + line);
-            else if (line.find("could not be opened") != std::string::npos) fail("log line: " + line);
-            else if (line.find("missing") != std::string::npos) fail("log line: " + line);
+            if (level == eng::LogLevel::Error)
+                fail("error log line: " + line);
+            else if (line.find("could not be opened") != std::string::npos)
+                fail("log line: " + line);
+            else if (line.find("missing") != std::string::npos)
+                fail("log line: " + line);
+            // Every file is replaced whole, so not even a kill leaves one that its reader refuses.
+            else if (line.find("refused") != std::string::npos || line.find("not readable") != std::string::npos)
+                fail("a saved file did not load: " + line);
         });
     }
 
@@ -185,7 +197,8 @@ private:
         if (eng::PrefabDocument::loadSceneFile((content / "scenes" / "main.scene.json").string()).empty())
             fail("the main scene did not load");
         check();
-        for (int i = 0; i < kBootFrames && !homeStands(); ++i) frame();
+        for (int i = 0; i < kBootFrames && !homeStands(); ++i)
+            frame();
         if (!homeStands()) fail("the home never came");
         check();
     }
@@ -209,7 +222,8 @@ private:
     }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
+        for (int i = 0; i < n; ++i)
+            frame();
     }
 
     // --- the progress on disk and the lowest seen while playing
@@ -253,7 +267,8 @@ private:
 
     void writeFloor() {
         std::string text;
-        for (const auto& [key, n] : floor_) text += format("%d %d %d\n", key.first, key.second, n);
+        for (const auto& [key, n] : floor_)
+            text += format("%d %d %d\n", key.first, key.second, n);
         const fs::path tmp = run_ / "floor.tmp";
         std::ofstream(tmp) << text;
         fs::rename(tmp, run_ / "floor.txt");
@@ -333,7 +348,8 @@ private:
         if (end.errors > 0) fail("the end of the run logged an error");
         FinishPendingSaves();
         // What the player had at the quit is what the next start must find.
-        for (const auto& [key, n] : inPlay()) floor_[key] = n;
+        for (const auto& [key, n] : inPlay())
+            floor_[key] = n;
         writeFloor();
         check();
         record(format("# quit after %ld frames", frames_));
@@ -363,7 +379,8 @@ private:
             if (!hits.empty() && hits.front().gameObject.get() == &o) out.push_back(r);
             break;
         }
-        for (const auto& child : o.children()) collectTargets(*child, out);
+        for (const auto& child : o.children())
+            collectTargets(*child, out);
     }
 
     eng::Vec2 anyPoint() { return {uniformF(0.0f, width() - 1.0f), uniformF(0.0f, height() - 1.0f)}; }
@@ -372,7 +389,8 @@ private:
     eng::Vec2 target() {
         if (uniform(0, 4) == 0) return anyPoint();
         std::vector<eng::Rect> rects;
-        for (const auto& root : eng::World::current().roots()) collectTargets(*root, rects);
+        for (const auto& root : eng::World::current().roots())
+            collectTargets(*root, rects);
         if (rects.empty()) return anyPoint();
         const eng::Rect r = rects[static_cast<std::size_t>(uniform(0, static_cast<int>(rects.size()) - 1))];
         const eng::Vec2 c = r.center();
@@ -533,10 +551,11 @@ std::string sanitizerReport(const fs::path& errFile) {
     const auto lines = readLines(errFile);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& l = lines[i];
-        if (l.find("ERROR: AddressSanitizer") != std::string::npos || l.find("ERROR: LeakSanitizer") != std::string::npos ||
-            l.find("runtime error:") != std::string::npos) {
+        if (l.find("ERROR: AddressSanitizer") != std::string::npos ||
+            l.find("ERROR: LeakSanitizer") != std::string::npos || l.find("runtime error:") != std::string::npos) {
             std::string text;
-            for (std::size_t j = i; j < lines.size() && j < i + 40; ++j) text += lines[j] + "\n";
+            for (std::size_t j = i; j < lines.size() && j < i + 40; ++j)
+                text += lines[j] + "\n";
             return text;
         }
     }
@@ -613,7 +632,8 @@ std::vector<std::uint64_t> parseSeeds(const std::string& text) {
     for (std::string part; std::getline(list, part, ',');) {
         unsigned long long a = 0, b = 0;
         if (std::sscanf(part.c_str(), "%llu-%llu", &a, &b) == 2) {
-            for (unsigned long long s = a; s <= b; ++s) seeds.push_back(s);
+            for (unsigned long long s = a; s <= b; ++s)
+                seeds.push_back(s);
         } else if (std::sscanf(part.c_str(), "%llu", &a) == 1) {
             seeds.push_back(a);
         }
@@ -695,7 +715,8 @@ Result run(const Options& options) {
             why = "life " + std::to_string(index) + ": sanitizer report\n" + report;
         } else if (WIFEXITED(status) && WEXITSTATUS(status) == kExitFailed) {
             const auto lines = readLines(options.runDir / "failure.txt");
-            for (const auto& l : lines) why += l + "\n";
+            for (const auto& l : lines)
+                why += l + "\n";
         } else if (WIFSIGNALED(status)) {
             why = "life " + std::to_string(index) + " crashed with signal " + std::to_string(WTERMSIG(status));
         } else if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != kExitKilled)) {
