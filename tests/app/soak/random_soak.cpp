@@ -275,12 +275,21 @@ private:
     }
 
     // The pictures whose cells are parsed, as the game holds them now.
-    static Progress inPlay() {
+    // The progress the game holds now: the cells of the pictures whose cells are parsed, and none for a picture
+    // not started (a deleted one among them) or gone from the store (a deleted import), of those in `known`.
+    static Progress inPlay(const Progress& known) {
         Progress out;
         PngManager* store = PngManager::m_Instance();
         for (const PacketMap* list : {&store->PNGList, &store->PNGImportList})
-            for (const auto& p : *list)
-                if (p && p->isParseData && p->TotalCount > 0) out[{p->PicClass, p->PNGID}] = p->CompleteCount;
+            for (const auto& p : *list) {
+                if (!p) continue;
+                if (p->isParseData && p->TotalCount > 0)
+                    out[{p->PicClass, p->PNGID}] = p->CompleteCount;
+                else if (!p->isStartDraw && !p->isDrawOver)
+                    out[{p->PicClass, p->PNGID}] = 0;
+            }
+        for (const auto& [key, n] : known)
+            if (!store->GetPacket(key.second, key.first)) out[key] = 0;
         return out;
     }
 
@@ -331,7 +340,7 @@ private:
     void track() {
         tracePages();
         bool changed = false;
-        for (const auto& [key, n] : inPlay()) {
+        for (const auto& [key, n] : inPlay(floor_)) {
             auto it = floor_.find(key);
             if (it == floor_.end() || n < it->second) {
                 floor_[key] = n;
@@ -348,7 +357,7 @@ private:
         if (end.errors > 0) fail("the end of the run logged an error");
         FinishPendingSaves();
         // What the player had at the quit is what the next start must find.
-        for (const auto& [key, n] : inPlay())
+        for (const auto& [key, n] : inPlay(floor_))
             floor_[key] = n;
         writeFloor();
         check();
