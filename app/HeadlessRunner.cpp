@@ -27,6 +27,11 @@ std::optional<eng::Vec2> screenCentreOf(eng::GameObject* target) {
 
 }  // namespace
 
+void reportAppClosing() {
+    eng::World::current().applicationFocus(false);
+    eng::World::current().applicationPause(true);
+}
+
 HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options_(std::move(options)) {}
 
 float HeadlessRunner::toScreenX(float x) { return x * static_cast<float>(eng::Screen::width()) / 1080.0f; }
@@ -167,6 +172,7 @@ HeadlessSummary HeadlessRunner::run(const std::function<void(float)>& step) {
         for (const auto& c : parsed.commands)
             if (!execute(c, step, s) || eng::World::current().quitRequested()) break;
         frames(options_.settleFrames, step, s);
+        reportAppClosing();
     }
     eng::Log::setSink(previous);
     s.warnings = warnings;

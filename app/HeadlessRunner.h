@@ -27,6 +27,10 @@ struct HeadlessSummary {
     std::string error;
 };
 
+// What a phone reports when the app closes: the focus loss, then the pause. The game saves on them (the
+// picture in play among them), so every runner reports them before the pending saves are finished.
+void reportAppClosing();
+
 class HeadlessRunner {
 public:
     explicit HeadlessRunner(HeadlessOptions options);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/HeadlessRunner.h"
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/core.h"
@@ -319,9 +320,7 @@ int WindowRunner::run(const std::function<void(float)>& step, const std::functio
     while (pump(step) && !eng::World::current().quitRequested()) {
         waitForNextFrame();
     }
-    // A phone that closes the app reports the focus loss first; the game saves on it.
-    eng::World::current().applicationFocus(false);
-    eng::World::current().applicationPause(true);
+    reportAppClosing();
     if (onClose) onClose();
     audio.close();
     close();
