@@ -54,8 +54,13 @@ std::optional<std::map<std::string, std::vector<uint8_t>>> readArchive(const std
         }
         std::vector<uint8_t> bytes(static_cast<size_t>(st.size));
         zip_int64_t got = bytes.empty() ? 0 : zip_fread(f, bytes.data(), bytes.size());
+        // Only a read that meets the entry's end checks its CRC, and finds a member that inflates past
+        // the size the directory gives.
+        std::uint8_t beyond = 0;
+        const zip_int64_t more = got < 0 ? 0 : zip_fread(f, &beyond, 1);
         zip_fclose(f);
-        if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
+        if (got < 0 || more != 0 || static_cast<zip_uint64_t>(got) != st.size) {
+            Log::warning("bundle " + path + ": entry " + name + " is damaged");
             ok = false;
             break;
         }

@@ -276,6 +276,7 @@ void Promlet::RespCallback(RequestState& state, const std::string& name, const e
     if (!r.succeeded() || r.status != 200) {
         eng::Log::warning("promlet: the package of " + name + " failed (" +
                           (r.succeeded() ? "status " + std::to_string(r.status) : r.errorText) + ")");
+        state.isFailed.store(true, std::memory_order_release);
         return;
     }
     state.stream = r.body;
@@ -327,6 +328,12 @@ void Promlet::ThreadDownloadAsync() {
             client.poll(100);
             for (std::size_t i = 0; i < requests.size();) {
                 std::shared_ptr<RequestState> s = requests[i];
+                // The run has no promotion either way; waiting out the limit would only keep the other
+                // downloads running for nothing.
+                if (s->isFailed.load(std::memory_order_acquire)) {
+                    fail("the package of " + s->fileName + " did not arrive");
+                    return;  // the client cancels what is still running
+                }
                 if (!s->isFinish.load(std::memory_order_acquire)) {
                     ++i;
                     continue;

@@ -46,6 +46,8 @@ public:
         std::string fileName;
         std::vector<std::uint8_t> stream;
         std::atomic<bool> isFinish{false};
+        // Set instead of isFinish by a failed answer, which no wait would mend.
+        std::atomic<bool> isFailed{false};
     };
 
     // Where a run's sync stands (tests and logs).

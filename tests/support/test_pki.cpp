@@ -19,12 +19,12 @@ void addExt(X509* cert, X509* issuer, int nid, const char* value) {
     X509_EXTENSION_free(ext);
 }
 
-X509* makeCert(EVP_PKEY* key, EVP_PKEY* signer, X509* issuer, const char* cn, long serial) {
+X509* makeCert(EVP_PKEY* key, EVP_PKEY* signer, X509* issuer, const char* cn, long serial, bool expired = false) {
     X509* cert = X509_new();
     X509_set_version(cert, 2);
     ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
-    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
+    X509_gmtime_adj(X509_getm_notBefore(cert), expired ? -48 * 3600 : -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), expired ? -24 * 3600 : 24 * 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(cn), -1, -1, 0);
@@ -47,11 +47,13 @@ X509* makeCert(EVP_PKEY* key, EVP_PKEY* signer, X509* issuer, const char* cn, lo
 
 }  // namespace
 
-TestPki makeTestPki(const std::filesystem::path& dir) {
+TestPki makeTestPki(const std::filesystem::path& dir, ServerCert kind) {
     EVP_PKEY* caKey = EVP_EC_gen("P-256");
     EVP_PKEY* serverKey = EVP_EC_gen("P-256");
     X509* ca = makeCert(caKey, caKey, nullptr, "dudiruz test CA", 1);
-    X509* server = makeCert(serverKey, caKey, ca, "127.0.0.1", 2);
+    // A self-signed server certificate names the CA as its issuer but carries the server's own signature.
+    X509* server = makeCert(serverKey, kind == ServerCert::SelfSigned ? serverKey : caKey, ca, "127.0.0.1", 2,
+                            kind == ServerCert::Expired);
     TestPki pki{(dir / "ca.pem").string(), (dir / "server.pem").string(), (dir / "server.key").string()};
     FILE* f = std::fopen(pki.caFile.c_str(), "w");
     PEM_write_X509(f, ca);

@@ -10,6 +10,9 @@ struct TestPki {
     std::string caFile, certFile, keyFile;
 };
 
-TestPki makeTestPki(const std::filesystem::path& dir);
+// The server certificate: signed by the CA and valid now, past its end, or signed by its own key.
+enum class ServerCert { Sound, Expired, SelfSigned };
+
+TestPki makeTestPki(const std::filesystem::path& dir, ServerCert kind = ServerCert::Sound);
 
 }  // namespace testing_support

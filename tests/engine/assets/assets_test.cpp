@@ -2,6 +2,9 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -112,6 +115,83 @@ TEST_F(AssetsTest, MissingOrCorruptOrEscapingBundlesGiveNull) {
     EXPECT_FALSE(AssetBundle::LoadFromKeyPath("single/corrupt"));
     EXPECT_FALSE(AssetBundle::LoadFromKeyPath("../outside"));
     EXPECT_FALSE(AssetBundle::LoadFromKeyPath("/etc/passwd"));
+}
+
+// The bytes of a one-entry archive holding `text` as "a.txt", deflated or stored as it is.
+std::string OneEntryArchive(const std::filesystem::path& path, const std::string& text, bool deflate) {
+    std::filesystem::create_directories(path.parent_path());
+    int err = 0;
+    zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    EXPECT_NE(z, nullptr);
+    if (!z) return {};
+    zip_source_t* src = zip_source_buffer(z, text.data(), text.size(), 0);
+    const zip_int64_t index = zip_file_add(z, "a.txt", src, ZIP_FL_OVERWRITE);
+    EXPECT_EQ(zip_set_file_compression(z, static_cast<zip_uint64_t>(index), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0), 0);
+    EXPECT_EQ(zip_close(z), 0);
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Put32(std::string& bytes, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xff);
+}
+std::uint32_t Get32(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+std::size_t EntryData(const std::string& zip) {
+    const auto u16 = [&zip](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(zip[at]) | static_cast<unsigned char>(zip[at + 1]) << 8);
+    };
+    return 30 + u16(26) + u16(28);
+}
+// The entry's uncompressed size, in its local header and in the directory.
+void SetDeclaredSize(std::string& zip, std::uint32_t size) {
+    Put32(zip, 22, size);
+    Put32(zip, zip.find("PK\x01\x02") + 24, size);
+}
+
+// A damaged bundle is refused whole, with a log line, and never handed out with bytes it does not hold;
+// a sound bundle beside it still loads.
+TEST_F(AssetsTest, DamagedBundlesAreRefused) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + " of a text table\n";
+    struct Damage {
+        const char* name;
+        bool deflate;
+        std::function<void(std::string&)> apply;
+    };
+    const std::vector<Damage> damages = {
+        {"a byte flipped in a stored member", false,
+         [](std::string& z) { z[EntryData(z) + 100] ^= 0x20; }},
+        {"a byte flipped in a deflated member", true,
+         [](std::string& z) { z[EntryData(z) + Get32(z, 18) / 2] ^= 0x01; }},
+        {"a deflated member that inflates past its declared size", true,
+         [&text](std::string& z) { SetDeclaredSize(z, static_cast<std::uint32_t>(text.size() / 2)); }},
+        {"a member that declares more than it holds", true,
+         [&text](std::string& z) { SetDeclaredSize(z, static_cast<std::uint32_t>(text.size() + 10)); }},
+        {"a directory whose offset lies", true,
+         [](std::string& z) { Put32(z, z.find("PK\x01\x02") + 42, 7); }},
+        {"a bundle cut in half", true, [](std::string& z) { z.resize(z.size() / 2); }},
+    };
+    for (const Damage& d : damages) {
+        const std::filesystem::path file = dir.path() / "single/damaged";
+        std::string bytes = OneEntryArchive(file, text, d.deflate);
+        ASSERT_FALSE(bytes.empty());
+        {
+            auto sound = AssetBundle::LoadFromKeyPath("single/damaged");
+            ASSERT_TRUE(sound) << d.name << ": the undamaged archive";
+            sound->Unload(true);
+        }
+        d.apply(bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        testing_support::LogCapture log;
+        EXPECT_FALSE(AssetBundle::LoadFromKeyPath("single/damaged")) << d.name;
+        EXPECT_TRUE(log.contains("could not be opened")) << d.name;
+    }
+    writeZip(dir.path() / "single/sound", {{"a.txt", text}});
+    EXPECT_TRUE(AssetBundle::LoadFromKeyPath("single/sound"));
 }
 
 TEST_F(AssetsTest, PrefabResolvesReferencesAndAssetsAcrossBundles) {

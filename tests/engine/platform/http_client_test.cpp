@@ -281,3 +281,34 @@ TEST(HttpClient, HttpsTrustsOnlyTheConfiguredCa) {
 }
 
 }  // namespace
+
+namespace {
+
+// A certificate that is past its end or not signed by the trusted CA is refused, even with that CA trusted
+// and the right name; so is a peer that never finishes its handshake, within the connect time-out.
+TEST(HttpClient, HttpsRefusesExpiredSelfSignedAndStalledPeers) {
+    testing_support::LogCapture log;
+    for (const auto kind : {testing_support::ServerCert::Expired, testing_support::ServerCert::SelfSigned}) {
+        testing_support::TempDir dir;
+        const testing_support::TestPki pki = testing_support::makeTestPki(dir.path(), kind);
+        Loopback server(std::make_unique<httplib::SSLServer>(pki.certFile.c_str(), pki.keyFile.c_str()));
+        ASSERT_TRUE(server.valid());
+        HttpClient::setCaFile(pki.caFile);
+        const std::string url = server.url("/secure", "https");
+        const HttpResponse r = getAsync({url});
+        EXPECT_EQ(r.error, HttpError::Tls) << r.errorText;
+        EXPECT_TRUE(r.body.empty());
+        EXPECT_EQ(HttpClient::fetch({url}).error, HttpError::Tls);
+    }
+    HttpClient::setCaFile("");
+
+    // Takes the connection and the client's hello and answers nothing; no time-out for the transfer.
+    testing_support::SilentServer silent;
+    HttpRequest request{silent.url("https")};
+    request.timeoutSeconds = 0;
+    request.connectTimeoutSeconds = 0.5;
+    EXPECT_EQ(getAsync(request).error, HttpError::Timeout);
+    EXPECT_EQ(HttpClient::fetch(request).error, HttpError::Timeout);
+}
+
+}  // namespace

@@ -60,6 +60,11 @@ TEST(HttpHostileServer, EveryBrokenAnswerEndsCleanly) {
              c.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort");
          },
          HttpError::Transfer},
+        {"chunked body that breaks off inside a chunk",
+         [](ScriptedConnection& c, const std::string&) {
+             c.send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\nonly half");
+         },
+         HttpError::Transfer},
         {"length that promises more, then silence",
          [](ScriptedConnection& c, const std::string&) {
              c.send("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort");
@@ -106,6 +111,13 @@ TEST(HttpHostileServer, EveryBrokenAnswerEndsCleanly) {
         {"one header line longer than any sound one",
          headThenEndless("HTTP/1.1 200 OK\r\nX-Long: ", big),
          HttpError::Transfer},
+        // The client asks for no encoding and inflates nothing, so a compressed bomb stays its own size
+        // under the body limit: bytes that are no gzip at all come through as they are.
+        {"compressed body the client never asked for",
+         [](ScriptedConnection& c, const std::string&) {
+             c.send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 5\r\n\r\nhello");
+         },
+         HttpError::None, "hello"},
         {"nothing at all before the close",
          [](ScriptedConnection&, const std::string&) {},
          HttpError::Transfer},

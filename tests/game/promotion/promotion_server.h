@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "engine/platform/http_client.h"
 #include "game/state/net_fixture.h"
@@ -31,8 +33,14 @@ public:
             [this](httplib::Server& s) {
                 s.Get(R"(/promlet/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
                     const std::string name = req.matches[1].str();
-                    std::lock_guard<std::mutex> lock(mutex_);
+                    std::unique_lock<std::mutex> lock(mutex_);
                     requested.push_back(name);
+                    if (stalled.count(name)) {
+                        // Takes the request and never answers, until the server closes.
+                        lock.unlock();
+                        while (!closing_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        return;
+                    }
                     auto it = files.find(name);
                     if (it == files.end() || missing.count(name)) {
                         res.status = 404;
@@ -64,7 +72,10 @@ public:
         });
         eng::HttpClient::setCaFile(pki_.caFile);
     }
-    ~PromotionServer() { eng::HttpClient::setCaFile(""); }
+    ~PromotionServer() {
+        closing_ = true;
+        eng::HttpClient::setCaFile("");
+    }
 
     std::string baseUrl() const { return server_->url("/promlet/", "https"); }
     std::string host() const {
@@ -84,10 +95,12 @@ public:
     std::set<std::string> missing;
     std::set<std::string> empty;    // answered 200 with no body
     std::set<std::string> toPlain;  // redirected to the same file over plain HTTP
+    std::set<std::string> stalled;  // taken and never answered
     std::vector<std::string> requested;
     int plainHits = 0;
 
 private:
+    std::atomic<bool> closing_{false};
     testing_support::TempDir dir_;
     net_test::Pki pki_;
     std::mutex mutex_;

@@ -97,7 +97,7 @@ TEST_F(SyncTest, DamagedPackageEndsTheSyncWithoutWritingTheConfig) {
 
 TEST_F(SyncTest, PackageThatNeverArrivesTimesOutThePackagePhase) {
     PromotionServer server;
-    server.missing = {"Rose_Jelly_v1.zip"};
+    server.stalled = {"Rose_Jelly_v1.zip"};
     testing_support::LogCapture log;
     // Room for the other packages to unpack under load before the limit.
     auto p = Run(server.baseUrl(), [](Promlet& q) { q.packageTimeLimitMs = 4000; });
@@ -105,6 +105,27 @@ TEST_F(SyncTest, PackageThatNeverArrivesTimesOutThePackagePhase) {
     EXPECT_TRUE(log.contains("time out"));
     EXPECT_FALSE(HasConfig());
     EXPECT_TRUE(std::filesystem::exists(Persistent() / "Jelly Hop")) << "folders unpacked before stay";
+}
+
+// A package answer that failed (a 404, a refused redirect) will never come: the package phase ends at once
+// instead of waiting out its limit.
+TEST_F(SyncTest, AFailedPackageAnswerEndsThePackagePhaseAtOnce) {
+    PromotionServer server;
+    for (const auto& arrange : std::vector<std::function<void()>>{
+             [&] { server.missing = {"Rose_Jelly_v1.zip"}; },
+             [&] { server.toPlain = {"Rose_Jelly_v1.zip"}; },
+         }) {
+        server.missing.clear();
+        server.toPlain.clear();
+        arrange();
+        testing_support::LogCapture log;
+        auto p = Run(server.baseUrl(), [](Promlet& q) { q.packageTimeLimitMs = 20000; });
+        EXPECT_EQ(p->syncState(), Promlet::SyncState::Failed);
+        EXPECT_TRUE(log.contains("the package of Rose Jelly did not arrive"));
+        EXPECT_FALSE(log.contains("time out"));
+        EXPECT_FALSE(HasConfig());
+    }
+    EXPECT_EQ(server.plainHits, 0);
 }
 
 TEST_F(SyncTest, MissingAnimationFileLeavesThePromotionOffForTheRun) {
@@ -144,8 +165,7 @@ TEST_F(SyncTest, EmptyPackagesAndRedirectsToPlainHttpInstallNothing) {
         server.toPlain.clear();
         arrange();
         testing_support::LogCapture log;
-        // A redirect that is refused never delivers: the package phase ends at its limit.
-        EXPECT_EQ(Run(server.baseUrl(), [](Promlet& q) { q.packageTimeLimitMs = 4000; })->syncState(),
+        EXPECT_EQ(Run(server.baseUrl())->syncState(),
                   Promlet::SyncState::Failed);
         EXPECT_EQ(eng::Files::readText(Persistent() / "config.json"), synced) << "the config keeps the old version";
         EXPECT_FALSE(std::filesystem::exists(Persistent() / "Mint Jelly" / "v2.txt"));
@@ -254,7 +274,7 @@ TEST_F(SyncTest, EndingThePromotionEndsItsWaitOnADeadServer) {
         p.reset();
     }
     PromotionServer server;
-    server.missing = {"Rose_Jelly_v1.zip"};
+    server.stalled = {"Rose_Jelly_v1.zip"};
     auto p = std::make_unique<Promlet>();
     p->strHttpUrl = server.baseUrl();
     p->strKey = kKey;
