@@ -114,6 +114,10 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // Calls fn(T*) for each of them in turn, with no list made (hot per-frame walks); fn must not add or
+    // remove components.
+    template <class T, class F>
+    void forEachComponent(F&& fn) const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -168,6 +172,12 @@ std::vector<T*> GameObject::GetComponents() const {
     for (const auto& c : components_)
         if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
     return out;
+}
+
+template <class T, class F>
+void GameObject::forEachComponent(F&& fn) const {
+    for (const auto& c : components_)
+        if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) fn(t);
 }
 
 template <class T>

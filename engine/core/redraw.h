@@ -68,4 +68,30 @@ private:
     static inline float animateUntil_ = -1.0f;
 };
 
+// Lets work that runs every frame but reads only what Redraw sees be left out while nothing changed: what
+// moves the count on (rectangles, activation, parenting, components, texts, sprites), the watched fields
+// (the signature) and the caller's own fields (`key`). A run that moved nothing and says it is at rest
+// reached a fixed point: until one of those moves, another run would do nothing either. A run that moved
+// something is done again.
+class RedrawStamp {
+public:
+    // Runs `run` (which returns whether it is at rest) unless nothing changed since a run at rest.
+    template <class F>
+    void refresh(uint64_t key, uint64_t signature, F&& run) {
+        if (rest_ && key_ == key && count_ == Redraw::count() && signature_ == signature) return;
+        const uint64_t before = Redraw::count();
+        const bool atRest = run();
+        key_ = key;
+        count_ = Redraw::count();
+        signature_ = signature;
+        rest_ = atRest && count_ == before;
+    }
+    // The next refresh runs.
+    void reset() { rest_ = false; }
+
+private:
+    uint64_t key_ = 0, count_ = 0, signature_ = 0;
+    bool rest_ = false;
+};
+
 }  // namespace eng

@@ -348,11 +348,13 @@ void World::startAndUpdate() {
 }
 
 void World::lateUpdate() {
+    ++lateUpdateCalls_;  // a gap, so that this frame's numbers do not follow on from the last frame's
     const size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
         prefetchAhead(lateUpdaters_, i);
         Component* c = lateUpdaters_[i];
         if (!c->started_ || !c->isActiveAndEnabled()) continue;
+        lateUpdateCall_ = ++lateUpdateCalls_;
         try {
             c->LateUpdate();
         } catch (const std::exception& e) {
@@ -362,6 +364,7 @@ void World::lateUpdate() {
         }
     }
     std::erase_if(lateUpdaters_, [](Component* c) { return !c->lateUpdates_; });
+    lateUpdateCall_ = 0;
 }
 
 void World::frame(float deltaTime) {

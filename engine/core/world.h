@@ -81,6 +81,10 @@ public:
     std::shared_ptr<GameObject> releaseRoot(GameObject* object);
     void listComponent(Component* c);
     size_t componentCount() const { return updateList_.size(); }
+    // While a frame's LateUpdate calls run, the number of the current call (never 0; a call that follows
+    // another of the same frame directly has the next number, and calls of two frames never follow on);
+    // else 0. Lets a component tell that nothing else ran since its previous call.
+    uint64_t lateUpdateCall() const { return lateUpdateCall_; }
 
 private:
     void deliverMessages();
@@ -100,6 +104,8 @@ private:
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     bool listDirty_ = false;
+    uint64_t lateUpdateCall_ = 0;
+    static inline uint64_t lateUpdateCalls_ = 0;  // shared by the worlds, so that a new one never repeats a number
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     std::vector<std::shared_ptr<Object>> graveyard_;

@@ -89,13 +89,11 @@ struct Font::Impl {
         int x = 0, y = 0;
         if (pages.empty() || !pages.back().place(w, h, x, y)) {
             Page p;
-            p.texture = Texture2D::Create(kPageSize, kPageSize);
+            // White everywhere, so bilinear edges fade in alpha only.
+            p.texture = Texture2D::CreateFilled(kPageSize, kPageSize, Color32{255, 255, 255, 0});
             if (!p.texture) return false;
             p.texture->setName("font atlas " + std::to_string(pages.size()));
             p.texture->setFilterMode(FilterMode::Bilinear);
-            // White everywhere, so bilinear edges fade in alpha only.
-            std::vector<Color32> white(static_cast<size_t>(kPageSize) * kPageSize, Color32{255, 255, 255, 0});
-            p.texture->SetPixels32AndApply(0, 0, kPageSize, kPageSize, white);
             pages.push_back(std::move(p));
             if (!pages.back().place(w, h, x, y)) return false;
         }

@@ -122,6 +122,15 @@ bool FrameBuffer::resize(int width, int height, bool withDepth) {
     return true;
 }
 
+void FrameBuffer::addDepth() {
+    if (depth_ || empty() || view_) return;
+    // Draws recorded so far were recorded without depth.
+    raster::runPending();
+    depthStore_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 1.0f);
+    depth_ = depthStore_.data();
+    depthDirty_ = false;
+}
+
 void FrameBuffer::clear(Color32 c) {
     if (empty()) return;
     if (raster::Recording* r = raster::recordingFor(*this)) {

@@ -40,6 +40,8 @@ public:
     int height() const { return height_; }
     bool empty() const { return width_ == 0 || height_ == 0; }
     bool hasDepth() const { return depth_ != nullptr; }
+    // Gives a buffer without depth a depth plane (all 1); the colour stays.
+    void addDepth();
 
     void clear(Color32 color);
     void clearDepth();

@@ -622,6 +622,9 @@ void RenderPipeline::renderCamera(Camera& cam) {
         for (const Drawable& d : *list)
             if (d.renderer->kind() != Renderer::Kind::Sprite) ++state().gathered;
     std::vector<MeshDraw>& meshes = g.out.meshes;
+    // The screen's depth plane comes with its first meshes; fresh, it reads as cleared, so the clear above
+    // needed none. (A render target's depth is its own choice.)
+    if (toScreen && !meshes.empty()) target->addDepth();
     MeshLooks looks;
     static const Material kDefault;
     const Material* lastMaterial = nullptr;

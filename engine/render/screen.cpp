@@ -49,8 +49,10 @@ void Screen::setDpi(float dpi) {
 
 FrameBuffer& Screen::frameBuffer() {
     ScreenState& s = state();
-    // The screen keeps a depth buffer so that 3D cameras can draw straight to it.
-    if (s.buffer.width() != s.width || s.buffer.height() != s.height) s.buffer.resize(s.width, s.height, true);
+    // The depth plane comes with the first mesh drawn to the screen (RenderPipeline): a 2D screen never
+    // pays for it.
+    if (s.buffer.width() != s.width || s.buffer.height() != s.height)
+        s.buffer.resize(s.width, s.height, s.buffer.hasDepth());
     return s.buffer;
 }
 

@@ -45,6 +45,19 @@ std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, TextureForma
     return makeObject<Texture2D>(width, height, format);
 }
 
+std::shared_ptr<Texture2D> Texture2D::CreateFilled(int width, int height, Color32 fill) {
+    auto t = Create(width, height);
+    if (!t) return nullptr;
+    uint8_t* p = t->cpu_->data();
+    const size_t n = static_cast<size_t>(width) * height;
+    for (size_t i = 0; i < n; ++i)
+        std::memcpy(p + i * 4, &fill, 4);
+    t->Apply();
+    t->whiteVersion_ = t->appliedVersion_;
+    t->white_ = (fill.r & fill.g & fill.b) == 255;
+    return t;
+}
+
 std::shared_ptr<Texture2D> Texture2D::FromImageBytes(std::span<const uint8_t> bytes, const std::string& name) {
     auto t = makeObject<Texture2D>();
     t->setName(name);

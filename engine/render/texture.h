@@ -79,6 +79,8 @@ public:
     ~Texture2D() override;
     // A cleared (transparent black; RGB24: opaque black) texture, or null for a bad size.
     static std::shared_ptr<Texture2D> Create(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+    // An RGBA32 texture of one colour, applied, or null for a bad size.
+    static std::shared_ptr<Texture2D> CreateFilled(int width, int height, Color32 fill);
     // A texture of decoded PNG or JPEG bytes, or null (log line) when they do not decode.
     static std::shared_ptr<Texture2D> FromImageBytes(std::span<const uint8_t> bytes, const std::string& name = {});
 

@@ -117,6 +117,14 @@ void Canvas::ForceUpdateCanvases() {
             if (auto* rt = RectTransform::of(c->transform())) LayoutRebuilder::rebuildSubtree(rt);
 }
 
+void Canvas::UpdateCanvases() {
+    static RedrawStamp stamp;
+    stamp.refresh(0, Redraw::signature(), [] {
+        ForceUpdateCanvases();
+        return true;
+    });
+}
+
 void Canvas::Awake() {
     if (gameObject() && !RectTransform::of(transform()))
         gameObject()->ReplaceTransform(std::make_shared<RectTransform>());

@@ -69,6 +69,9 @@ public:
     static std::vector<Canvas*> allCanvases();
     // Applies layout groups and size fitters of every canvas now.
     static void ForceUpdateCanvases();
+    // The same, left out while nothing layout depends on changed since it last moved nothing (RedrawStamp):
+    // the frame's own passes (events, drawing) call this one.
+    static void UpdateCanvases();
 
     // Gives the object a RectTransform when it has a plain one.
     void Awake() override;

@@ -182,7 +182,7 @@ public:
 }  // namespace
 
 std::vector<CanvasBatch> CanvasBatches::collect(bool applyLayout) {
-    if (applyLayout) Canvas::ForceUpdateCanvases();
+    if (applyLayout) Canvas::UpdateCanvases();
     Walker w;
     for (Canvas* c : Canvas::allCanvases()) {
         if (!c->isRootCanvas()) continue;

@@ -43,12 +43,13 @@ float CanvasGroup::groupAlpha(const GameObject* object) {
 
 bool CanvasGroup::groupsAllowInteraction(const GameObject* object) {
     for (const GameObject* o = object; o; o = o->parent()) {
-        bool stop = false;
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            if (!g->interactable) return false;
+        bool stop = false, allow = true;
+        o->forEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (!g->enabled() || !allow) return;
+            if (!g->interactable) allow = false;
             if (g->ignoreParentGroups) stop = true;
-        }
+        });
+        if (!allow) return false;
         if (stop) break;
     }
     return true;

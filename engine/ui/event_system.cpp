@@ -114,7 +114,7 @@ bool EventSystem::on() const {
 void EventSystem::process() {
     if (!isActiveAndEnabled() || processing_) return;
     processing_ = true;
-    Canvas::ForceUpdateCanvases();
+    Canvas::UpdateCanvases();
     if (GameObject* sel = selected_.get()) {
         BaseEventData data;
         ExecuteEvents::Execute<IUpdateSelectedHandler>(sel,

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/redraw.h"
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -253,9 +255,40 @@ void ScrollRect::OnScroll(ui::PointerEventData& e) {
     UpdateBounds();
 }
 
+namespace {
+
+// The watched fields' signature, shared by scroll views whose LateUpdate calls follow one another
+// directly: between them nothing else ran that could set a field. A value callback may set any, so a
+// call that reported forgets it.
+struct SharedSignature {
+    uint64_t call = 0, value = 0;
+};
+
+SharedSignature& sharedSignature() {
+    static SharedSignature s;
+    return s;
+}
+
+uint64_t signatureForCall(uint64_t call) {
+    SharedSignature& s = sharedSignature();
+    if (call == 0 || s.call == 0 || call != s.call + 1) s.value = Redraw::signature();
+    s.call = call;
+    return s.value;
+}
+
+}  // namespace
+
 void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
     if (!c) return;
+    // At rest (no drag, no speed, within bounds, nothing reported) a step changes nothing until something
+    // it reads changes: the rectangles and layout (Redraw), or these fields.
+    const uint64_t key = Redraw::look(c, viewport.get(), horizontal, vertical, movementType, velocity_, dragging_);
+    rest_.refresh(key, signatureForCall(World::current().lateUpdateCall()), [this, c] { return Step(c); });
+    scrolling_ = false;
+}
+
+bool ScrollRect::Step(RectTransform* c) {
     ensureLayout();
     UpdateBounds();
     float dt = Time::unscaledDeltaTime;
@@ -295,13 +328,18 @@ void ScrollRect::LateUpdate() {
         prevContentBounds_ = contentBounds_;
         prevPosition_ = c->anchoredPosition();
         hasPrev_ = true;
-        if (report) onValueChanged.Invoke(normalizedPosition());
+        if (report) {
+            sharedSignature().call = 0;
+            onValueChanged.Invoke(normalizedPosition());
+            return false;
+        }
     }
-    scrolling_ = false;
+    return !dragging_ && offset == Vec2{} && velocity_ == Vec2{};
 }
 
 void ScrollRect::OnEnable() {
     hasPrev_ = false;
+    rest_.reset();
 }
 
 void ScrollRect::OnDisable() {

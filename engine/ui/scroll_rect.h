@@ -12,7 +12,9 @@
 //   keeps moving and slows by decelerationRate per second (velocity x rate^dt), stopping below 1
 //   unit per second. Without inertia it stops at once.
 // - The movement runs in LateUpdate on unscaled time. onValueChanged reports normalizedPosition
-//   whenever the content, its bounds or the viewport changed.
+//   whenever the content, its bounds or the viewport changed. At rest (no drag, no speed, within its
+//   bounds, nothing reported) the step is left out until Redraw's count or signature or one of the fields
+//   it reads (content, viewport, axes, movement type, speed) changes.
 // - normalizedPosition: 0 when the content's left/bottom edge is at the viewport's, 1 when its
 //   right/top edge is; values outside 0..1 are overscrolled. Writing moves the content to meet the
 //   value (overscrolling for values outside 0..1) and stops the movement on that axis; a move under
@@ -23,6 +25,7 @@
 //   call them to hand a drag over (an inner scroll view passing a drag to its outer one).
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/redraw.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/ui_event.h"
 
@@ -116,6 +119,9 @@ private:
     Bounds prevViewBounds_, prevContentBounds_;
     Vec2 prevPosition_;
     bool hasPrev_ = false;
+    // One LateUpdate's work; whether it left everything at rest.
+    bool Step(RectTransform* c);
+    RedrawStamp rest_;
 };
 
 }  // namespace eng

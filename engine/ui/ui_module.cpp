@@ -65,7 +65,7 @@ int installUi(World& world) {
         if (ui::EventSystem* es = ui::EventSystem::current(); es && es->isActiveAndEnabled())
             es->process();
         else
-            Canvas::ForceUpdateCanvases();
+            Canvas::UpdateCanvases();
     });
 }
 

@@ -278,6 +278,21 @@ TEST(GlyphSpans, AnAtlasThatStopsBeingWhiteIsDrawnInItsColours) {
     EXPECT_TRUE(coloured->texels().white);
 }
 
+TEST(GlyphSpans, AFilledTextureKnowsWhetherItIsWhite) {
+    for (Color32 fill : {Color32{255, 255, 255, 0}, Color32{255, 254, 255, 0}}) {
+        auto t = eng::Texture2D::CreateFilled(5, 3, fill);
+        ASSERT_TRUE(t);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                ASSERT_EQ(t->GetPixel32(x, y), fill);
+        const bool white = fill.g == 255;
+        EXPECT_EQ(t->texels().white, white);
+        const std::vector<Color32> block(2, Color32{255, 0, 40, 200});
+        t->SetPixels32AndApply(1, 1, 2, 1, block);
+        EXPECT_FALSE(t->texels().white);
+    }
+}
+
 TEST(GlyphSpans, TextFromARealFontMatchesThePerPixelPath) {
     std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

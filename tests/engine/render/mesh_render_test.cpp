@@ -100,6 +100,22 @@ TEST_F(MeshRender, DepthBufferKeepsTheNearestFaceWithOrWithoutCulling) {
     }
 }
 
+TEST_F(MeshRender, TheScreenTakesADepthPlaneWithItsFirstMeshes) {
+    eng::World::reset();
+    eng::Screen::setSize(64, 64);
+    eng::Camera* cam = camera(nullptr);
+    cam->Render();
+    EXPECT_FALSE(eng::Screen::frameBuffer().hasDepth());  // nothing 3D drawn yet
+    cubeObject(eng::CullMode::Off);
+    cam->Render();
+    EXPECT_TRUE(eng::Screen::frameBuffer().hasDepth());
+    EXPECT_EQ(eng::Screen::frameBuffer().pixel(32, 32), (Color32{255, 0, 0, 255}));
+    // It stays through a resize.
+    eng::Screen::setSize(48, 48);
+    cam->Render();
+    EXPECT_EQ(eng::Screen::frameBuffer().pixel(24, 24), (Color32{255, 0, 0, 255}));
+}
+
 TEST_F(MeshRender, BackFaceCullingFollowsTheWinding) {
     auto rt = eng::RenderTexture::Create(32, 32, 24);
     eng::MeshRenderer* mr = cubeObject(eng::CullMode::Front);  // shows the inside: the far, green face

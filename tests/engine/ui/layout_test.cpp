@@ -139,4 +139,42 @@ TEST_F(Rows, VerticalGroupStacksAndSharesSpace) {
     EXPECT_FLOAT_EQ(group->preferredHeight(), 110.0f);
 }
 
+// Counts the layouts it applies.
+class CountingColumn : public eng::VerticalLayoutGroup {
+public:
+    void SetLayout() override {
+        ++applied;
+        VerticalLayoutGroup::SetLayout();
+    }
+    int applied = 0;
+};
+
+TEST_F(Rows, FramesLayOutAgainOnlyAfterAChange) {
+    auto* col = box("col", nullptr, {0, 0, 200, 300});
+    auto* group = col->AddComponent<CountingColumn>();
+    group->childForceExpandHeight = false;
+    group->childControlWidth = true;
+    auto* a = box("a", col, {0, 0, 50, 40});
+    frame();
+    frame();
+    const int settled = group->applied;
+    frame();
+    frame();
+    EXPECT_EQ(group->applied, settled);
+
+    // Every kind of change shows at the next frame.
+    auto* b = box("b", col, {0, 0, 50, 60});
+    frame();
+    uitest::expectCorners(b->GetComponent<RectTransform>(), {0, 200}, {200, 260}, "child added");
+    group->spacing = 10;  // a field alone moves no setter
+    frame();
+    uitest::expectCorners(b->GetComponent<RectTransform>(), {0, 190}, {200, 250}, "field");
+    a->SetActive(false);
+    frame();
+    uitest::expectCorners(b->GetComponent<RectTransform>(), {0, 240}, {200, 300}, "child switched off");
+    col->GetComponent<RectTransform>()->setSizeDelta({200, 400});
+    frame();
+    uitest::expectCorners(b->GetComponent<RectTransform>(), {0, 340}, {200, 400}, "size");
+}
+
 }  // namespace

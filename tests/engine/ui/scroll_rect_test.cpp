@@ -146,6 +146,39 @@ TEST_F(Scroll, InertiaCarriesOnAfterTheReleaseAndStops) {
     EXPECT_FLOAT_EQ(y(), stopped);
 }
 
+// At rest a step is left out until something it reads changes, its own fields among them, which move no
+// redraw when set.
+TEST_F(Scroll, AtRestTheMovementFollowsItsFields) {
+    frames(2);
+    scroll->setVelocity({0, 600});
+    frame();
+    EXPECT_GT(y(), 0.0f);
+    frames(300);
+    EXPECT_EQ(scroll->velocity(), Vec2(0, 0));
+
+    scroll->movementType = ScrollRect::MovementType::Unrestricted;
+    content->setAnchoredPosition({0, -300});
+    frames(3);
+    EXPECT_EQ(y(), -300.0f);
+    scroll->movementType = ScrollRect::MovementType::Elastic;
+    frame();
+    EXPECT_GT(y(), -300.0f);
+    frames(60);
+    EXPECT_NEAR(y(), 0.0f, 0.5f);
+
+    // Another content, also pushed past the start, is brought back.
+    auto* other = world().createObject("other", view)->AddComponent<RectTransform>();
+    other->setAnchorMin({0, 1});
+    other->setAnchorMax({1, 1});
+    other->setPivot({0.5f, 1});
+    other->setSizeDelta({0, 3000});
+    other->setAnchoredPosition({0, -200});
+    frames(2);
+    scroll->content = other;
+    frame();
+    EXPECT_GT(other->anchoredPosition().y, -200.0f);
+}
+
 TEST_F(Scroll, ValueChangesAreReportedAndInstantiateRemapsReferences) {
     int calls = 0;
     Vec2 last;
