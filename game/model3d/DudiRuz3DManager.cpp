@@ -648,12 +648,28 @@ void DudiRuz3DManager::SerializeColorList() {
         eng::Log::debug("save ColorList");
 }
 
+std::optional<CubeDataMap> DudiRuz3DManager::ReadColor(int id) const {
+    const auto bytes = readModelFile(ModelFolder(id) / "drawColor.txt");
+    return bytes ? ModelFiles::DecodeDrawColor(*bytes) : std::nullopt;
+}
+
+std::optional<CubeFaceMap> DudiRuz3DManager::ReadGMTOVM(int id) const {
+    const auto bytes = readModelFile(ModelFolder(id) / "gmtvm.txt");
+    return bytes ? ModelFiles::DecodeGmtvm(*bytes) : std::nullopt;
+}
+
+std::optional<ColorTable> DudiRuz3DManager::ReadColorList(int id) const {
+    const auto bytes = readModelFile(ModelFolder(id) / "colorList.txt");
+    std::optional<ColorTable> table = bytes ? ModelFiles::DecodeColorList(*bytes) : std::nullopt;
+    if (table)
+        for (auto& [n, u] : *table) u.LoadColor();
+    return table;
+}
+
 void DudiRuz3DManager::DeSerializeColor(int id) {
     ModelPacket* p = GetModelPacket(id);
     if (!p) return;
-    auto bytes = readModelFile(ModelFolder(id) / "drawColor.txt");
-    if (!bytes) return;
-    if (auto map = ModelFiles::DecodeDrawColor(*bytes)) {
+    if (auto map = ReadColor(id)) {
         p->cubeDataList = std::move(*map);
         p->isHaveLoadCubeDataList = true;
     }
@@ -662,9 +678,7 @@ void DudiRuz3DManager::DeSerializeColor(int id) {
 void DudiRuz3DManager::DeSerializeGMTOVM(int id) {
     ModelPacket* p = GetModelPacket(id);
     if (!p) return;
-    auto bytes = readModelFile(ModelFolder(id) / "gmtvm.txt");
-    if (!bytes) return;
-    if (auto map = ModelFiles::DecodeGmtvm(*bytes)) {
+    if (auto map = ReadGMTOVM(id)) {
         p->gameModeToVoxModeList = std::move(*map);
         p->isHaveLoadGMTOVM = true;
     }
@@ -673,10 +687,7 @@ void DudiRuz3DManager::DeSerializeGMTOVM(int id) {
 void DudiRuz3DManager::DeSerializeColorList(int id) {
     ModelPacket* p = GetModelPacket(id);
     if (!p) return;
-    auto bytes = readModelFile(ModelFolder(id) / "colorList.txt");
-    if (!bytes) return;
-    if (auto table = ModelFiles::DecodeColorList(*bytes)) {
-        for (auto& [n, u] : *table) u.LoadColor();
+    if (auto table = ReadColorList(id)) {
         p->colorList = std::move(*table);
         p->isHaveLoadColorList = true;
     }

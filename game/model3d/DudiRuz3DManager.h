@@ -204,6 +204,11 @@ public:
     void DeSerializeColor(int id);
     void DeSerializeGMTOVM(int id);
     void DeSerializeColorList(int id);
+    // One progress file read and decoded; nothing when it is missing or refused. They write no record,
+    // so the loader's worker runs them.
+    std::optional<CubeDataMap> ReadColor(int id) const;
+    std::optional<CubeFaceMap> ReadGMTOVM(int id) const;
+    std::optional<ColorTable> ReadColorList(int id) const;
     // Reads "order.txt" into the paint order (emptied when the file is missing or refused); true when the
     // file was there but refused.
     bool DeSerializeOrder(int id);

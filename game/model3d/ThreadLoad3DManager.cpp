@@ -82,20 +82,39 @@ bool Threadload3DPacket::BreakMode() {
     return true;
 }
 
+namespace {
+
+// A read map goes into the record unless the record has one already: a game of the model made it
+// from the same files, and what it painted since is newer than they are.
+template <class Map>
+void TakeRead(std::optional<Map>& read, std::optional<Map>& field, bool& loaded) {
+    if (read && !field) {
+        field = std::move(read);
+        loaded = true;
+    }
+    read.reset();
+}
+
+}  // namespace
+
 bool Threadload3DPacket::LoadColorData() {
     if (!owner_.TakeFinish(*this)) return false;
+    if (ModelPacket* p = Models()->GetModelPacket(id)) TakeRead(read.color, p->cubeDataList, p->isHaveLoadCubeDataList);
     owner_.RaiseRequest(ThreadLoad3DManager::RequestGMTOVM);
     return true;
 }
 
 bool Threadload3DPacket::LoadGMTOVM() {
     if (!owner_.TakeFinish(*this)) return false;
+    if (ModelPacket* p = Models()->GetModelPacket(id))
+        TakeRead(read.gmtvm, p->gameModeToVoxModeList, p->isHaveLoadGMTOVM);
     owner_.RaiseRequest(ThreadLoad3DManager::RequestColorList);
     return true;
 }
 
 bool Threadload3DPacket::LoadColorList() {
     if (!owner_.TakeFinish(*this)) return false;
+    if (ModelPacket* p = Models()->GetModelPacket(id)) TakeRead(read.colorList, p->colorList, p->isHaveLoadColorList);
     Models()->ParseShowStepInfo(id);
     return true;
 }
@@ -103,14 +122,14 @@ bool Threadload3DPacket::LoadColorList() {
 // ---- the manager ----
 
 ThreadLoad3DManager::ThreadLoad3DManager() {
-    reader_ = [](int id, int request) {
-        DudiRuz3DManager* models = Models();
+    reader_ = [](int id, int request, ModelProgressRead& into) {
+        const DudiRuz3DManager* models = Models();
         if (request == RequestColor)
-            models->DeSerializeColor(id);
+            into.color = models->ReadColor(id);
         else if (request == RequestGMTOVM)
-            models->DeSerializeGMTOVM(id);
+            into.gmtvm = models->ReadGMTOVM(id);
         else if (request == RequestColorList)
-            models->DeSerializeColorList(id);
+            into.colorList = models->ReadColorList(id);
     };
     voxelSource_ = [](int id) { return Models()->LoadVoxel(id); };
 }
@@ -157,8 +176,9 @@ void ThreadLoad3DManager::LoadThreadPass() {
         code = curRequest;
     }
     if (!job || code == RequestNone) return;
+    ModelProgressRead got;
     try {
-        reader_(job->id, code);
+        reader_(job->id, code, got);
     } catch (const std::exception& e) {
         // The model shows with what the other files hold; the wait still ends.
         eng::Log::warning("progress of model " + std::to_string(job->id) + " not read: " + e.what());
@@ -166,6 +186,9 @@ void ThreadLoad3DManager::LoadThreadPass() {
         eng::Log::warning("progress of model " + std::to_string(job->id) + " not read");
     }
     std::lock_guard<std::mutex> lock(mutex_);
+    if (got.color) job->read.color = std::move(got.color);
+    if (got.gmtvm) job->read.gmtvm = std::move(got.gmtvm);
+    if (got.colorList) job->read.colorList = std::move(got.colorList);
     if (curRequest == code) curRequest = RequestNone;
     job->isFinish = true;
 }

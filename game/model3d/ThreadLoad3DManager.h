@@ -5,8 +5,11 @@
 // into a 512 x 512 thumbnail for the model's tiles. One job step a frame; after a model game the model
 // is rendered again once the queue has been idle for 10 frames.
 //
-// Threads: the worker sees only the current job, the request code and the job's isFinish, all under
-// mutex_; the queue, the job map, the loaded set and the re-render queue are main-thread only.
+// Threads: the worker sees only the current job, the request code, the job's isFinish and what it read,
+// all under mutex_; the queue, the job map, the loaded set and the re-render queue are main-thread only.
+// The worker never writes a model's record: the main thread takes what it read into the record at the
+// job's next step, and only where the record has nothing yet (a game of the model that started
+// meanwhile made, and may have painted, its own).
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -24,8 +27,16 @@
 #include "engine/render/texture.h"
 #include "game/frame/BaseManager.h"
 #include "game/home/ThreadLoadManager.h"
+#include "game/model3d/ModelPacket.h"
 
 class ThreadLoad3DManager;
+
+// The progress files of a model as the worker read them; a file missing or refused stays empty.
+struct ModelProgressRead {
+    std::optional<CubeDataMap> color;      // "drawColor.txt"
+    std::optional<CubeFaceMap> gmtvm;      // "gmtvm.txt"
+    std::optional<ColorTable> colorList;  // "colorList.txt"
+};
 
 // One load job: its six steps, the model file's bytes and the end of the running wait.
 class Threadload3DPacket : public std::enable_shared_from_this<Threadload3DPacket> {
@@ -37,6 +48,7 @@ public:
     std::vector<std::uint8_t> voxelFile;
     // Guarded by the manager's mutex.
     bool isFinish = false;
+    ModelProgressRead read;
     // The model could not be made ready (unreadable or refused file, failed break-up): the job ends
     // without a thumbnail.
     bool failed = false;
@@ -64,8 +76,8 @@ public:
     static constexpr int ThumbnailSide = 512;
     // Idle frames before a queued re-render happens (at the next one).
     static constexpr int RefreshWait = 10;
-    // Reads one progress file of a model into its record on the worker (request 1 to 3).
-    using FileReader = std::function<void(int id, int request)>;
+    // Reads one progress file of a model on the worker (request 1 to 3) into `into`.
+    using FileReader = std::function<void(int id, int request, ModelProgressRead& into)>;
     // The bytes of a model's .vox file (its bundle); empty when it cannot be read.
     using VoxelSource = std::function<std::vector<std::uint8_t>(int id)>;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "engine/core/layers.h"
+#include "engine/platform/files.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
+#include "game/model3d/ModelFiles.h"
 #include "game/model3d/ThreadLoad3DManager.h"
 #include "game/model3d/unitItem3D.h"
 #include "model_fixture.h"
@@ -305,7 +308,7 @@ TEST_F(ModelLoader, AJobThatCannotFinishEndsWithoutAThumbnailAndTheQueueGoesOn) 
 
 TEST_F(ModelLoader, AReadThatThrowsStillEndsItsWait) {
     int calls = 0;
-    loader->SetFileReader([&calls](int, int request) {
+    loader->SetFileReader([&calls](int, int request, ModelProgressRead&) {
         ++calls;
         if (request == ThreadLoad3DManager::RequestGMTOVM) throw std::runtime_error("disk gone");
     });
@@ -315,6 +318,36 @@ TEST_F(ModelLoader, AReadThatThrowsStillEndsItsWait) {
     EXPECT_EQ(calls, 3);
     EXPECT_TRUE(loader->CheckIsHaveLoad(1));
     EXPECT_TRUE(log.contains("progress of model 1 not read: disk gone"));
+}
+
+// The worker only reads; the main thread takes what it read at the job's next step, and only into a
+// record that has nothing yet. A game of the model that started while the job waited made its own maps
+// from the same files and may have painted since: the job's reads of the older files never replace them.
+TEST_F(ModelLoader, AJobsReadsNeverReplaceWhatAGameMadeMeanwhile) {
+    const CubeDataMap onDisk{{0, 0}, {1, 0}};
+    const CubeFaceMap facesOnDisk{{0, {0, 1}}};
+    for (int id : {1, 2}) {
+        const std::filesystem::path folder = m->ModelFolder(id);
+        ASSERT_TRUE(eng::Files::createDirectories(folder));
+        ASSERT_TRUE(eng::Files::writeBytes(folder / "drawColor.txt", ModelFiles::EncodeDrawColor(onDisk)));
+        ASSERT_TRUE(eng::Files::writeBytes(folder / "gmtvm.txt", ModelFiles::EncodeGmtvm(facesOnDisk)));
+    }
+    const CubeDataMap painted{{0, 1}, {1, 0}};
+    const CubeFaceMap faces{{0, {0}}, {1, {1}}};
+    ModelPacket* played = m->GetModelPacket(1);
+    loader->AddLoadEvent(1);
+    loader->AddLoadEvent(2);
+    Frame();  // the job of model 1 is under way
+    played->cubeDataList = painted;
+    played->gameModeToVoxModeList = faces;
+    RunQueue();
+    EXPECT_EQ(played->cubeDataList, painted);
+    EXPECT_EQ(played->gameModeToVoxModeList, faces);
+    // A record with nothing of its own takes what was read.
+    const ModelPacket* shown = m->GetModelPacket(2);
+    EXPECT_EQ(shown->cubeDataList, onDisk);
+    EXPECT_EQ(shown->gameModeToVoxModeList, facesOnDisk);
+    EXPECT_TRUE(shown->isHaveLoadCubeDataList && shown->isHaveLoadGMTOVM);
 }
 
 TEST_F(ModelLoader, UseCountsReleaseOnTheLastUser) {
