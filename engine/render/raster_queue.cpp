@@ -133,13 +133,21 @@ public:
     // Returns when every job has run.
     void run(int count, const std::function<void(int)>& job) {
         const auto start = Clock::now();
-        job_ = &job;
-        count_ = count;
-        next_.store(0, std::memory_order_relaxed);
-        if (++runs_ == 0) ++runs_;
-        open_.store(runs_);
-        wake(count - 1);
-        take(job, count);
+        open(count, job, count - 1);
+        finish(start);
+    }
+
+    // Opens a run for the workers alone and returns at once: the caller goes on with other work, then
+    // calls finish (with this call's time), which takes the jobs still left and returns when all have
+    // run. No other run opens in between; `job` lives until then.
+    Clock::time_point start(int count, const std::function<void(int)>& job) {
+        const auto at = Clock::now();
+        open(count, job, count);
+        return at;
+    }
+
+    void finish(Clock::time_point start) {
+        take(*job_, count_);
         open_.store(0);
         // Those counted in have taken their last job, or are on it.
         const int64_t finishBy = ticks(Clock::now() + kFinish);
@@ -158,6 +166,15 @@ public:
     }
 
 private:
+    void open(int count, const std::function<void(int)>& job, int helpers) {
+        job_ = &job;
+        count_ = count;
+        next_.store(0, std::memory_order_relaxed);
+        if (++runs_ == 0) ++runs_;
+        open_.store(runs_);
+        wake(helpers);
+    }
+
     void take(const std::function<void(int)>& job, int count) {
         for (int i = next_.fetch_add(1, std::memory_order_relaxed); i < count;
              i = next_.fetch_add(1, std::memory_order_relaxed))
@@ -258,18 +275,60 @@ BandPool*& poolSlot() {
     return pool;
 }
 
-void runOnPool(int threads, int count, const std::function<void(int)>& job) {
-    std::lock_guard<std::mutex> l(poolMutex());
+BandPool& poolFor(int threads) {
     BandPool*& pool = poolSlot();
     if (!pool || pool->threads() != threads) {
         delete pool;
         pool = new BandPool(threads);
     }
-    pool->run(count, job);
+    return *pool;
+}
+
+// An early clear: a run the workers take on their own while this thread goes on recording, holding the
+// pool until finishEarly (the thread's next run, or its list's). Plain thread-locals: a thread's last
+// list may run as the thread ends.
+thread_local bool earlyOn = false;
+thread_local Clock::time_point earlyStarted{};
+// Set while some thread holds the pool for an early clear.
+std::atomic<bool> earlyHeld{false};
+std::atomic<int64_t> earlyCount{0};
+
+void finishEarly() {
+    if (!earlyOn) return;
+    poolSlot()->finish(earlyStarted);
+    earlyOn = false;
+    earlyHeld.store(false);
+    poolMutex().unlock();
+}
+
+// False, with nothing started, when another thread holds the pool; `job` lives until finishEarly.
+bool startEarly(int threads, int count, const std::function<void(int)>& job) {
+    finishEarly();
+    if (!poolMutex().try_lock()) return false;
+    earlyStarted = poolFor(threads).start(count, job);
+    earlyOn = true;
+    earlyHeld.store(true);
+    earlyCount.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+// While another thread holds the pool for an early clear, which lasts as long as it records, the jobs
+// run here one after the other rather than wait for it.
+void runOnPool(int threads, int count, const std::function<void(int)>& job) {
+    finishEarly();
+    std::unique_lock<std::mutex> l(poolMutex(), std::try_to_lock);
+    if (!l && earlyHeld.load()) {
+        for (int i = 0; i < count; ++i)
+            job(i);
+        return;
+    }
+    if (!l) l.lock();
+    poolFor(threads).run(count, job);
 }
 
 // Skipped while another thread runs a list: its workers are busy anyway.
 void prepareOnPool(int threads, int helpers, Clock::time_point until) {
+    if (earlyOn) return;
     std::unique_lock<std::mutex> l(poolMutex(), std::try_to_lock);
     BandPool* pool = l ? poolSlot() : nullptr;
     if (pool && pool->threads() == threads) pool->prepare(helpers, until);
@@ -335,6 +394,14 @@ Clip unite(const Clip& a, const Clip& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
+// A colour's four bytes as one word in memory order.
+uint32_t colorWord(Color32 c) {
+    const uint8_t px[4] = {c.r, c.g, c.b, c.a};
+    uint32_t word;
+    std::memcpy(&word, px, 4);
+    return word;
+}
+
 // Registry of every thread's recording, reachable for as long as the process runs.
 std::mutex& registryMutex() {
     static auto* m = new std::mutex;
@@ -397,6 +464,8 @@ struct Recording::Lists {
         float x0, y0, x1, y1, u0, v0, u1, v1;
         Color32 color;
         uint32_t paint;
+        // Its texel stepping, kept by the first band that draws it (rectNow).
+        alignas(8) mutable uint64_t steps = 0;
     };
     static_assert(offsetof(RectDraw, paint) == 9 * sizeof(float));
     struct LineDraw {
@@ -424,6 +493,8 @@ struct Recording::Lists {
     bool usesDepth = false;
     // The first item sets every pixel whatever the target held: the list alone decides the picture.
     bool fromScratch = false;
+    // The first item is a clear that the workers ran while the list was recorded.
+    bool clearedEarly = false;
     // The target holds exactly what the recording's previous list drew, untouched since.
     bool continues = false;
     // Per band, the pixels to draw again when only what changed is drawn (runChanged).
@@ -475,6 +546,7 @@ struct Recording::Lists {
         writesDepth = false;
         usesDepth = false;
         fromScratch = false;
+        clearedEarly = false;
         work = 0;
     }
 
@@ -528,6 +600,10 @@ void setBandThreads(int threads) {
 
 int bandThreads() {
     return threadSetting().load();
+}
+
+int64_t earlyClears() {
+    return earlyCount.load();
 }
 
 void setBandMinPixels(int64_t pixels) {
@@ -670,6 +746,20 @@ void Recording::addClear(Color32 color) {
     l.clears.push_back(color);
     l.add(Lists::Kind::Clear, false, static_cast<uint32_t>(l.clears.size() - 1), 0, target_->height_ - 1,
           target_->width_ / 4, 0, target_->width_);  // a fill costs little a pixel
+    // A clear that starts a list bound for the band threads, over a picture that will be drawn again
+    // whole: the workers clear the bands while the rest is recorded.
+    if (l.items.size() == 1 && !l.continues && l.threads > 1 && lastJobs_ > 1) {
+        const uint32_t word = colorWord(color);
+        earlyJob_ = [this, word](int band) { clearBand(band, word); };
+        l.clearedEarly = startEarly(l.threads, l.bandCount, earlyJob_);
+    }
+}
+
+void Recording::clearBand(int band, uint32_t word) {
+    const Lists& l = *lists_;
+    const int y0 = band * l.bandRows, y1 = std::min(l.target->height_, y0 + l.bandRows);
+    rowKernels().fill(l.target->color_ + static_cast<size_t>(y0) * l.target->width_ * 4, word,
+                      static_cast<size_t>(l.target->width_) * (y1 - y0));
 }
 
 void Recording::addClearDepth() {
@@ -678,6 +768,7 @@ void Recording::addClearDepth() {
 }
 
 void Recording::run() {
+    finishEarly();
     FrameBuffer& fb = *target_;
     target_ = nullptr;
     fb.pending_ = false;
@@ -814,6 +905,7 @@ void Recording::runBand(int band, const Clip* only) {
     };
     for (uint32_t id : l.bands[static_cast<size_t>(band)]) {
         if (only && intersect(l.boxes[id], rows).empty()) continue;
+        if (id == 0 && l.clearedEarly) continue;
         const Lists::Item& it = l.items[id];
         switch (it.kind) {
             case Lists::Kind::Triangle: {
@@ -831,7 +923,7 @@ void Recording::runBand(int band, const Clip* only) {
             }
             case Lists::Kind::Rect: {
                 const Lists::RectDraw& r = l.rects[it.index];
-                rectNow(view, r.x0, r.y0, r.x1, r.y1, r.u0, r.v0, r.u1, r.v1, r.color, narrowed(r.paint));
+                rectNow(view, r.x0, r.y0, r.x1, r.y1, r.u0, r.v0, r.u1, r.v1, r.color, narrowed(r.paint), &r.steps);
                 break;
             }
             case Lists::Kind::Line: {
@@ -840,12 +932,9 @@ void Recording::runBand(int band, const Clip* only) {
                 break;
             }
             case Lists::Kind::Clear: {
-                const Color32 c = l.clears[it.index];
-                const uint8_t px[4] = {c.r, c.g, c.b, c.a};
-                uint32_t word;
-                std::memcpy(&word, px, 4);
                 // Pointer steps only: the kernel writes bytes.
-                fill(reinterpret_cast<uint32_t*>(view.color_), word, [](uint32_t* at, uint32_t w, size_t count) {
+                fill(reinterpret_cast<uint32_t*>(view.color_), colorWord(l.clears[it.index]),
+                     [](uint32_t* at, uint32_t w, size_t count) {
                     rowKernels().fill(reinterpret_cast<uint8_t*>(at), w, count);
                 });
                 break;
