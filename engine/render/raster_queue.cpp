@@ -493,8 +493,8 @@ struct Recording::Lists {
     bool usesDepth = false;
     // The first item sets every pixel whatever the target held: the list alone decides the picture.
     bool fromScratch = false;
-    // The first item is a clear that the workers ran while the list was recorded.
-    bool clearedEarly = false;
+    // The first item (a clear or an opaque cover) was run by the workers while the list was recorded.
+    bool firstEarly = false;
     // The target holds exactly what the recording's previous list drew, untouched since.
     bool continues = false;
     // Per band, the pixels to draw again when only what changed is drawn (runChanged).
@@ -546,7 +546,7 @@ struct Recording::Lists {
         writesDepth = false;
         usesDepth = false;
         fromScratch = false;
-        clearedEarly = false;
+        firstEarly = false;
         work = 0;
     }
 
@@ -602,7 +602,7 @@ int bandThreads() {
     return threadSetting().load();
 }
 
-int64_t earlyClears() {
+int64_t earlyFirstDraws() {
     return earlyCount.load();
 }
 
@@ -726,6 +726,18 @@ void Recording::addRect(float x0, float y0, float x1, float y1, float u0, float 
     columnBounds(x0, x1, 1, p.clip, c0, c1);
     l.add(Lists::Kind::Rect, false, static_cast<uint32_t>(l.rects.size() - 1), first, last,
           columnSpan(x0, x1, p.clip), c0, c1);
+    if (covers && opaque) {
+        FrameBuffer* fb = target_;
+        const int bandRows = l.bandRows;
+        const Lists::RectDraw r = l.rects.back();
+        const Paint paint = l.paints[r.paint];
+        startFirstEarly([fb, bandRows, r, paint](int band) mutable {
+            FrameBuffer view = FrameBuffer::viewOf(*fb);
+            Paint narrowed = paint;
+            narrowed.clip = intersect(paint.clip, Clip{0, band * bandRows, view.width_, (band + 1) * bandRows});
+            rectNow(view, r.x0, r.y0, r.x1, r.y1, r.u0, r.v0, r.u1, r.v1, r.color, narrowed, &r.steps);
+        });
+    }
     target_->touch();
 }
 
@@ -746,20 +758,25 @@ void Recording::addClear(Color32 color) {
     l.clears.push_back(color);
     l.add(Lists::Kind::Clear, false, static_cast<uint32_t>(l.clears.size() - 1), 0, target_->height_ - 1,
           target_->width_ / 4, 0, target_->width_);  // a fill costs little a pixel
-    // A clear that starts a list bound for the band threads, over a picture that will be drawn again
-    // whole: the workers clear the bands while the rest is recorded.
-    if (l.items.size() == 1 && !l.continues && l.threads > 1 && lastJobs_ > 1) {
-        const uint32_t word = colorWord(color);
-        earlyJob_ = [this, word](int band) { clearBand(band, word); };
-        l.clearedEarly = startEarly(l.threads, l.bandCount, earlyJob_);
-    }
+    FrameBuffer* fb = target_;
+    const int bandRows = l.bandRows;
+    const uint32_t word = colorWord(color);
+    startFirstEarly([fb, bandRows, word](int band) {
+        const int y0 = band * bandRows, y1 = std::min(fb->height_, y0 + bandRows);
+        rowKernels().fill(fb->color_ + static_cast<size_t>(y0) * fb->width_ * 4, word,
+                          static_cast<size_t>(fb->width_) * (y1 - y0));
+    });
 }
 
-void Recording::clearBand(int band, uint32_t word) {
-    const Lists& l = *lists_;
-    const int y0 = band * l.bandRows, y1 = std::min(l.target->height_, y0 + l.bandRows);
-    rowKernels().fill(l.target->color_ + static_cast<size_t>(y0) * l.target->width_ * 4, word,
-                      static_cast<size_t>(l.target->width_) * (y1 - y0));
+// The first draw of a list bound for the band threads, which sets every pixel, over a picture that will
+// be drawn again whole: the workers run it band by band while the rest is recorded. The job keeps its
+// own copy of what it draws (the lists grow meanwhile).
+void Recording::startFirstEarly(std::function<void(int)> job) {
+    Lists& l = *lists_;
+    if (l.items.size() != 1 || !l.fromScratch || l.continues || l.threads <= 1 || lastJobs_ <= 1) return;
+    finishEarly();  // an earlier one may still run the job about to be replaced
+    earlyJob_ = std::move(job);
+    l.firstEarly = startEarly(l.threads, l.bandCount, earlyJob_);
 }
 
 void Recording::addClearDepth() {
@@ -905,7 +922,7 @@ void Recording::runBand(int band, const Clip* only) {
     };
     for (uint32_t id : l.bands[static_cast<size_t>(band)]) {
         if (only && intersect(l.boxes[id], rows).empty()) continue;
-        if (id == 0 && l.clearedEarly) continue;
+        if (id == 0 && l.firstEarly) continue;
         const Lists::Item& it = l.items[id];
         switch (it.kind) {
             case Lists::Kind::Triangle: {

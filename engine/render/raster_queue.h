@@ -38,10 +38,10 @@ int bandThreads();
 void setBandMinPixels(int64_t pixels);
 int64_t bandMinPixels();
 
-// How many lists so far had their first clear run by the band threads while the rest was recorded: a
-// list that starts with a clear, on a target drawn whole again (not over its last picture), after a
-// list that went to the band threads.
-int64_t earlyClears();
+// How many lists so far had their first draw run by the band threads while the rest was recorded: a
+// list that starts with a clear or an opaque cover of the whole target, on a target drawn whole again
+// (not over its last picture), after a list that went to the band threads.
+int64_t earlyFirstDraws();
 
 // Runs job(0) .. job(count - 1) on the band threads, the calling thread among them, and returns when all
 // are done; with one band thread, in order on the calling thread. For work that draws nothing (a job
@@ -74,8 +74,8 @@ private:
     void shareOut(int count, int64_t work, const std::function<void(int)>& step);
     // One band; with `only`, just that rectangle of it.
     void runBand(int band, const Clip* only);
-    // A whole band's colour set to `word` (the early clear's job).
-    void clearBand(int band, uint32_t word);
+    // Starts `job` (the list's first draw, band by band) on the band threads when it pays.
+    void startFirstEarly(std::function<void(int)> job);
 
     Lists* lists_ = nullptr;
     FrameBuffer* target_ = nullptr;

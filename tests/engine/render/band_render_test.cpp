@@ -725,14 +725,14 @@ TEST_F(BandRender, AClearRunWhileTheListIsRecordedMatchesDrawingAtOnce) {
         frame(once);
         const Picture expected = capture(once);
         useThreads(4);
-        const int64_t before = raster::earlyClears();
+        const int64_t before = raster::earlyFirstDraws();
         // Fresh targets: each is drawn whole, the first after a list that went to the band threads.
         for (int k = 0; k < 3; ++k) {
             FrameBuffer fb(kW, kH, false);
             frame(fb);
             EXPECT_EQ(firstDifference(expected, capture(fb), kW), "") << "frame " << k;
         }
-        EXPECT_GT(raster::earlyClears(), before) << "the clear ran while recorded";
+        EXPECT_GT(raster::earlyFirstDraws(), before) << "the clear ran while recorded";
     }
 }
 
