@@ -743,8 +743,8 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
     const int width = fb.width();
     uint8_t* pixels = fb.data();
     const uint32_t c = pack(color.r, color.g, color.b, color.a);
+    // Sized only by the paths that shade rows (glyphs go straight to the coverage kernel).
     static thread_local std::vector<uint32_t> row;
-    row.resize(static_cast<size_t>(n));
 
     if (!p.texture.valid()) {
         for (int y = cy0; y <= cy1; ++y)
@@ -807,6 +807,7 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
             fb.touch();
             return;
         }
+        row.resize(static_cast<size_t>(n));
         for (int y = cy0; y <= cy1; ++y) {
             const uint8_t* srow = texels + static_cast<size_t>(y - cy0) * t.width * 4;
             uint8_t* d = first + static_cast<size_t>(y - cy0) * width * 4;
@@ -820,6 +821,7 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
         fb.touch();
         return;
     }
+    row.resize(static_cast<size_t>(n));
     const ColumnTable& table = columnTable(x0, x1, u0, u1, cx0, n, t, columnStep);
     const std::vector<Axis>& columns = table.columns;
     const std::vector<Run>& runs = table.runs;
