@@ -501,6 +501,7 @@ struct Recording::Lists {
     std::vector<Clip> damage;
     std::vector<int> changedBands;
     int64_t work = 0;  // pixels the draws reach, roughly
+    int64_t firstWork = 0;  // the first item's share of it
     int threads = 1;
     int bandRows = 1;
     int bandCount = 0;
@@ -520,8 +521,9 @@ struct Recording::Lists {
     // `columns`: how wide the draw is, for the estimate of the list's work; `x0`..`x1`: the columns it
     // may touch.
     void add(Kind kind, bool perspective, uint32_t index, int firstRow, int lastRow, int64_t columns, int x0, int x1) {
-        work += columns * (lastRow - firstRow + 1);
         const auto id = static_cast<uint32_t>(items.size());
+        work += columns * (lastRow - firstRow + 1);
+        if (id == 0) firstWork = work;
         items.push_back({kind, perspective, index});
         boxes.push_back({x0, std::max(firstRow, 0), x1, lastRow + 1});
         const int b0 = std::max(firstRow, 0) / bandRows;
@@ -540,6 +542,7 @@ struct Recording::Lists {
         lines.clear();
         clears.clear();
         paints.clear();
+        firstWork = 0;
         for (auto& b : bands)
             b.clear();
         boxes.clear();
@@ -813,7 +816,8 @@ void Recording::run() {
 
 void Recording::runAll() {
     Lists& l = *lists_;
-    shareOut(l.bandCount, l.work, [this](int b) { runBand(b, nullptr); });
+    // A first draw run early is done: the rest alone may not be worth the band threads.
+    shareOut(l.bandCount, l.work - (l.firstEarly ? l.firstWork : 0), [this](int b) { runBand(b, nullptr); });
 }
 
 // Bands sized to the work: a band thread's share is at least kMinJobWork, and work of less than two
