@@ -133,21 +133,13 @@ public:
     // Returns when every job has run.
     void run(int count, const std::function<void(int)>& job) {
         const auto start = Clock::now();
-        open(count, job, count - 1);
-        finish(start);
-    }
-
-    // Opens a run for the workers alone and returns at once: the caller goes on with other work, then
-    // calls finish (with this call's time), which takes the jobs still left and returns when all have
-    // run. No other run opens in between; `job` lives until then.
-    Clock::time_point start(int count, const std::function<void(int)>& job) {
-        const auto at = Clock::now();
-        open(count, job, count);
-        return at;
-    }
-
-    void finish(Clock::time_point start) {
-        take(*job_, count_);
+        job_ = &job;
+        count_ = count;
+        next_.store(0, std::memory_order_relaxed);
+        if (++runs_ == 0) ++runs_;
+        open_.store(runs_);
+        wake(count - 1);
+        take(job, count);
         open_.store(0);
         // Those counted in have taken their last job, or are on it.
         const int64_t finishBy = ticks(Clock::now() + kFinish);
@@ -166,15 +158,6 @@ public:
     }
 
 private:
-    void open(int count, const std::function<void(int)>& job, int helpers) {
-        job_ = &job;
-        count_ = count;
-        next_.store(0, std::memory_order_relaxed);
-        if (++runs_ == 0) ++runs_;
-        open_.store(runs_);
-        wake(helpers);
-    }
-
     void take(const std::function<void(int)>& job, int count) {
         for (int i = next_.fetch_add(1, std::memory_order_relaxed); i < count;
              i = next_.fetch_add(1, std::memory_order_relaxed))
@@ -275,60 +258,18 @@ BandPool*& poolSlot() {
     return pool;
 }
 
-BandPool& poolFor(int threads) {
+void runOnPool(int threads, int count, const std::function<void(int)>& job) {
+    std::lock_guard<std::mutex> l(poolMutex());
     BandPool*& pool = poolSlot();
     if (!pool || pool->threads() != threads) {
         delete pool;
         pool = new BandPool(threads);
     }
-    return *pool;
-}
-
-// An early clear: a run the workers take on their own while this thread goes on recording, holding the
-// pool until finishEarly (the thread's next run, or its list's). Plain thread-locals: a thread's last
-// list may run as the thread ends.
-thread_local bool earlyOn = false;
-thread_local Clock::time_point earlyStarted{};
-// Set while some thread holds the pool for an early clear.
-std::atomic<bool> earlyHeld{false};
-std::atomic<int64_t> earlyCount{0};
-
-void finishEarly() {
-    if (!earlyOn) return;
-    poolSlot()->finish(earlyStarted);
-    earlyOn = false;
-    earlyHeld.store(false);
-    poolMutex().unlock();
-}
-
-// False, with nothing started, when another thread holds the pool; `job` lives until finishEarly.
-bool startEarly(int threads, int count, const std::function<void(int)>& job) {
-    finishEarly();
-    if (!poolMutex().try_lock()) return false;
-    earlyStarted = poolFor(threads).start(count, job);
-    earlyOn = true;
-    earlyHeld.store(true);
-    earlyCount.fetch_add(1, std::memory_order_relaxed);
-    return true;
-}
-
-// While another thread holds the pool for an early clear, which lasts as long as it records, the jobs
-// run here one after the other rather than wait for it.
-void runOnPool(int threads, int count, const std::function<void(int)>& job) {
-    finishEarly();
-    std::unique_lock<std::mutex> l(poolMutex(), std::try_to_lock);
-    if (!l && earlyHeld.load()) {
-        for (int i = 0; i < count; ++i)
-            job(i);
-        return;
-    }
-    if (!l) l.lock();
-    poolFor(threads).run(count, job);
+    pool->run(count, job);
 }
 
 // Skipped while another thread runs a list: its workers are busy anyway.
 void prepareOnPool(int threads, int helpers, Clock::time_point until) {
-    if (earlyOn) return;
     std::unique_lock<std::mutex> l(poolMutex(), std::try_to_lock);
     BandPool* pool = l ? poolSlot() : nullptr;
     if (pool && pool->threads() == threads) pool->prepare(helpers, until);
@@ -394,14 +335,6 @@ Clip unite(const Clip& a, const Clip& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// A colour's four bytes as one word in memory order.
-uint32_t colorWord(Color32 c) {
-    const uint8_t px[4] = {c.r, c.g, c.b, c.a};
-    uint32_t word;
-    std::memcpy(&word, px, 4);
-    return word;
-}
-
 // Registry of every thread's recording, reachable for as long as the process runs.
 std::mutex& registryMutex() {
     static auto* m = new std::mutex;
@@ -464,8 +397,6 @@ struct Recording::Lists {
         float x0, y0, x1, y1, u0, v0, u1, v1;
         Color32 color;
         uint32_t paint;
-        // Its texel stepping, kept by the first band that draws it (rectNow).
-        alignas(8) mutable uint64_t steps = 0;
     };
     static_assert(offsetof(RectDraw, paint) == 9 * sizeof(float));
     struct LineDraw {
@@ -493,15 +424,12 @@ struct Recording::Lists {
     bool usesDepth = false;
     // The first item sets every pixel whatever the target held: the list alone decides the picture.
     bool fromScratch = false;
-    // The first item (a clear or an opaque cover) was run by the workers while the list was recorded.
-    bool firstEarly = false;
     // The target holds exactly what the recording's previous list drew, untouched since.
     bool continues = false;
     // Per band, the pixels to draw again when only what changed is drawn (runChanged).
     std::vector<Clip> damage;
     std::vector<int> changedBands;
     int64_t work = 0;  // pixels the draws reach, roughly
-    int64_t firstWork = 0;  // the first item's share of it
     int threads = 1;
     int bandRows = 1;
     int bandCount = 0;
@@ -521,9 +449,8 @@ struct Recording::Lists {
     // `columns`: how wide the draw is, for the estimate of the list's work; `x0`..`x1`: the columns it
     // may touch.
     void add(Kind kind, bool perspective, uint32_t index, int firstRow, int lastRow, int64_t columns, int x0, int x1) {
-        const auto id = static_cast<uint32_t>(items.size());
         work += columns * (lastRow - firstRow + 1);
-        if (id == 0) firstWork = work;
+        const auto id = static_cast<uint32_t>(items.size());
         items.push_back({kind, perspective, index});
         boxes.push_back({x0, std::max(firstRow, 0), x1, lastRow + 1});
         const int b0 = std::max(firstRow, 0) / bandRows;
@@ -542,14 +469,12 @@ struct Recording::Lists {
         lines.clear();
         clears.clear();
         paints.clear();
-        firstWork = 0;
         for (auto& b : bands)
             b.clear();
         boxes.clear();
         writesDepth = false;
         usesDepth = false;
         fromScratch = false;
-        firstEarly = false;
         work = 0;
     }
 
@@ -603,10 +528,6 @@ void setBandThreads(int threads) {
 
 int bandThreads() {
     return threadSetting().load();
-}
-
-int64_t earlyFirstDraws() {
-    return earlyCount.load();
 }
 
 void setBandMinPixels(int64_t pixels) {
@@ -729,18 +650,6 @@ void Recording::addRect(float x0, float y0, float x1, float y1, float u0, float 
     columnBounds(x0, x1, 1, p.clip, c0, c1);
     l.add(Lists::Kind::Rect, false, static_cast<uint32_t>(l.rects.size() - 1), first, last,
           columnSpan(x0, x1, p.clip), c0, c1);
-    if (covers && opaque) {
-        FrameBuffer* fb = target_;
-        const int bandRows = l.bandRows;
-        const Lists::RectDraw r = l.rects.back();
-        const Paint paint = l.paints[r.paint];
-        startFirstEarly([fb, bandRows, r, paint](int band) mutable {
-            FrameBuffer view = FrameBuffer::viewOf(*fb);
-            Paint narrowed = paint;
-            narrowed.clip = intersect(paint.clip, Clip{0, band * bandRows, view.width_, (band + 1) * bandRows});
-            rectNow(view, r.x0, r.y0, r.x1, r.y1, r.u0, r.v0, r.u1, r.v1, r.color, narrowed, &r.steps);
-        });
-    }
     target_->touch();
 }
 
@@ -761,25 +670,6 @@ void Recording::addClear(Color32 color) {
     l.clears.push_back(color);
     l.add(Lists::Kind::Clear, false, static_cast<uint32_t>(l.clears.size() - 1), 0, target_->height_ - 1,
           target_->width_ / 4, 0, target_->width_);  // a fill costs little a pixel
-    FrameBuffer* fb = target_;
-    const int bandRows = l.bandRows;
-    const uint32_t word = colorWord(color);
-    startFirstEarly([fb, bandRows, word](int band) {
-        const int y0 = band * bandRows, y1 = std::min(fb->height_, y0 + bandRows);
-        rowKernels().fill(fb->color_ + static_cast<size_t>(y0) * fb->width_ * 4, word,
-                          static_cast<size_t>(fb->width_) * (y1 - y0));
-    });
-}
-
-// The first draw of a list bound for the band threads, which sets every pixel, over a picture that will
-// be drawn again whole: the workers run it band by band while the rest is recorded. The job keeps its
-// own copy of what it draws (the lists grow meanwhile).
-void Recording::startFirstEarly(std::function<void(int)> job) {
-    Lists& l = *lists_;
-    if (l.items.size() != 1 || !l.fromScratch || l.continues || l.threads <= 1 || lastJobs_ <= 1) return;
-    finishEarly();  // an earlier one may still run the job about to be replaced
-    earlyJob_ = std::move(job);
-    l.firstEarly = startEarly(l.threads, l.bandCount, earlyJob_);
 }
 
 void Recording::addClearDepth() {
@@ -788,7 +678,6 @@ void Recording::addClearDepth() {
 }
 
 void Recording::run() {
-    finishEarly();
     FrameBuffer& fb = *target_;
     target_ = nullptr;
     fb.pending_ = false;
@@ -816,8 +705,7 @@ void Recording::run() {
 
 void Recording::runAll() {
     Lists& l = *lists_;
-    // A first draw run early is done: the rest alone may not be worth the band threads.
-    shareOut(l.bandCount, l.work - (l.firstEarly ? l.firstWork : 0), [this](int b) { runBand(b, nullptr); });
+    shareOut(l.bandCount, l.work, [this](int b) { runBand(b, nullptr); });
 }
 
 // Bands sized to the work: a band thread's share is at least kMinJobWork, and work of less than two
@@ -926,7 +814,6 @@ void Recording::runBand(int band, const Clip* only) {
     };
     for (uint32_t id : l.bands[static_cast<size_t>(band)]) {
         if (only && intersect(l.boxes[id], rows).empty()) continue;
-        if (id == 0 && l.firstEarly) continue;
         const Lists::Item& it = l.items[id];
         switch (it.kind) {
             case Lists::Kind::Triangle: {
@@ -944,7 +831,7 @@ void Recording::runBand(int band, const Clip* only) {
             }
             case Lists::Kind::Rect: {
                 const Lists::RectDraw& r = l.rects[it.index];
-                rectNow(view, r.x0, r.y0, r.x1, r.y1, r.u0, r.v0, r.u1, r.v1, r.color, narrowed(r.paint), &r.steps);
+                rectNow(view, r.x0, r.y0, r.x1, r.y1, r.u0, r.v0, r.u1, r.v1, r.color, narrowed(r.paint));
                 break;
             }
             case Lists::Kind::Line: {
@@ -953,9 +840,12 @@ void Recording::runBand(int band, const Clip* only) {
                 break;
             }
             case Lists::Kind::Clear: {
+                const Color32 c = l.clears[it.index];
+                const uint8_t px[4] = {c.r, c.g, c.b, c.a};
+                uint32_t word;
+                std::memcpy(&word, px, 4);
                 // Pointer steps only: the kernel writes bytes.
-                fill(reinterpret_cast<uint32_t*>(view.color_), colorWord(l.clears[it.index]),
-                     [](uint32_t* at, uint32_t w, size_t count) {
+                fill(reinterpret_cast<uint32_t*>(view.color_), word, [](uint32_t* at, uint32_t w, size_t count) {
                     rowKernels().fill(reinterpret_cast<uint8_t*>(at), w, count);
                 });
                 break;

@@ -38,11 +38,6 @@ int bandThreads();
 void setBandMinPixels(int64_t pixels);
 int64_t bandMinPixels();
 
-// How many lists so far had their first draw run by the band threads while the rest was recorded: a
-// list that starts with a clear or an opaque cover of the whole target, on a target drawn whole again
-// (not over its last picture), after a list that went to the band threads.
-int64_t earlyFirstDraws();
-
 // Runs job(0) .. job(count - 1) on the band threads, the calling thread among them, and returns when all
 // are done; with one band thread, in order on the calling thread. For work that draws nothing (a job
 // that draws would record into its own thread's list); never from inside a job.
@@ -74,8 +69,6 @@ private:
     void shareOut(int count, int64_t work, const std::function<void(int)>& step);
     // One band; with `only`, just that rectangle of it.
     void runBand(int band, const Clip* only);
-    // Starts `job` (the list's first draw, band by band) on the band threads when it pays.
-    void startFirstEarly(std::function<void(int)> job);
 
     Lists* lists_ = nullptr;
     FrameBuffer* target_ = nullptr;
@@ -91,8 +84,6 @@ private:
     std::chrono::steady_clock::time_point begun_{};
     int lastJobs_ = 0;
     std::chrono::steady_clock::duration recordTime_{};
-    // The early clear's job, alive until the list runs.
-    std::function<void(int)> earlyJob_;
 };
 
 // The calling thread's recording into `fb`, or null when `fb` is drawn at once. Either way any list

@@ -728,12 +728,11 @@ void setTexelStepping(bool on) {
 }
 
 void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-             Color32 color, const Paint& p, uint64_t* steps) {
+             Color32 color, const Paint& p) {
     if (!(x0 < x1) || !(y0 < y1) || p.clip.empty()) return;
     int cx0, cx1, cy0, cy1;
     centreSpan(x0, x1, cx0, cx1);
     centreSpan(y0, y1, cy0, cy1);
-    const int fullX0 = cx0, fullX1 = cx1, fullY0 = cy0, fullY1 = cy1;
     cx0 = std::max(cx0, p.clip.x0);
     cy0 = std::max(cy0, p.clip.y0);
     cx1 = std::min(cx1, p.clip.x1 - 1);
@@ -743,8 +742,8 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
     const int width = fb.width();
     uint8_t* pixels = fb.data();
     const uint32_t c = pack(color.r, color.g, color.b, color.a);
-    // Sized only by the paths that shade rows (glyphs go straight to the coverage kernel).
     static thread_local std::vector<uint32_t> row;
+    row.resize(static_cast<size_t>(n));
 
     if (!p.texture.valid()) {
         for (int y = cy0; y <= cy1; ++y)
@@ -769,33 +768,9 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
     // Text: a white coverage mask mapped one to one is drawn as the tint's colour with the mask's alpha.
     const bool coverage = t.white && p.shade == Shade::Modulate && p.blend == BlendMode::Alpha;
     const bool step = stepping().load(std::memory_order_relaxed);
-    std::optional<int> columnStep, rowStep;
-    if (step && steps) {
-        // Worked out once over the whole rectangle, unclipped: where every pixel of it steps one texel,
-        // so does every pixel of any part of it (the lookup's distance from the texels is linear along
-        // the row and within bounds at both ends); where it does not, the general path gives the same
-        // bytes.
-        std::atomic_ref<uint64_t> kept(*steps);
-        uint64_t known = kept.load(std::memory_order_relaxed);
-        if (known == 0) {
-            // Each half: bit 30 set when it steps, the first texel below (under 2^30, by stepsOneToOne's
-            // bounds); bit 63 says the whole is known.
-            const auto put = [](std::optional<int> k) { return k ? uint64_t{1} << 30 | static_cast<uint32_t>(*k) : 0; };
-            const std::optional<int> cs = stepsOneToOne(fullX0, fullX1 - fullX0 + 1, x0, u0, sx, t.width, t.filter);
-            const std::optional<int> rs = stepsOneToOne(fullY0, fullY1 - fullY0 + 1, y0, v0, sy, t.height, t.filter);
-            known = uint64_t{1} << 63 | put(cs) << 32 | put(rs);
-            kept.store(known, std::memory_order_relaxed);
-        }
-        const auto get = [](uint64_t half, int offset) -> std::optional<int> {
-            if (!(half >> 30 & 1)) return std::nullopt;
-            return static_cast<int>(half & 0x3FFFFFFFu) + offset;
-        };
-        columnStep = get(known >> 32 & 0xFFFFFFFFu, cx0 - fullX0);
-        rowStep = get(known & 0xFFFFFFFFu, cy0 - fullY0);
-    } else if (step) {
-        columnStep = stepsOneToOne(cx0, n, x0, u0, sx, t.width, t.filter);
-        rowStep = stepsOneToOne(cy0, cy1 - cy0 + 1, y0, v0, sy, t.height, t.filter);
-    }
+    const std::optional<int> columnStep = step ? stepsOneToOne(cx0, n, x0, u0, sx, t.width, t.filter) : std::nullopt;
+    const std::optional<int> rowStep =
+        step ? stepsOneToOne(cy0, cy1 - cy0 + 1, y0, v0, sy, t.height, t.filter) : std::nullopt;
     const bool stepX = columnStep.has_value(), stepY = rowStep.has_value();
     const int kx = columnStep.value_or(0), ky = rowStep.value_or(0);
     // One texel a pixel both ways (glyphs, images at their size): rows of the texture as they stand.
@@ -807,7 +782,6 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
             fb.touch();
             return;
         }
-        row.resize(static_cast<size_t>(n));
         for (int y = cy0; y <= cy1; ++y) {
             const uint8_t* srow = texels + static_cast<size_t>(y - cy0) * t.width * 4;
             uint8_t* d = first + static_cast<size_t>(y - cy0) * width * 4;
@@ -821,7 +795,6 @@ void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, 
         fb.touch();
         return;
     }
-    row.resize(static_cast<size_t>(n));
     const ColumnTable& table = columnTable(x0, x1, u0, u1, cx0, n, t, columnStep);
     const std::vector<Axis>& columns = table.columns;
     const std::vector<Run>& runs = table.runs;

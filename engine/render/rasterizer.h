@@ -83,11 +83,8 @@ void clipLine(FrameBuffer& fb, const ClipVertex& a, const ClipVertex& b, Rect vi
 // Every row and pixel is worked out from absolute coordinates, never from where the clip starts.
 void triangleNow(FrameBuffer& fb, const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                  const Paint& p, bool perspective);
-// `steps`, when given, keeps a rectangle's texel stepping from one call to the next (the band threads
-// draw one rectangle once per band it reaches): 0 before the first call, then written by it (atomically,
-// so threads may share it; any of them writes the same).
 void rectNow(FrameBuffer& fb, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-             Color32 color, const Paint& p, uint64_t* steps = nullptr);
+             Color32 color, const Paint& p);
 void lineNow(FrameBuffer& fb, Vec2 a, Vec2 b, Color32 color, const Clip& clip);
 
 // Whether rectangles that map one texel a pixel step the texels once per quad (the default) or work

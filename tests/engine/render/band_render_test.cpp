@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -635,105 +633,6 @@ TEST_F(BandRender, FramesDrawnOverTheLastOneMatchAFreshDraw) {
             frame(fresh);
             EXPECT_EQ(firstDifference(capture(fresh), kept, kW), "");
         }
-}
-
-}  // namespace
-
-namespace {
-
-// A list that starts with a clear has its bands cleared by the band threads while the rest is recorded:
-// whatever comes after the clear (a cover that hides it, a read, another target, jobs of the same
-// thread, another thread's list), each picture is what drawing at once gives, and glyph rectangles that
-// reach several bands, the target's edges or past their texture step their texels as drawn at once.
-TEST_F(BandRender, AClearRunWhileTheListIsRecordedMatchesDrawingAtOnce) {
-    const auto glyphs = coverageTexture(64, 32, 41);
-    const auto photo = noiseTexture(37, 23, 42, true);
-    glyphs->setFilterMode(eng::FilterMode::Point);
-    auto wrapped = coverageTexture(16, 32, 43);
-    wrapped->setWrapMode(eng::WrapMode::Repeat);
-    const auto text = [&](FrameBuffer& fb, int seed) {
-        std::mt19937 rng(static_cast<uint32_t>(seed));
-        // Enough of them for the band threads.
-        for (int i = 0; i < 300; ++i) {
-            const float x = static_cast<float>(static_cast<int>(rng() % (kW + 20))) - 10;
-            const float y = static_cast<float>(static_cast<int>(rng() % (kH + 20))) - 10;
-            const Rect uv{static_cast<float>(rng() % 4) * 16 / 64.0f, 0, 16 / 64.0f, 1};
-            Renderer2D::drawRect(fb, {x, y, 16, 32}, uv, glyphs.get(), {0.2f, 0.3f, 0.9f, 1});
-        }
-        // Texture coordinates past the texture, clipped to the part inside it.
-        const Rect clip{40, 100, 16, 90};
-        Renderer2D::drawRect(fb, {40, 60, 32, 96}, {0, -1, 2, 3}, wrapped.get(), {1, 1, 1, 1}, &clip);
-    };
-    struct Case {
-        const char* name;
-        std::function<void(FrameBuffer&)> after;  // what follows the clear
-    };
-    const Case cases[] = {
-        {"glyphs", [&](FrameBuffer& fb) { text(fb, 1); }},
-        {"a second clear", [&](FrameBuffer& fb) {
-             text(fb, 2);
-             fb.clear({5, 6, 7, 255});
-             text(fb, 3);
-         }},
-        {"an opaque cover", [&](FrameBuffer& fb) {
-             Renderer2D::drawRect(fb, {-2, -2, kW + 4, kH + 4}, {0, 0, 1, 1}, photo.get(), {1, 1, 1, 1});
-             text(fb, 4);
-         }},
-        {"a read in the middle", [&](FrameBuffer& fb) {
-             EXPECT_EQ(fb.pixel(kW - 1, kH - 1), (Color32{10, 20, 30, 255}));
-             text(fb, 5);
-         }},
-        {"another target drawn", [&](FrameBuffer& fb) {
-             FrameBuffer other(kW, kH, false);
-             other.clear({1, 1, 1, 255});
-             text(other, 6);
-             text(fb, 7);
-             EXPECT_EQ(other.pixel(0, kH - 1).a, 255);
-         }},
-        {"jobs of the recording thread", [&](FrameBuffer& fb) {
-             std::atomic<int> ran{0};
-             raster::runJobs(20, [&](int) { ran.fetch_add(1); });
-             EXPECT_EQ(ran.load(), 20);
-             text(fb, 8);
-         }},
-        {"another thread's list", [&](FrameBuffer& fb) {
-             Picture theirs;
-             std::thread t([&] {
-                 FrameBuffer mine(kW, kH, false);
-                 for (int i = 0; i < 3; ++i) {
-                     mine.clear({0, 0, 0, 255});
-                     text(mine, 9);
-                 }
-                 theirs = capture(mine);
-             });
-             text(fb, 10);
-             t.join();
-             FrameBuffer alone(kW, kH, false);
-             alone.clear({0, 0, 0, 255});
-             text(alone, 9);
-             EXPECT_EQ(firstDifference(capture(alone), theirs, kW), "");
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto frame = [&](FrameBuffer& fb) {
-            fb.clear({10, 20, 30, 255});
-            c.after(fb);
-        };
-        useThreads(kAtOnce);
-        FrameBuffer once(kW, kH, false);
-        frame(once);
-        const Picture expected = capture(once);
-        useThreads(4);
-        const int64_t before = raster::earlyFirstDraws();
-        // Fresh targets: each is drawn whole, the first after a list that went to the band threads.
-        for (int k = 0; k < 3; ++k) {
-            FrameBuffer fb(kW, kH, false);
-            frame(fb);
-            EXPECT_EQ(firstDifference(expected, capture(fb), kW), "") << "frame " << k;
-        }
-        EXPECT_GT(raster::earlyFirstDraws(), before) << "the clear ran while recorded";
-    }
 }
 
 }  // namespace
