@@ -123,8 +123,10 @@ struct GalleryArt {
 
 // The gallery scene as the game builds pages: an overlay canvas over a camera that clears the screen,
 // holding the background and the images (raw images) and the lines of text: glyph quads of a hand-made
-// strip, or laid out from the pack's font (`font`). Only the texts when `textsOnly`.
-void buildGallery(const GalleryArt& art, bool textsOnly, std::shared_ptr<eng::Font> font = nullptr) {
+// strip, or laid out from the pack's font (`font`). Only the texts when `textsOnly`; nothing but the
+// camera's clear when `clearOnly`.
+void buildGallery(const GalleryArt& art, bool textsOnly, std::shared_ptr<eng::Font> font = nullptr,
+                  bool clearOnly = false) {
     eng::World::reset();
     eng::Screen::setSize(1080, 1920);
     eng::registerUiComponents();
@@ -156,7 +158,7 @@ void buildGallery(const GalleryArt& art, bool textsOnly, std::shared_ptr<eng::Fo
             place("Image", {at.x, at.y, 200, 200})->AddComponent<eng::RawImage>()->setTexture(art.images[i % 6]);
         }
     }
-    for (int l = 0; l < 40; ++l) {
+    for (int l = 0; l < (clearOnly ? 0 : 40); ++l) {
         const Vec2 at = GalleryArt::lineAt(l);
         eng::GameObject* go = place("Text", {at.x, at.y, 20 * 26, 40});
         if (font) {
@@ -181,10 +183,7 @@ void galleryRuns(benchmark::internal::Benchmark* b) {
     b->UseRealTime();
 }
 
-// The whole frame, from the camera's clear to the last glyph, through canvas, raw images and texts.
-void BM_GalleryPageFrame(benchmark::State& state) {
-    const GalleryArt art;
-    buildGallery(art, state.range(0) != 0);
+void drawFrames(benchmark::State& state) {
     eng::World& world = eng::World::current();
     eng::RenderPipeline::renderFrame(world);  // layout and meshes built once, as on a still page
     for (auto _ : state) {
@@ -193,6 +192,13 @@ void BM_GalleryPageFrame(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["pixels"] = 1080.0 * 1920;
+}
+
+// The whole frame, from the camera's clear to the last glyph, through canvas, raw images and texts.
+void BM_GalleryPageFrame(benchmark::State& state) {
+    const GalleryArt art;
+    buildGallery(art, state.range(0) != 0);
+    drawFrames(state);
 }
 BENCHMARK(BM_GalleryPageFrame)->Apply(galleryRuns);
 
@@ -204,6 +210,19 @@ void BM_GalleryPageFrameOneThread(benchmark::State& state) {
     eng::raster::setBandThreads(threads);
 }
 BENCHMARK(BM_GalleryPageFrameOneThread)->Apply(galleryRuns);
+
+// The texts-only frame's clear alone (the canvas empty), in bands and on one thread (`oneThread`): what
+// the glyphs add is the texts-only frame less this.
+void BM_GalleryClearOnly(benchmark::State& state) {
+    const int threads = eng::raster::bandThreads();
+    if (state.range(0) != 0) eng::raster::setBandThreads(1);
+    const GalleryArt art;
+    buildGallery(art, true, nullptr, true);
+    drawFrames(state);
+    eng::raster::setBandThreads(threads);
+}
+BENCHMARK(BM_GalleryClearOnly)->ArgName("oneThread")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(9)
+    ->ReportAggregatesOnly(true)->UseRealTime();
 
 // The gallery frame with its texts laid out from the pack's font, on the band threads and on one.
 void BM_GalleryPageFrameFontText(benchmark::State& state) {
@@ -274,10 +293,12 @@ BENCHMARK(BM_BandPoolEmptyRunAfterWork)->UseManualTime()->Unit(benchmark::kMicro
 
 #ifdef DUDIRUZ_BENCH_PIXMAN
 // The same draws composited by pixman into a frame of the same size and layout (its images premultiplied,
-// as pixman takes them; the glyphs a solid colour through an 8-bit mask of the same coverage).
+// as pixman takes them; the glyphs a solid colour through an 8-bit mask of the same coverage). `part`:
+// 1 the clear alone, 2 the draws alone (over what the last frame left), 0 both.
 void BM_GalleryPageFramePixman(benchmark::State& state) {
     const GalleryArt art;
     const bool textsOnly = state.range(0) != 0;
+    const int part = static_cast<int>(state.range(2));
     const auto premultiplied = [](const eng::Texture2D& t, std::vector<uint32_t>& store) {
         const auto raw = t.rawData();
         store.resize(raw.size() / 4);
@@ -318,7 +339,8 @@ void BM_GalleryPageFramePixman(benchmark::State& state) {
         pixman_image_t* dst = bands[static_cast<size_t>(b)];
         const int top = b * bandRows;
         const pixman_box32_t box{0, 0, 1080, bandRows};
-        pixman_image_fill_boxes(PIXMAN_OP_SRC, dst, &black, 1, &box);
+        if (part != 2) pixman_image_fill_boxes(PIXMAN_OP_SRC, dst, &black, 1, &box);
+        if (part == 1) return;
         if (!textsOnly) {
             pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, dst, 0, top, 0, 0, 0, 0, 1080, bandRows);
             for (int i = 0; i < 60; ++i) {
@@ -350,10 +372,17 @@ void BM_GalleryPageFramePixman(benchmark::State& state) {
         pixman_image_unref(img);
     state.counters["pixels"] = 1080.0 * 1920;
 }
-// On one thread, and in 48 bands on the band threads.
+// On one thread, and in 48 bands on the band threads; the texts-only frame also part by part.
 BENCHMARK(BM_GalleryPageFramePixman)
-    ->ArgNames({"textsOnly", "banded"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"textsOnly", "banded", "part"})
+    ->ArgsProduct({{0, 1}, {0, 1}, {0}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(BM_GalleryPageFramePixman)
+    ->ArgNames({"textsOnly", "banded", "part"})
+    ->ArgsProduct({{1}, {0, 1}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
