@@ -253,11 +253,14 @@ DUDIRUZ_AVX2 inline __m256i coverHalf(__m256i k, __m256i dv, const CoverTint& ti
 }
 
 // Bit i set where pixel i of the eight texels has some coverage.
-DUDIRUZ_AVX2 inline unsigned covered8(const uint8_t* texels) {
-    const __m256i a = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels)),
-                                       _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
+DUDIRUZ_AVX2 inline unsigned coveredOf(__m256i texels) {
+    const __m256i a = _mm256_and_si256(texels, _mm256_set1_epi32(static_cast<int>(0xFF000000u)));
     const __m256i none = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
     return ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(none))) & 0xFFu;
+}
+
+DUDIRUZ_AVX2 inline unsigned covered8(const uint8_t* texels) {
+    return coveredOf(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels)));
 }
 
 // Eight pixels from `from` on (0..8; those before it are left alone: their coverage counts as 0, which
@@ -273,6 +276,17 @@ DUDIRUZ_AVX2 inline void cover8(uint8_t* d, const uint8_t* texels, int from, con
     const __m256i lo = coverHalf(_mm256_shuffle_epi8(t, tint.spreadLo), _mm256_unpacklo_epi8(dv, zero), tint);
     const __m256i hi = coverHalf(_mm256_shuffle_epi8(t, tint.spreadHi), _mm256_unpackhi_epi8(dv, zero), tint);
     _mm256_storeu_si256(p, _mm256_packus_epi16(lo, hi));
+}
+
+// Pixels first..last of one row, eight at a time, the last eight ending at `last` (first <= last, n >= 8).
+DUDIRUZ_AVX2 inline void coverSpanAvx2(uint8_t* d, const uint8_t* texels, int first, int last, const CoverTint& tint) {
+    int i = first;
+    for (; i + 8 <= last + 1; i += 8)
+        cover8(d + i * 4, texels + i * 4, 0, tint);
+    if (i <= last) {
+        const int at = std::max(last - 7, 0);
+        cover8(d + at * 4, texels + at * 4, i - at, tint);
+    }
 }
 
 // One row: only the pixels from the first covered one to the last are blended, eight at a time, the last
@@ -299,18 +313,44 @@ DUDIRUZ_AVX2 inline void coverRowAvx2(uint8_t* d, const uint8_t* texels, int n, 
         const unsigned m = covered8(texels + at * 4) & ((1u << (i + 8 - at)) - 1u);
         if (m != 0) last = at + 31 - __builtin_clz(m);
     }
-    int i = first;
-    for (; i + 8 <= last + 1; i += 8)
-        cover8(d + i * 4, texels + i * 4, 0, tint);
-    if (i <= last) {
-        const int at = std::max(last - 7, 0);
-        cover8(d + at * 4, texels + at * 4, i - at, tint);
-    }
+    coverSpanAvx2(d, texels, first, last, tint);
+}
+
+// A glyph cell of E eights a row (the last one ending at the row's end): the texels of every row or-ed
+// together tell the first and last columns with ink in any row; each row then blends those columns
+// alone (blank eights inside are skipped as they come).
+template <int E>
+DUDIRUZ_AVX2 void coverCell(uint8_t* d, ptrdiff_t dStride, const uint8_t* texels, ptrdiff_t tStride, int n, int rows,
+                            const CoverTint& tint) {
+    __m256i any[E];
+    for (int k = 0; k < E; ++k)
+        any[k] = _mm256_setzero_si256();
+    const uint8_t* t = texels;
+    for (int r = 0; r < rows; ++r, t += tStride)
+        for (int k = 0; k < E; ++k)
+            any[k] = _mm256_or_si256(
+                any[k], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + std::min(k * 8, n - 8) * 4)));
+    unsigned long long ink = 0;
+    for (int k = 0; k < E; ++k)
+        ink |= static_cast<unsigned long long>(coveredOf(any[k])) << std::min(k * 8, n - 8);
+    if (ink == 0) return;
+    const int first = __builtin_ctzll(ink), last = 63 - __builtin_clzll(ink);
+    for (int r = 0; r < rows; ++r, d += dStride, texels += tStride)
+        coverSpanAvx2(d, texels, first, last, tint);
 }
 
 DUDIRUZ_AVX2 void coverageAvx2(uint8_t* d, ptrdiff_t dStride, const uint8_t* texels, ptrdiff_t tStride, int n,
                                int rows, uint32_t c) {
     const CoverTint tint = coverTint(c);
+    if (rows > 1 && n >= 8) {
+        switch ((n + 7) / 8) {
+            case 1: return coverCell<1>(d, dStride, texels, tStride, n, rows, tint);
+            case 2: return coverCell<2>(d, dStride, texels, tStride, n, rows, tint);
+            case 3: return coverCell<3>(d, dStride, texels, tStride, n, rows, tint);
+            case 4: return coverCell<4>(d, dStride, texels, tStride, n, rows, tint);
+            default: break;  // wider cells: row by row
+        }
+    }
     for (int r = 0; r < rows; ++r, d += dStride, texels += tStride)
         coverRowAvx2(d, texels, n, c, tint);
 }
