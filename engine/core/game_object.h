@@ -169,8 +169,7 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-        if (auto* t = componentCast<T>(c.get()); t && !c->destroyed()) out.push_back(t);
+    forEachComponent<T>([&out](T* t) { out.push_back(t); });
     return out;
 }
 
